@@ -1,0 +1,59 @@
+#pragma once
+#include <QAbstractListModel>
+#include <QListView>
+#include <string>
+#include <vector>
+
+namespace wm {
+
+// The entries of the kind list: Windows-1250 names kept in sorted order.
+class KindListModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    using QAbstractListModel::QAbstractListModel;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    void SetSorted(std::vector<std::string> entries);
+    const std::vector<std::string>& Entries() const { return entries_; }
+
+private:
+    std::vector<std::string> entries_;
+};
+
+// The sorted kind list. Entries are handed over whole and sorted once by the
+// collation of the user's language; selection set from code raises no click.
+class KindListBox : public QListView {
+    Q_OBJECT
+public:
+    explicit KindListBox(QWidget* parent = nullptr);
+
+    // Replaces all entries; none is selected afterwards.
+    void SetEntries(std::vector<std::string> entries);
+    // Replaces all entries with ones already in sorted order.
+    void SetSortedEntries(std::vector<std::string> entries);
+    void Clear();
+    int Count() const;
+    // The selected entry, -1 when none.
+    int ItemIndex() const;
+    void SetItemIndex(int index);
+    const std::string& Item(int index) const;
+
+signals:
+    // The user selected an entry, with the mouse or the keyboard.
+    void Clicked();
+    void DoubleClicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    KindListModel* model_;
+    bool fromCode_ = false;
+};
+
+// Sorts names as the kind list shows them.
+void SortKindNames(std::vector<std::string>& names);
+
+} // namespace wm

@@ -1,0 +1,128 @@
+#include "app/ui/MainForm.h"
+
+#include "app/ui/KindListBox.h"
+#include "app/ui/Platform.h"
+#include "store/numbers.h"
+#include "store/settings.h"
+#include "store/stockfile.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace wm {
+
+LineList& GlobalStockLines() {
+    static LineList lines;
+    return lines;
+}
+
+TMainF::TMainF(LineList& stockLines, const QString& programDir, QWidget* parent)
+    : QWidget(parent), StockLines(stockLines) {
+    setObjectName("MainF");
+    setWindowTitle("Warmelio");
+    BuildControls();
+    ConnectHandlers();
+    Run([&] {
+        ProgramDir = programDir;
+        FormCreate();
+    });
+}
+
+TMainF::~TMainF() = default;
+
+void TMainF::FormCreate() {
+    // ProgramDir is set by the constructor from the executable's folder.
+    ProgramVersion = 0.76;
+    QString version = QString::fromStdString(WriteFrac(ProgramVersion));
+    version.replace(',', '.');
+    setWindowTitle("Warmelio v" + version);
+    // Qt widgets paint through an off-screen image already.
+    LoadOrCreateStockFile();
+    ApplySettingsLine();
+    ApplyHints();
+    resize(WindowWidth, height());
+    resize(width(), WindowHeight);
+    FormResize();
+    ApplyLayout();
+    RefreshKindList();
+    ShowKindInfo();
+}
+
+void TMainF::ShowCentred() {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    }
+    show();
+    CzesciLB->setFocus();
+}
+
+void TMainF::LoadOrCreateStockFile() {
+    StockLines.clear();
+    const QString path = StockFilePath(ProgramDir);
+    if (StockFileExists(path)) {
+        StockLines.assign(ReadStockFile(path));
+        return;
+    }
+    StockLines.append(std::string(DefaultSettingsLine));
+    StockLines.append(std::string(DefaultKindLine));
+    // At start-up the window is not shown yet, so the box stands alone.
+    CurrentPlatform().InfoBox(
+        isVisible() ? this : nullptr,
+        "Został utworzony plik bazy danych twojego magazynu elementów. Modyfikacja tego pliku w "
+        "sposób ręczny może spowodowac błędne działanie programu. W razie problemów upewnij się "
+        "że masz prawo do zapisu w folderze programu.",
+        "Tworzenie Pliku");
+    // A failed write is reported, and the caller goes on with the default lines.
+    Guarded(this, [&] { WriteStockFile(StockFilePath(ProgramDir), StockLines.lines()); });
+}
+
+void TMainF::ApplySettingsLine() {
+    wm::ApplySettingsLine(StockLines, *this);
+}
+
+void TMainF::ApplyHints() {
+    // Qt has no per-window switch for tooltips; the hints are kept in a
+    // property and copied in or out.
+    const auto widgets = findChildren<QWidget*>();
+    for (QWidget* w : widgets) {
+        const QVariant hint = w->property("hint");
+        if (hint.isValid()) w->setToolTip(ShowHints ? hint.toString() : QString());
+    }
+}
+
+void TMainF::ZamknijSBClick() {
+    close();
+}
+
+void TMainF::FormClose() {
+    StockLines.clear();
+}
+
+void TMainF::closeEvent(QCloseEvent* event) {
+    Run([&] { FormClose(); });
+    event->accept();
+}
+
+void TMainF::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Run([&] { FormResize(); });
+}
+
+void TMainF::ErrorMsg(const QString& text, const QString& title) {
+    if (ShowErrors) CurrentPlatform().ErrorBox(this, text, title);
+}
+
+void TMainF::InfoMsg(const QString& text, const QString& title) {
+    if (ShowInfo) CurrentPlatform().InfoBox(this, text, title);
+}
+
+bool TMainF::Confirm(const QString& text, const QString& title) {
+    LastAnswer = 0;
+    if (!AskConfirm) return true;
+    LastAnswer = CurrentPlatform().QuestionBox(this, text, title);
+    return LastAnswer == AnswerYes;
+}
+
+} // namespace wm

@@ -1,0 +1,178 @@
+#pragma once
+#include "app/ui/Platform.h"
+#include "store/mainstate.h"
+#include "store/stocklines.h"
+
+#include <QWidget>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QToolButton;
+
+namespace wm {
+
+class KindListBox;
+class TOProgramieF;
+class TOpcjeF;
+
+// The one stock of the running program, created empty before the application.
+LineList& GlobalStockLines();
+
+// The main window. Its handlers live beside the logic of their subsystem
+// (kinds/ui, stock/ui, search/ui, ...); this class only ties them together.
+class TMainF : public QWidget, public MainState {
+    Q_OBJECT
+public:
+    // Builds the window and runs FormCreate. programDir is the folder of the
+    // executable, where the stock file lies.
+    TMainF(LineList& stockLines, const QString& programDir, QWidget* parent = nullptr);
+    ~TMainF() override;
+
+    // Shows the window centred on the screen.
+    void ShowCentred();
+
+    LineList& StockLines;
+    TOProgramieF* OProgramieF = nullptr;
+    TOpcjeF* OpcjeF = nullptr;
+
+    // Kind list.
+    KindListBox* CzesciLB = nullptr;
+    // Details panel.
+    QFrame* OpisP = nullptr;
+    QFrame* Bevel1 = nullptr;
+    QLabel* Label6 = nullptr;
+    QPlainTextEdit* InfoM = nullptr;
+    // Search bar.
+    QFrame* SzukajP = nullptr;
+    QLineEdit* SzukajE = nullptr;
+    QToolButton* SzukajSB = nullptr;
+    // Main button bar.
+    QFrame* GlownyP = nullptr;
+    QToolButton* OProgramieSB = nullptr;
+    QToolButton* OpcjeSB = nullptr;
+    QToolButton* PrzeladujListeSB = nullptr;
+    QToolButton* EdytujPojStanSB = nullptr;
+    QToolButton* EdytujStanySB = nullptr;
+    QToolButton* PokazRodzajeSB = nullptr;
+    QToolButton* ZapiszSB = nullptr;
+    QToolButton* ZamknijSB = nullptr;
+    // Kind editor.
+    QFrame* RodzajP = nullptr;
+    QFrame* Bevel2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* NazwaRodzajE = nullptr;
+    QLabel* Label2 = nullptr;
+    QLineEdit* SynonimyRodzajE = nullptr;
+    QLabel* Label9 = nullptr;
+    QLineEdit* CenaJE = nullptr;
+    QLabel* Label7 = nullptr;
+    QPlainTextEdit* OpisRodzajM = nullptr;
+    QToolButton* NowyRodzajSB = nullptr;
+    QToolButton* UsunRodzajSB = nullptr;
+    QToolButton* EdytujRodzajSB = nullptr;
+    QToolButton* WyczyscPolaRadzajeSB = nullptr;
+    QToolButton* RodzajOK = nullptr;
+    // Single-kind stock change.
+    QFrame* EdytujPojStanP = nullptr;
+    QFrame* Bevel4 = nullptr;
+    QLabel* Label8 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLineEdit* PojStanIloscE = nullptr;
+    QToolButton* PojStanDodajSB = nullptr;
+    QToolButton* PojStanZabierzSB = nullptr;
+    QToolButton* PojStanOK = nullptr;
+    // Edit list.
+    QFrame* EdytujStanyP = nullptr;
+    QFrame* Bevel3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QPlainTextEdit* StanIloscM = nullptr;
+    QToolButton* StanDodajListaSB = nullptr;
+    QToolButton* StanZabierzListaSB = nullptr;
+    QToolButton* StanAnalizujListeSB = nullptr;
+    QToolButton* StanZPlikuSB = nullptr;
+    QToolButton* StanuElementWstawSB = nullptr;
+    QToolButton* StanyOknoWyczyscSB = nullptr;
+    QToolButton* StanyOK = nullptr;
+
+    // Life cycle (app/ui/MainForm.cpp).
+    void FormCreate();
+    void FormClose();
+    void ZamknijSBClick();
+    void LoadOrCreateStockFile();
+    void ApplySettingsLine();
+    void ApplyHints();
+
+    // Kind list and layout (app/ui).
+    void RefreshKindList();
+    void ApplyLayout();
+    void PlaceDetailsPanel();
+    void FormResize();
+    void OpisPResize();
+    void SzukajPResize();
+    void GlownyPResize();
+    void EdytujStanyPResize();
+    void RodzajPResize();
+    void EdytujPojStanPResize();
+    void EdytujStanySBClick();
+    void EdytujPojStanSBClick();
+    void PokazRodzajeSBClick();
+    void StanyOKClick();
+
+    // Details and kind editor (kinds/ui).
+    void ShowKindInfo();
+    void CzesciLBClick();
+    void InfoMClick();
+    void NowyRodzajSBClick();
+    void EdytujRodzajSBClick();
+    void UsunRodzajSBClick();
+    void WyczyscPolaRadzajeSBClick();
+    void CenaJEKeyPress(QChar& key);
+
+    // Saving and reloading (store/ui).
+    void ZapiszSBClick();
+    void PrzeladujListeSBClick();
+
+    // Stock changes and edit lists (stock/ui).
+    void PojStanDodajSBClick();
+    void PojStanZabierzSBClick();
+    void PojStanIloscEKeyPress(QChar& key);
+    void StanAnalizujListeSBClick();
+    void StanDodajListaSBClick();
+    void StanZabierzListaSBClick();
+    void StanZPlikuSBClick();
+    void CzesciLBDblClick();
+    void StanyOknoWyczyscSBClick();
+
+    // Search (search/ui).
+    void FilterKindList();
+    void SzukajEKeyPress(QChar& key);
+    void SzukajSBClick();
+    void SzukajEChange();
+    void CzesciLBKeyPress(QChar& key);
+
+    // Dialogs (settings/ui, about/ui).
+    void OpcjeSBClick();
+    void OProgramieSBClick();
+
+    // Boxes of the main window's handlers, gated by the settings.
+    void ErrorMsg(const QString& text, const QString& title = QStringLiteral("Błąd"));
+    void InfoMsg(const QString& text, const QString& title);
+    // Sets LastAnswer to 0, asks while AskConfirm is set, and tells whether to go on.
+    bool Confirm(const QString& text, const QString& title);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildControls();
+    void ConnectHandlers();
+    // Runs a handler of this window; an error escaping it is reported.
+    template <class F> void Run(F&& handler) { Guarded(this, std::forward<F>(handler)); }
+};
+
+} // namespace wm

@@ -1,0 +1,9 @@
+#include "app/ui/Pictures.h"
+
+namespace wm {
+
+QIcon ButtonPicture(const char*) {
+    return {};
+}
+
+} // namespace wm

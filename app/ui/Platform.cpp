@@ -1,0 +1,75 @@
+#include "app/ui/Platform.h"
+
+#include "store/errors.h"
+#include "store/mainstate.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace wm {
+namespace {
+
+int ShowBox(QWidget* owner, QMessageBox::Icon icon, const QString& title, const QString& text,
+            QMessageBox::StandardButtons buttons) {
+    QMessageBox box(icon, title, text, buttons, owner);
+    box.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
+    return box.exec();
+}
+
+class QtPlatform final : public Platform {
+public:
+    void ErrorBox(QWidget* owner, const QString& text, const QString& title) override {
+        ShowBox(owner, QMessageBox::Critical, title, text, QMessageBox::Ok);
+    }
+    void InfoBox(QWidget* owner, const QString& text, const QString& title) override {
+        ShowBox(owner, QMessageBox::Information, title, text, QMessageBox::Ok);
+    }
+    int QuestionBox(QWidget* owner, const QString& text, const QString& title) override {
+        const int answer =
+            ShowBox(owner, QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No);
+        return answer == QMessageBox::Yes ? AnswerYes : AnswerNo;
+    }
+    void StandardErrorBox(QWidget* owner, const QString& text) override {
+        ShowBox(owner, QMessageBox::Critical, ApplicationTitle(), text, QMessageBox::Ok);
+    }
+    QString OpenFileDialog(QWidget* owner, const QString& filterName,
+                           const QString& pattern) override {
+        QFileDialog dialog(owner);
+        dialog.setNameFilter(QString("%1 (%2)").arg(filterName, pattern));
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+        return dialog.selectedFiles().first();
+    }
+    void OpenUrl(const QString& url) override { QDesktopServices::openUrl(QUrl(url)); }
+};
+
+Platform* g_installed = nullptr;
+
+} // namespace
+
+Platform& CurrentPlatform() {
+    static QtPlatform qtPlatform;
+    return g_installed ? *g_installed : qtPlatform;
+}
+
+void SetPlatform(Platform* platform) {
+    g_installed = platform;
+}
+
+QString ApplicationTitle() {
+    const QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    if (name.isEmpty()) return "Warmelio";
+    return name.left(1).toUpper() + name.mid(1).toLower();
+}
+
+void ReportUncaught(QWidget* owner, const std::exception& error) {
+    const QString text = QString::fromStdString(StandardErrorText(error.what()));
+    CurrentPlatform().StandardErrorBox(owner, text);
+}
+
+} // namespace wm

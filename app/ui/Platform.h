@@ -1,0 +1,52 @@
+#pragma once
+#include <QString>
+#include <exception>
+
+class QWidget;
+
+namespace wm {
+
+// The services of the desktop the program asks for: message boxes, the
+// open-file dialog and opening a link. Qt provides them in the program; tests
+// install a scripted implementation that records every box and answers every
+// question.
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Modal over owner; a null owner stands alone.
+    virtual void ErrorBox(QWidget* owner, const QString& text, const QString& title) = 0;
+    virtual void InfoBox(QWidget* owner, const QString& text, const QString& title) = 0;
+    // Returns AnswerYes or AnswerNo.
+    virtual int QuestionBox(QWidget* owner, const QString& text, const QString& title) = 0;
+    // The box for errors no handler catches: the text already ends with a full
+    // stop; the caption is the application's title.
+    virtual void StandardErrorBox(QWidget* owner, const QString& text) = 0;
+    // The chosen file, or the empty text when the user cancels.
+    virtual QString OpenFileDialog(QWidget* owner, const QString& filterName,
+                                   const QString& pattern) = 0;
+    // Hands a web or mail link to the desktop; the answer is ignored.
+    virtual void OpenUrl(const QString& url) = 0;
+};
+
+Platform& CurrentPlatform();
+// Installs a platform (tests); nullptr brings back the Qt one.
+void SetPlatform(Platform* platform);
+
+// The application's title: the executable's name without extension, first
+// letter upper case and the rest lower case.
+QString ApplicationTitle();
+
+// The one place where errors that no handler caught are reported.
+void ReportUncaught(QWidget* owner, const std::exception& error);
+
+// Runs a handler; an error escaping it ends it and is reported.
+template <class F> void Guarded(QWidget* owner, F&& handler) {
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        ReportUncaught(owner, error);
+    }
+}
+
+} // namespace wm

@@ -1,0 +1,25 @@
+#pragma once
+#include <QString>
+#include <array>
+#include <string>
+#include <string_view>
+
+// Windows-1250 is the program's one code page: lines are kept as its bytes and
+// turned into Unicode only where they meet a widget.
+namespace wm {
+
+// The lower-case byte for every byte of the code page, derived from the codec
+// and Unicode's lower-casing.
+const std::array<unsigned char, 256>& LowerMap();
+
+std::string Lower(std::string_view text);
+void LowerInPlace(std::string& text);
+
+// Removes every character of code 32 or below from both ends.
+std::string_view Trim(std::string_view text);
+
+QString ToUnicode(std::string_view bytes);
+// Characters the code page cannot hold become 0x1A; *lossy tells whether any did.
+std::string FromUnicode(const QString& text, bool* lossy = nullptr);
+
+} // namespace wm

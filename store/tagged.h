@@ -1,0 +1,26 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+// Tagged lines: fields "<k|value|k>" with a one-letter key, no escaping.
+namespace wm {
+
+// The value of the field with the key; the markers are found as plain
+// substrings wherever they stand, and the value is returned as it is.
+std::string_view TagValue(std::string_view line, char key);
+
+// A kind's line in its fixed form: fields n, i, u, s, o, c, one blank between.
+std::string KindLine(std::string_view name, std::string_view onHand, std::string_view used,
+                     std::string_view synonyms, std::string_view description,
+                     std::string_view price);
+
+// The keys of the kind line and of the settings line.
+inline constexpr std::string_view KindKeys = "niusoc";
+inline constexpr std::string_view SettingsKeys = "ohibqstpxy";
+
+// The first marker ("<k|" or "|k>") of any key of either line that the text
+// holds, or an empty view when it holds none. Such text would read back
+// differently once written into a line.
+std::string_view FindMarker(std::string_view text);
+
+} // namespace wm

@@ -1,0 +1,81 @@
+#include "app/ui/KindListBox.h"
+#include "app/ui/MainForm.h"
+#include "store/stockfile.h"
+#include "support/ScriptedPlatform.h"
+#include "support/TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <unistd.h>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace wm;
+using wm::test::ScriptedPlatform;
+
+namespace {
+
+TEST(Startup, FirstRunCreatesTheFileAfterTheBox) {
+    QTemporaryDir dir;
+    ScriptedPlatform platform;
+    LineList lines;
+    TMainF mainF(lines, dir.path());
+    ASSERT_EQ(platform.boxes.size(), 1u);
+    EXPECT_EQ(platform.boxes[0].title, "Tworzenie Pliku");
+    EXPECT_FALSE(platform.boxes[0].hasOwner) << "stands alone at start-up";
+    EXPECT_EQ(test::ReadBytes(StockFilePath(dir.path())),
+              std::string(DefaultSettingsLine) + "\r\n" + std::string(DefaultKindLine) + "\r\n");
+    EXPECT_EQ(mainF.windowTitle(), "Warmelio v0.76");
+    EXPECT_EQ(mainF.size(), QSize(680, 430));
+    EXPECT_TRUE(mainF.DynamicSearch);
+    EXPECT_FALSE(mainF.ShowStats);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], DefaultKindLine);
+}
+
+// A stock file that exists but cannot be read: without permission for a normal
+// user; as root, a link to a file whose reads fail.
+void MakeUnreadableStockFile(const QString& dir) {
+    const QString path = dir + "/Warmelio.wlx";
+    if (geteuid() == 0) {
+        ASSERT_TRUE(QFile::link("/proc/self/mem", path));
+    } else {
+        test::WriteBytes(path, std::string(DefaultSettingsLine) + "\r\n");
+        ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::Permissions()));
+    }
+}
+
+TEST(Startup, UnreadableFileReportsAndStillOpens) {
+    QTemporaryDir dir;
+    MakeUnreadableStockFile(dir.path());
+    ScriptedPlatform platform;
+    LineList lines;
+    TMainF mainF(lines, dir.path());
+    ASSERT_EQ(platform.boxes.size(), 1u);
+    EXPECT_EQ(platform.boxes[0].kind, ScriptedPlatform::Kind::StandardError);
+    EXPECT_TRUE(platform.boxes[0].text.contains("Warmelio.wlx")) << platform.boxes[0].text.toStdString();
+    EXPECT_TRUE(platform.boxes[0].text.endsWith('.'));
+    // The rest of the creation is skipped: design size, settings at zero, no kinds.
+    EXPECT_TRUE(lines.empty());
+    EXPECT_FALSE(mainF.ShowHints || mainF.ShowInfo || mainF.ShowErrors || mainF.AskConfirm);
+    EXPECT_EQ(mainF.WindowWidth, 0);
+    EXPECT_EQ(mainF.windowTitle(), "Warmelio v0.76");
+    EXPECT_EQ(mainF.size(), QSize(957, 745));
+}
+
+TEST(Startup, StockFileThatIsAFolderIsCreatedAnewAndFails) {
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("Warmelio.wlx");
+    ScriptedPlatform platform;
+    LineList lines;
+    TMainF mainF(lines, dir.path());
+    ASSERT_EQ(platform.boxes.size(), 2u);
+    EXPECT_EQ(platform.boxes[0].title, "Tworzenie Pliku");
+    EXPECT_EQ(platform.boxes[1].kind, ScriptedPlatform::Kind::StandardError);
+    EXPECT_TRUE(platform.boxes[1].text.endsWith('.'));
+    // Goes on with the default lines as after a successful write.
+    EXPECT_EQ(lines.size(), 1u);
+    EXPECT_EQ(mainF.size(), QSize(680, 430));
+}
+
+} // namespace

@@ -1,0 +1,46 @@
+#pragma once
+#include "app/ui/Platform.h"
+
+#include <QString>
+#include <deque>
+#include <vector>
+
+namespace wm::test {
+
+// A platform that records every box and link and answers from a script.
+// Installed for its lifetime.
+class ScriptedPlatform : public Platform {
+public:
+    enum class Kind { Error, Info, Question, StandardError };
+    struct Box {
+        Kind kind;
+        QString title;
+        QString text;
+        bool hasOwner;
+    };
+
+    ScriptedPlatform();
+    ~ScriptedPlatform() override;
+
+    void ErrorBox(QWidget* owner, const QString& text, const QString& title) override;
+    void InfoBox(QWidget* owner, const QString& text, const QString& title) override;
+    int QuestionBox(QWidget* owner, const QString& text, const QString& title) override;
+    void StandardErrorBox(QWidget* owner, const QString& text) override;
+    QString OpenFileDialog(QWidget* owner, const QString& filterName,
+                           const QString& pattern) override;
+    void OpenUrl(const QString& url) override;
+
+    // Answers for the next questions (true is Yes); a question with no answer
+    // left fails the test.
+    void AnswerNext(bool yes) { answers.push_back(yes); }
+    // The file the next open dialog returns (empty: cancelled).
+    void ChooseFile(const QString& path) { files.push_back(path); }
+
+    std::vector<Box> boxes;
+    std::vector<QString> urls;
+    std::deque<bool> answers;
+    std::deque<QString> files;
+    QString lastFilterName, lastPattern;
+};
+
+} // namespace wm::test

@@ -1,0 +1,36 @@
+#include "support/TestFiles.h"
+
+#include "store/codepage.h"
+
+#include <QFile>
+#include <stdexcept>
+
+namespace wm::test {
+
+std::string ReadBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + path.toStdString());
+    const QByteArray bytes = file.readAll();
+    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+void WriteBytes(const QString& path, const std::string& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error("cannot write " + path.toStdString());
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+void WriteLines(const QString& path, const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines)
+        text += line + "\r\n";
+    WriteBytes(path, text);
+}
+
+std::string Cp(const char* utf8) {
+    return FromUnicode(QString::fromUtf8(utf8));
+}
+
+} // namespace wm::test

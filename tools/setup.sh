@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs what the build needs (Debian 12, as root) and builds into build/.
+# Extra CMake arguments are passed through, e.g. -DWARMELIO_SANITIZE=ON.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+PACKAGES=(
+  cmake g++ ninja-build                   # the build
+  qt6-base-dev qt6-svg-dev                 # Qt Core/Gui/Widgets/Network/Test, SVG button pictures
+  qt6-translations-l10n                    # Polish texts of the standard buttons (Tak, Nie)
+  fonts-dejavu-core                        # without a font Qt draws no text
+  adwaita-icon-theme                       # button pictures, compiled into the executable
+  libgtest-dev libgmock-dev                # tests
+  libbenchmark-dev python3                 # benchmarks and the stock generator
+  xvfb xauth xdotool x11-utils imagemagick # tests that drive the real window
+  clang libclang-rt-14-dev                 # fuzzing (libFuzzer)
+  ca-certificates                          # HTTPS of the version check
+)
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+BUILD_DIR=${WARMELIO_BUILD_DIR:-build}
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=${WARMELIO_BUILD_TYPE:-RelWithDebInfo} "$@" >/dev/null
+cmake --build "$BUILD_DIR" -j"$(nproc)"
