@@ -1,9 +1,54 @@
+#include "app/ui/KindListBox.h"
 #include "app/ui/MainForm.h"
+#include "kinds/kindinfo.h"
+#include "store/codepage.h"
+#include "store/tagged.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
 
 namespace wm {
+namespace {
 
-void TMainF::ShowKindInfo() {}
-void TMainF::CzesciLBClick() {}
-void TMainF::InfoMClick() {}
+QString MemoText(const std::vector<std::string>& lines) {
+    QStringList text;
+    text.reserve(static_cast<qsizetype>(lines.size()));
+    for (const auto& line : lines)
+        text.push_back(ToUnicode(line));
+    return text.join('\n');
+}
+
+} // namespace
+
+void TMainF::ShowKindInfo() {
+    InfoM->clear();
+    const int selected = CzesciLB->ItemIndex();
+    if (selected < 0) return;
+    const int index = FindKindIndex(StockLines, CzesciLB->Item(selected));
+    if (index < 0) return; // a hand-edited name with blanks at its ends finds no line
+    const std::string line = StockLines[static_cast<size_t>(index)];
+    std::vector<std::string> memo;
+    try {
+        AppendKindInfo(line, *this, memo);
+    } catch (...) {
+        InfoM->setPlainText(MemoText(memo));
+        throw;
+    }
+    InfoM->setPlainText(MemoText(memo));
+    NazwaRodzajE->setText(ToUnicode(TagValue(line, 'n')));
+    SynonimyRodzajE->setText(ToUnicode(TagValue(line, 's')));
+    CenaJE->setText(ToUnicode(TagValue(line, 'c')));
+    OpisRodzajM->clear();
+    // The value followed by one line break: one line, also when it is empty.
+    OpisRodzajM->setPlainText(ToUnicode(TagValue(line, 'o')) + '\n');
+}
+
+void TMainF::CzesciLBClick() {
+    ShowKindInfo();
+}
+
+void TMainF::InfoMClick() {
+    CzesciLB->setFocus();
+}
 
 } // namespace wm

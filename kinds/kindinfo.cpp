@@ -1,0 +1,58 @@
+#include "kinds/kindinfo.h"
+
+#include "store/codepage.h"
+#include "store/numbers.h"
+#include "store/tagged.h"
+
+namespace wm {
+namespace {
+
+// Memo texts are typed here in UTF-8 and kept in the code page.
+std::string T(const char* utf8) {
+    return FromUnicode(QString::fromUtf8(utf8));
+}
+
+} // namespace
+
+void AppendKindInfo(std::string_view line, const MainState& state, std::vector<std::string>& memo) {
+    const std::string_view name = TagValue(line, 'n');
+    const std::string_view onHand = TagValue(line, 'i');
+    const std::string_view used = TagValue(line, 'u');
+    const std::string_view synonyms = TagValue(line, 's');
+    const std::string_view description = TagValue(line, 'o');
+    const std::string_view priceText = TagValue(line, 'c');
+
+    memo.emplace_back(name);
+    memo.emplace_back();
+    memo.push_back(T("Dostępne (szt.): ") + std::string(onHand));
+    memo.push_back(T("Użyte (ogólnie): ") + std::string(used));
+    if (!synonyms.empty()) {
+        memo.emplace_back();
+        memo.push_back("Synonimy: " + std::string(synonyms));
+    }
+    const double price = ReadFrac(priceText);
+    if (price != 0) {
+        const double valueOnHand = price * ReadFrac(onHand);
+        const double valueUsed = price * ReadFrac(used);
+        memo.emplace_back();
+        memo.push_back("Cena jednostkowa: " + std::string(priceText) + " PLN");
+        memo.push_back("Cena za wszystkie: " + WriteFrac(valueOnHand) + " PLN");
+        memo.push_back(T("Cena za użyte: ") + WriteFrac(valueUsed) + " PLN");
+    }
+    if (!description.empty()) {
+        memo.emplace_back();
+        memo.push_back("Opis:");
+        memo.emplace_back(description);
+    }
+    if (state.ShowStats) {
+        memo.emplace_back();
+        memo.push_back(T("Satystyka Ogólna:"));
+        memo.push_back(T("Rodzaje elementów: ") + WriteWhole(state.KindCount));
+        memo.push_back(T("Elementów ogółem: ") + WriteWhole(state.TotalAvailable));
+        memo.push_back(T("Użytych ogółem: ") + WriteWhole(state.TotalUsed));
+        memo.push_back("Cena Wszystkich: " + WriteFrac(state.ValueAvailable) + " PLN");
+        memo.push_back(T("Cena Użytych: ") + WriteFrac(state.ValueUsed) + " PLN");
+    }
+}
+
+} // namespace wm

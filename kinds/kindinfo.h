@@ -1,0 +1,16 @@
+#pragma once
+#include "store/mainstate.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wm {
+
+// Appends the details memo's lines for a kind line, with the statistics while
+// ShowStats is set. A price or quantity that does not read throws
+// ConversionError, leaving the lines appended so far.
+void AppendKindInfo(std::string_view kindLine, const MainState& state,
+                    std::vector<std::string>& memo);
+
+} // namespace wm
