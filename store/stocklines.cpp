@@ -5,34 +5,41 @@
 
 namespace wm {
 
+void LineList::Touch() {
+    // Unique across all lists, so a cache keyed by version never mistakes a
+    // new list for an old one at the same address.
+    static uint64_t counter = 0;
+    version_ = ++counter;
+}
+
 void LineList::clear() {
     lines_.clear();
-    ++version_;
+    Touch();
 }
 
 void LineList::assign(std::vector<std::string> lines) {
     lines_ = std::move(lines);
-    ++version_;
+    Touch();
 }
 
 void LineList::append(std::string line) {
     lines_.push_back(std::move(line));
-    ++version_;
+    Touch();
 }
 
 void LineList::replace(size_t index, std::string line) {
     lines_.at(index) = std::move(line);
-    ++version_;
+    Touch();
 }
 
 void LineList::remove(size_t index) {
     lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(index));
-    ++version_;
+    Touch();
 }
 
 void LineList::insertFront(std::string line) {
     lines_.insert(lines_.begin(), std::move(line));
-    ++version_;
+    Touch();
 }
 
 int FindKindIndex(const LineList& lines, std::string_view name) {

@@ -26,6 +26,8 @@ public:
     void insertFront(std::string line);
 
 private:
+    void Touch();
+
     std::vector<std::string> lines_;
     uint64_t version_ = 0;
 };
