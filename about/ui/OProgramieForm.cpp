@@ -1,14 +1,158 @@
 #include "about/ui/OProgramieForm.h"
 
+#include "about/addresses.h"
+#include "about/versioncheck.h"
 #include "app/ui/MainForm.h"
+#include "app/ui/Pictures.h"
+#include "app/ui/Platform.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QToolButton>
 
 namespace wm {
+namespace {
+
+QFont DialogFont(int pixels, bool bold) {
+    QFont font;
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+QToolButton* LinkButton(QWidget* parent, const char* name, const QString& caption, int top) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setGeometry(160, top, 193, 38);
+    button->setText(caption);
+    button->setIcon(ButtonPicture(name));
+    button->setIconSize(QSize(24, 24));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+// Shows the wait cursor while the page is being read.
+struct WaitCursor {
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
 
 TOProgramieF::TOProgramieF(TMainF& mainF, QWidget* parent) : QDialog(parent), MainF(mainF) {
     setObjectName("OProgramieF");
     setWindowTitle("O Programie....");
+    BuildControls();
+    Guarded(this, [&] { FormCreate(); });
 }
 
-void TMainF::OProgramieSBClick() {}
+void TOProgramieF::BuildControls() {
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(360, 327);
+    setFont(DialogFont(13, true));
+    setWindowIcon(ButtonPicture("OProgramieIcon"));
+
+    NazwaProgL = new QLabel(this);
+    NazwaProgL->setObjectName("NazwaProgL");
+    NazwaProgL->setGeometry(8, 8, 345, 24);
+    NazwaProgL->setAlignment(Qt::AlignCenter);
+    NazwaProgL->setFont(DialogFont(16, true));
+
+    Logo = new QLabel(this);
+    Logo->setObjectName("Logo");
+    Logo->setGeometry(16, 35, 128, 128);
+    Logo->setPixmap(ButtonPicture("Logo").pixmap(128, 128));
+
+    StronaSB = LinkButton(this, "StronaSB", " Strona Programu", 40);
+    KontaktSB = LinkButton(this, "KontaktSB", " Napisz do Autora", 80);
+    WersjaNowaSB = LinkButton(this, "WersjaNowaSB", " Aktualizacja", 120);
+
+    OpisM = new QPlainTextEdit(this);
+    OpisM->setObjectName("OpisM");
+    OpisM->setGeometry(7, 168, 345, 153);
+    OpisM->setReadOnly(true);
+    OpisM->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    OpisM->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    OpisM->setFont(DialogFont(13, false));
+
+    const auto on = [this](QToolButton* button, void (TOProgramieF::*handler)()) {
+        connect(button, &QToolButton::clicked, this,
+                [this, handler] { Guarded(this, [&] { (this->*handler)(); }); });
+    };
+    on(StronaSB, &TOProgramieF::StronaSBClick);
+    on(KontaktSB, &TOProgramieF::KontaktSBClick);
+    on(WersjaNowaSB, &TOProgramieF::WersjaNowaSBClick);
+}
+
+void TOProgramieF::FormCreate() {
+    OpisM->clear();
+    NazwaProgL->setText(MainF.windowTitle());
+    ProgramPageAddress = ProgramPageUrl;
+    AuthorMailAddress = AuthorMail;
+    DownloadAddress = DownloadUrl;
+    OpisM->appendPlainText(
+        "Program ten jest prostym katalogiem podzespołów elektronicznych jakie posiada w swoim "
+        "domowym magazynie, każdy elektronik hobbysta. Program oblicza orientacyjną cenę "
+        "wszystkich elementów będących w magazynie oraz tych co zostały już wcześniej "
+        "wykorzystane w jakimś urządzeniu. Dodawanie kolejnych rodzajów elementów jest proste i "
+        "sprowadza się do uzupełnienia kilku pól edycyjnych. Zmianę ilości elementów na liście "
+        "dokonujemy pojedyńczo lub wczytując całą listę edycyjną o specjalnym formacie z pliku "
+        "*.txt. Aplikacja zawiera prostą wyszukiwarkę a dzięki edycji synonimów nazw elementów "
+        "nie musimy wpisywać jego pełnej nazwy (np. dla elementu 'Rezystor 3.3k' wystarczy "
+        "wpisać 3k3, 3,3k lub 3.3k)");
+}
+
+void TOProgramieF::StronaSBClick() {
+    CurrentPlatform().OpenUrl(ProgramPageAddress);
+}
+
+void TOProgramieF::KontaktSBClick() {
+    CurrentPlatform().OpenUrl("mailto:" + AuthorMailAddress + "?subject=Uwagi");
+}
+
+void TOProgramieF::WersjaNowaSBClick() {
+    std::string page;
+    {
+        WaitCursor wait;
+        page = FetchPageText(ProgramPageAddress, PageTimeoutMs);
+    }
+    // These boxes answer the user's own request, so the settings' gates do not apply.
+    Platform& platform = CurrentPlatform();
+    switch (CheckVersion(page, MainF.ProgramVersion)) {
+    case VersionVerdict::Failed:
+        platform.ErrorBox(this,
+                          "Wystąpił błąd podczas pobierania informacji o wersji programu. Jeżeli "
+                          "problem będzie się powtarzał proszę o jego zgłoszenie za pomocą "
+                          "formularza odpowiedzi na stronie programu.",
+                          "Błąd");
+        break;
+    case VersionVerdict::Newer:
+        if (platform.QuestionBox(this,
+                                 "Jest dostępna nowsza wersja programu. Czy chcesz przejść do "
+                                 "strony pobierania?",
+                                 "Sprawdzanie Wersji") == AnswerYes)
+            platform.OpenUrl(DownloadAddress);
+        break;
+    case VersionVerdict::UpToDate:
+        platform.InfoBox(this, "Program jest już w najnowszej wersji.", "Sprawdzanie Wersji");
+        break;
+    }
+}
+
+void TMainF::OProgramieSBClick() {
+    if (!OProgramieF) return;
+    // Centred on the screen rather than over its owner.
+    if (const QScreen* screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        OProgramieF->move(area.center() -
+                          QPoint(OProgramieF->width() / 2, OProgramieF->height() / 2));
+    }
+    OProgramieF->exec();
+}
 
 } // namespace wm

@@ -1,5 +1,11 @@
 #pragma once
+#include "about/ui/PageFetch.h"
+
 #include <QDialog>
+
+class QLabel;
+class QPlainTextEdit;
+class QToolButton;
 
 namespace wm {
 
@@ -9,9 +15,30 @@ class TMainF;
 class TOProgramieF : public QDialog {
     Q_OBJECT
 public:
+    // Builds the dialog and runs FormCreate; the main window's caption must be set by then.
     explicit TOProgramieF(TMainF& mainF, QWidget* parent = nullptr);
 
+    QLabel* NazwaProgL = nullptr;
+    QLabel* Logo = nullptr;
+    QToolButton* StronaSB = nullptr;
+    QToolButton* KontaktSB = nullptr;
+    QToolButton* WersjaNowaSB = nullptr;
+    QPlainTextEdit* OpisM = nullptr;
+
+    // Set once by FormCreate; the program never changes them (tests point the
+    // page at a server of their own).
+    QString ProgramPageAddress;
+    QString AuthorMailAddress;
+    QString DownloadAddress;
+    int PageTimeoutMs = DefaultPageTimeoutMs;
+
+    void FormCreate();
+    void StronaSBClick();
+    void KontaktSBClick();
+    void WersjaNowaSBClick();
+
 private:
+    void BuildControls();
     TMainF& MainF;
 };
 

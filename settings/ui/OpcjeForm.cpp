@@ -1,14 +1,129 @@
 #include "settings/ui/OpcjeForm.h"
 
 #include "app/ui/MainForm.h"
+#include "app/ui/Pictures.h"
+#include "settings/options.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QShowEvent>
+#include <QSlider>
+#include <QToolButton>
 
 namespace wm {
+namespace {
+
+const QString OpcjeOKHint = "Zamyka opcje";
+
+QGroupBox* Group(QWidget* parent, const char* name, const QString& caption, int top, int height) {
+    auto* group = new QGroupBox(caption, parent);
+    group->setObjectName(name);
+    group->setGeometry(8, top, 217, height);
+    return group;
+}
+
+QCheckBox* Box(QGroupBox* group, const char* name, const QString& caption, int top) {
+    auto* box = new QCheckBox(caption, group);
+    box->setObjectName(name);
+    box->setGeometry(8, top, 201, 17);
+    return box;
+}
+
+} // namespace
 
 TOpcjeF::TOpcjeF(TMainF& mainF, QWidget* parent) : QDialog(parent), MainF(mainF) {
     setObjectName("OpcjeF");
     setWindowTitle("Ustawienia");
+    BuildControls();
 }
 
-void TMainF::OpcjeSBClick() {}
+void TOpcjeF::BuildControls() {
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(231, 358);
+    QFont font;
+    font.setPixelSize(13);
+    setFont(font);
+    setWindowIcon(ButtonPicture("OpcjeIcon"));
+
+    GroupBox1 = Group(this, "GroupBox1", "  Podpowiedzi i Komunikaty  ", 8, 121);
+    OPodpowiedziB = Box(GroupBox1, "OPodpowiedziB", "Pokazuj Podpowiedzi", 24);
+    OKomIB = Box(GroupBox1, "OKomIB", "Wyświetlaj Informacje", 48);
+    OKomBB = Box(GroupBox1, "OKomBB", "Wyświetlaj Błędy", 72);
+    OKomPB = Box(GroupBox1, "OKomPB", "Pytaj o Potwierdzenie", 96);
+
+    GroupBox2 = Group(this, "GroupBox2", "  Wygląd i Proporcje  ", 136, 65);
+    OProporcjeB = new QSlider(Qt::Horizontal, GroupBox2);
+    OProporcjeB->setObjectName("OProporcjeB");
+    OProporcjeB->setGeometry(8, 24, 201, 33);
+    OProporcjeB->setRange(0, ProportionSliderMax);
+    OProporcjeB->setTickPosition(QSlider::TicksBelow);
+    OProporcjeB->setTickInterval(1);
+    OProporcjeB->setValue(7); // replaced at every showing
+
+    GroupBox3 = Group(this, "GroupBox3", "  Wyszukiwanie i Statystyka  ", 216, 81);
+    OSzukajDynB = Box(GroupBox3, "OSzukajDynB", "Szukaj Dynamicznie", 24);
+    OPokazStatB = Box(GroupBox3, "OPokazStatB", "Pokazuj Statystyki w Opisie", 48);
+
+    OpcjeOK = new QToolButton(this);
+    OpcjeOK->setObjectName("OpcjeOK");
+    OpcjeOK->setGeometry(187, 315, 36, 36);
+    OpcjeOK->setAutoRaise(true);
+    OpcjeOK->setFocusPolicy(Qt::NoFocus);
+    OpcjeOK->setIcon(ButtonPicture("OpcjeOK"));
+    OpcjeOK->setIconSize(QSize(24, 24));
+    // The hint is not kept in the "hint" property: the main window's tooltip
+    // switch would reach this button too, and it follows only this dialog.
+    connect(OpcjeOK, &QToolButton::clicked, this,
+            [this] { Guarded(this, [&] { OpcjeOKClick(); }); });
+
+    QWidget* const order[] = {OPodpowiedziB, OKomIB,      OKomBB,     OKomPB,
+                              OProporcjeB,   OSzukajDynB, OPokazStatB};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+void TOpcjeF::showEvent(QShowEvent* event) {
+    if (!event->spontaneous()) Guarded(this, [&] { FormShow(); });
+    QDialog::showEvent(event);
+}
+
+void TOpcjeF::done(int result) {
+    Guarded(this, [&] { FormClose(); });
+    QDialog::done(result);
+}
+
+void TOpcjeF::FormShow() {
+    OPodpowiedziB->setChecked(MainF.ShowHints);
+    OKomIB->setChecked(MainF.ShowInfo);
+    OKomBB->setChecked(MainF.ShowErrors);
+    OKomPB->setChecked(MainF.AskConfirm);
+    OProporcjeB->setValue(ProportionSliderPosition(MainF.Proportion));
+    OSzukajDynB->setChecked(MainF.DynamicSearch);
+    OPokazStatB->setChecked(MainF.ShowStats);
+}
+
+void TOpcjeF::FormClose() {
+    MainF.ShowHints = OPodpowiedziB->isChecked();
+    MainF.ShowInfo = OKomIB->isChecked();
+    MainF.ShowErrors = OKomBB->isChecked();
+    MainF.AskConfirm = OKomPB->isChecked();
+    MainF.Proportion = ProportionAtSlider(OProporcjeB->value());
+    MainF.DynamicSearch = OSzukajDynB->isChecked();
+    MainF.ShowStats = OPokazStatB->isChecked();
+    OpcjeOK->setToolTip(OPodpowiedziB->isChecked() ? OpcjeOKHint : QString());
+}
+
+void TOpcjeF::OpcjeOKClick() {
+    close();
+}
+
+void TMainF::OpcjeSBClick() {
+    if (!OpcjeF) return;
+    OpcjeF->exec();
+    ApplyHints();
+    ApplyLayout();
+}
 
 } // namespace wm

@@ -1,6 +1,11 @@
 #pragma once
 #include <QDialog>
 
+class QCheckBox;
+class QGroupBox;
+class QSlider;
+class QToolButton;
+
 namespace wm {
 
 class TMainF;
@@ -11,7 +16,31 @@ class TOpcjeF : public QDialog {
 public:
     explicit TOpcjeF(TMainF& mainF, QWidget* parent = nullptr);
 
+    QGroupBox* GroupBox1 = nullptr;
+    QCheckBox* OPodpowiedziB = nullptr;
+    QCheckBox* OKomIB = nullptr;
+    QCheckBox* OKomBB = nullptr;
+    QCheckBox* OKomPB = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QSlider* OProporcjeB = nullptr;
+    QGroupBox* GroupBox3 = nullptr;
+    QCheckBox* OSzukajDynB = nullptr;
+    QCheckBox* OPokazStatB = nullptr;
+    QToolButton* OpcjeOK = nullptr;
+
+    void FormShow();
+    void FormClose();
+    void OpcjeOKClick();
+
+    // Every way of closing (the button, the window's close button, Escape)
+    // ends here, and each keeps what the controls show.
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void BuildControls();
     TMainF& MainF;
 };
 
