@@ -1,12 +1,122 @@
+#include "app/ui/KindListBox.h"
 #include "app/ui/MainForm.h"
+#include "stock/editlist.h"
+#include "stock/editlist_text.h"
+#include "store/codepage.h"
+#include "store/stockfile.h"
+
+#include <QPlainTextEdit>
 
 namespace wm {
+namespace {
 
-void TMainF::StanAnalizujListeSBClick() {}
-void TMainF::StanDodajListaSBClick() {}
-void TMainF::StanZabierzListaSBClick() {}
-void TMainF::StanZPlikuSBClick() {}
-void TMainF::CzesciLBDblClick() {}
-void TMainF::StanyOknoWyczyscSBClick() {}
+const QString ProblemsText =
+    "Wystąpiły problemy podczas analizy listy elementów. Linie o błednej składni zostały "
+    "usunięte. Poniższe kody zostały dodane do linii w których występują błedy: \n \n <L> - "
+    "element nie występuje na liscie magazynowej \n <N> - nazwa elementu nie jest jednoznaczna "
+    "(występuje wiecej takich elementów) \n <I> - ilosc elementów nie jest liczbą";
+const QString ShortageLine = " \n <B> - brak wystarczajacej ilosci elementów w magazynie";
+const QString ProblemsTitle = "Problemy z Lista";
+const QString FoundText = "Analiza listy elementów została zakończona pomyslnie. Wszystkie "
+                          "rodzaje elementów zostały odnalezione.";
+
+// The memo's lines for the logic, written back when the work is done, also
+// when an error ends it, so the memo shows every code written so far.
+class MemoLines {
+public:
+    explicit MemoLines(QPlainTextEdit* memo)
+        : memo_(memo), typed_(SplitMemoText(memo->toPlainText())), lines(EncodeEditLines(typed_)) {}
+    ~MemoLines() {
+        const QString text = JoinMemoText(DecodeEditLines(lines, typed_));
+        // Untouched, the memo keeps its cursor and undo history.
+        if (text != memo_->toPlainText()) memo_->setPlainText(text);
+    }
+    MemoLines(const MemoLines&) = delete;
+    MemoLines& operator=(const MemoLines&) = delete;
+
+private:
+    QPlainTextEdit* memo_;
+    QStringList typed_;
+
+public:
+    std::vector<std::string> lines;
+};
+
+} // namespace
+
+void TMainF::StanAnalizujListeSBClick() {
+    Verdict verdict;
+    {
+        MemoLines memo(StanIloscM);
+        verdict = AnalyseEditList(memo.lines, StockLines);
+    }
+    if (verdict == VerdictErrors)
+        ErrorMsg(ProblemsText, ProblemsTitle);
+    else if (verdict == VerdictShortage)
+        InfoMsg(FoundText + " Niektórych elementów nie ma w magazynie w żądanej ilosci, zostały "
+                            "one oznaczone kodem <B>",
+                "Analiza Zakończona");
+    else
+        InfoMsg(FoundText, "Analiza Zakończona");
+}
+
+void TMainF::StanDodajListaSBClick() {
+    Verdict verdict;
+    {
+        MemoLines memo(StanIloscM);
+        verdict = AnalyseEditList(memo.lines, StockLines, EditListUse::Add);
+        if (verdict != VerdictErrors) AddEditList(memo.lines, StockLines);
+    }
+    if (verdict == VerdictErrors) {
+        ErrorMsg(ProblemsText, ProblemsTitle);
+        return;
+    }
+    ShowKindInfo();
+    InfoMsg("Towary z listy zostały pomyslnie dodane do magazynu", "Dodawanie");
+}
+
+void TMainF::StanZabierzListaSBClick() {
+    Verdict verdict;
+    {
+        MemoLines memo(StanIloscM);
+        verdict = AnalyseEditList(memo.lines, StockLines, EditListUse::Take);
+    }
+    if (verdict == VerdictErrors) {
+        ErrorMsg(ProblemsText + ShortageLine, ProblemsTitle);
+        return;
+    }
+    if (verdict == VerdictShortage &&
+        !Confirm(FoundText + " Niektórych elementów nie ma w magazynie w żądanej ilosci. Czy "
+                             "chcesz je pominąc?",
+                 "Brak Elementów"))
+        return;
+    {
+        MemoLines memo(StanIloscM);
+        TakeEditList(memo.lines, StockLines);
+    }
+    ShowKindInfo();
+    InfoMsg("Towary z listy zostały pomyslnie zabrane z magazynu", "Zabieranie");
+}
+
+void TMainF::StanZPlikuSBClick() {
+    const QString path = CurrentPlatform().OpenFileDialog(this, "txt", "*.txt");
+    if (path.isEmpty()) return;
+    StanIloscM->clear();
+    if (!StockFileExists(path)) return;
+    StanIloscM->setPlainText(JoinMemoText(DecodeEditListFile(ReadStockFile(path))));
+}
+
+void TMainF::CzesciLBDblClick() {
+    const int selected = CzesciLB->ItemIndex();
+    // The panel's own visibility: the window itself need not be on screen.
+    if (selected < 0 || !EdytujStanyP->isVisibleTo(this)) return;
+    QStringList lines = SplitMemoText(StanIloscM->toPlainText());
+    lines.push_back(ToUnicode("<i|1|i> <n|" + CzesciLB->Item(selected) + "|n>"));
+    StanIloscM->setPlainText(JoinMemoText(lines));
+}
+
+void TMainF::StanyOknoWyczyscSBClick() {
+    StanIloscM->clear();
+}
 
 } // namespace wm

@@ -1,0 +1,55 @@
+#pragma once
+#include "store/stocklines.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Edit lists: lines "<i|QUANTITY|i> <n|NAME|n>" that change the quantities of
+// many kinds at once. The list is checked against the stock (problem lines get
+// codes, lines of bad syntax go), lines naming one kind are merged, and then
+// the list is added to stock or taken out of it. Lines are Windows-1250.
+namespace wm {
+
+enum Verdict { VerdictOk = 0, VerdictShortage = 1, VerdictErrors = 2 };
+
+// What the checked list is for. Adding and taking also refuse a line whose
+// kind would end with a count outside the signed 32-bit range: such a
+// quantity is marked "<I>" like one that is no number, so nothing wraps.
+enum class EditListUse { Check, Add, Take };
+
+// The codes a check puts in front of a problem line.
+inline constexpr std::array<std::string_view, 4> OldCodes = {"<L>", "<N>", "<B>", "<I>"};
+// Deletes the first occurrence of each code, wherever it stands.
+void RemoveOldCodes(std::string& line);
+
+// The kind matches when, both lines lower-cased whole, the edit line's name
+// equals the kind's name or occurs inside its synonyms; blanks count.
+bool EditLineMatchesKind(std::string_view editLine, std::string_view kindLine);
+
+// Removes old codes, marks each line "<L>", "<N>", "<I>" or "<B>", drops lines
+// with an empty name or quantity, and gives the verdict. A matching kind whose
+// own on-hand count does not read throws ConversionError; the lines keep the
+// codes written so far.
+Verdict CheckEditList(std::vector<std::string>& lines, const LineList& stock,
+                      EditListUse use = EditListUse::Check);
+
+// Merges the lines that name one kind into the first of them, rewritten as
+// "<i|TOTAL|i> <n|NAME|n>" with that line's name. Meant for a list checked
+// without errors; a total outside the 32-bit range is written as it is, for
+// the next check to mark "<I>".
+void MergeEditListDuplicates(std::vector<std::string>& lines, const LineList& stock);
+
+// Check; unless it found errors, merge and check again with the use in mind.
+Verdict AnalyseEditList(std::vector<std::string>& lines, const LineList& stock,
+                        EditListUse use = EditListUse::Check);
+
+// Applies an analysed list without errors line by line; an applied line leaves
+// the list and its kind's line is rebuilt in place. Add applies every line;
+// take leaves the lines holding "<B>". On take, a kind whose used count does
+// not read throws ConversionError at its line: earlier lines stay applied.
+void AddEditList(std::vector<std::string>& lines, LineList& stock);
+void TakeEditList(std::vector<std::string>& lines, LineList& stock);
+
+} // namespace wm
