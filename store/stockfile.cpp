@@ -78,6 +78,10 @@ void WriteStockFile(const QString& path, const std::vector<std::string>& lines) 
     if (file.write(text.data(), static_cast<qint64>(text.size())) !=
         static_cast<qint64>(text.size()))
         fail(file.errorString());
+    // The text is still in the device's buffer. QSaveFile::commit ignores a
+    // buffer flush that fails as it closes (a full disk) and would put the
+    // short file in place of the old one, so flush and check first.
+    if (!file.flush()) fail(file.errorString());
     if (!file.commit()) fail(file.errorString());
 }
 

@@ -1,11 +1,119 @@
+#include "app/ui/KindListBox.h"
 #include "app/ui/MainForm.h"
+#include "kinds/kindeditor.h"
+#include "store/codepage.h"
+#include "store/tagged.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <optional>
 
 namespace wm {
+namespace {
 
-void TMainF::NowyRodzajSBClick() {}
-void TMainF::EdytujRodzajSBClick() {}
-void TMainF::UsunRodzajSBClick() {}
-void TMainF::WyczyscPolaRadzajeSBClick() {}
-void TMainF::CenaJEKeyPress(QChar&) {}
+struct TypedKind {
+    std::string name;
+    std::string synonyms;
+    std::string description;
+};
+
+// The name, synonyms and description as the line will hold them; nothing
+// after the box that refuses an empty name or a value the line cannot hold.
+std::optional<TypedKind> ReadTypedKind(TMainF& f) {
+    const EditorValue name = EditorText("Nazwa", f.NazwaRodzajE->text());
+    if (name.stored.empty()) {
+        f.ErrorMsg("Nie wpisano nazwy elementu!");
+        return std::nullopt;
+    }
+    const EditorValue synonyms = EditorText("Synonimy", f.SynonimyRodzajE->text());
+    const EditorValue description = EditorDescription(f.OpisRodzajM->toPlainText());
+    for (const EditorValue* value : {&name, &synonyms, &description}) {
+        if (!value->refusal.isEmpty()) {
+            f.ErrorMsg(value->refusal);
+            return std::nullopt;
+        }
+    }
+    return TypedKind{name.stored, synonyms.stored, description.stored};
+}
+
+// The price check: the field shows the normalised text whether or not it reads.
+std::optional<std::string> CheckPrice(TMainF& f) {
+    f.CenaJE->setText(NormalisePrice(f.CenaJE->text()));
+    std::optional<std::string> price = StoredPrice(f.CenaJE->text());
+    if (!price) f.ErrorMsg("Cena nie jest liczbą!");
+    return price;
+}
+
+// The selected entry and its line, or nothing when no entry is selected or
+// (only with a hand-edited name) its line cannot be found.
+struct SelectedKind {
+    QString entry;
+    size_t index;
+};
+
+std::optional<SelectedKind> FindSelectedKind(TMainF& f) {
+    const int selected = f.CzesciLB->ItemIndex();
+    if (selected < 0) return std::nullopt;
+    const std::string entry = f.CzesciLB->Item(selected);
+    const int index = FindKindIndex(f.StockLines, entry);
+    if (index < 0) return std::nullopt;
+    return SelectedKind{ToUnicode(entry), static_cast<size_t>(index)};
+}
+
+} // namespace
+
+void TMainF::NowyRodzajSBClick() {
+    if (FindKindIndex(StockLines, FromUnicode(NazwaRodzajE->text())) >= 0) {
+        ErrorMsg("Element o takiej nazwie istnieje już na liscie!");
+        return;
+    }
+    const std::optional<TypedKind> kind = ReadTypedKind(*this);
+    if (!kind) return;
+    const std::optional<std::string> price = CheckPrice(*this);
+    if (!price) return;
+    StockLines.append(KindLine(kind->name, "0", "0", kind->synonyms, kind->description, *price));
+    RefreshKindList();
+    ShowKindInfo();
+}
+
+void TMainF::EdytujRodzajSBClick() {
+    const std::optional<SelectedKind> selected = FindSelectedKind(*this);
+    if (!selected) return;
+    const std::optional<TypedKind> kind = ReadTypedKind(*this);
+    if (!kind) return;
+    const std::string& old = StockLines[selected->index];
+    const std::string onHand(TagValue(old, 'i'));
+    const std::string used(TagValue(old, 'u'));
+    const std::optional<std::string> price = CheckPrice(*this);
+    if (!price) return;
+    if (!Confirm("Czy napewno chcesz zmodyfikowac element o nazwie: " + selected->entry,
+                 "Modyfikacja"))
+        return;
+    StockLines.replace(selected->index, KindLine(kind->name, onHand, used, kind->synonyms,
+                                                 kind->description, *price));
+    RefreshKindList();
+    ShowKindInfo();
+}
+
+void TMainF::UsunRodzajSBClick() {
+    const std::optional<SelectedKind> selected = FindSelectedKind(*this);
+    if (!selected) return;
+    if (!Confirm("Czy napewno chcesz usunac element o nazwie: " + selected->entry, "Usuwanie"))
+        return;
+    StockLines.remove(selected->index);
+    RefreshKindList();
+    ShowKindInfo();
+}
+
+void TMainF::WyczyscPolaRadzajeSBClick() {
+    NazwaRodzajE->setText(QString());
+    SynonimyRodzajE->setText(QString());
+    CenaJE->setText(QString());
+    OpisRodzajM->clear();
+}
+
+void TMainF::CenaJEKeyPress(QChar& key) {
+    if (!PriceKeyPasses(key)) key = QChar();
+}
 
 } // namespace wm

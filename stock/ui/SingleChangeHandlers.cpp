@@ -1,9 +1,51 @@
+#include "app/ui/KindListBox.h"
 #include "app/ui/MainForm.h"
+#include "stock/singlechange.h"
+#include "store/codepage.h"
+
+#include <QLineEdit>
 
 namespace wm {
+namespace {
 
-void TMainF::PojStanDodajSBClick() {}
-void TMainF::PojStanZabierzSBClick() {}
-void TMainF::PojStanIloscEKeyPress(QChar&) {}
+void ChangeSelectedKind(TMainF& f, SingleChange (*change)(std::string_view, const QString&)) {
+    const int selected = f.CzesciLB->ItemIndex();
+    if (selected < 0) return;
+    const std::string entry = f.CzesciLB->Item(selected);
+    const int index = FindKindIndex(f.StockLines, entry);
+    // Only a hand-edited name with blanks at its ends finds no line.
+    if (index < 0) return;
+    SingleChange outcome =
+        change(f.StockLines[static_cast<size_t>(index)], f.PojStanIloscE->text());
+    switch (outcome.result) {
+    case ChangeResult::NotANumber:
+        f.ErrorMsg("Podana wartosc nie jest liczbą!");
+        return;
+    case ChangeResult::Shortage:
+        f.ErrorMsg("Nie ma takiej ilosci elementu: " + ToUnicode(entry), "Brak elementów");
+        return;
+    case ChangeResult::OutOfRange:
+        f.ErrorMsg("Ilość elementu wyszłaby poza zakres od -2147483648 do 2147483647!");
+        return;
+    case ChangeResult::Done:
+        break;
+    }
+    f.StockLines.replace(static_cast<size_t>(index), std::move(outcome.line));
+    f.ShowKindInfo();
+}
+
+} // namespace
+
+void TMainF::PojStanDodajSBClick() {
+    ChangeSelectedKind(*this, &AddPieces);
+}
+
+void TMainF::PojStanZabierzSBClick() {
+    ChangeSelectedKind(*this, &TakePieces);
+}
+
+void TMainF::PojStanIloscEKeyPress(QChar& key) {
+    if (!QuantityKeyPasses(key)) key = QChar();
+}
 
 } // namespace wm

@@ -1,8 +1,36 @@
 #include "app/ui/MainForm.h"
+#include "store/saving.h"
+#include "store/stockfile.h"
 
 namespace wm {
 
-void TMainF::ZapiszSBClick() {}
-void TMainF::PrzeladujListeSBClick() {}
+void TMainF::ZapiszSBClick() {
+    // The widget's own size is the client area: Qt draws no frame into it.
+    SaveStock(StockLines, *this, width(), height(), StockFilePath(ProgramDir));
+}
+
+void TMainF::PrzeladujListeSBClick() {
+    if (!Confirm("Wczytanie na nowo listy elementów powoduje anulowanie wszystkich zmian "
+                 "wykonanych od ostatniego zapisu oraz anulowanie ostatnio zmienionych ustawień "
+                 "programu. Czy chcesz przeładowac listę magazynową i ustawienia programu?",
+                 "Przywracanie"))
+        return;
+    // A file that exists but does not read leaves memory as it was, so the
+    // list goes on showing exactly the kinds memory holds. The settings need
+    // no copy: they are read only after the file.
+    std::vector<std::string> previous = StockLines.lines();
+    try {
+        LoadOrCreateStockFile();
+    } catch (...) {
+        StockLines.assign(std::move(previous));
+        throw;
+    }
+    ApplySettingsLine();
+    ApplyHints();
+    resize(WindowWidth, height());
+    resize(width(), WindowHeight);
+    RefreshKindList();
+    ShowKindInfo();
+}
 
 } // namespace wm

@@ -1,0 +1,38 @@
+#pragma once
+#include <QString>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The kind editor's rules for turning typed texts into the values of a kind
+// line. The line format has no escaping, so whatever would read back
+// differently is refused rather than stored.
+namespace wm {
+
+// A typed text as the kind line would hold it, or why it cannot be held.
+struct EditorValue {
+    std::string stored;
+    // Empty when the value can be stored; otherwise the error box's text.
+    QString refusal;
+};
+
+// The name or the synonyms: trimmed. fieldName is the field's label as the
+// panel shows it, without the colon, for the refusal.
+EditorValue EditorText(const QString& fieldName, const QString& typed);
+
+// The description memo's text: its lines (split at line feeds, an empty last
+// line dropped), each followed by one blank.
+EditorValue EditorDescription(const QString& memoText);
+std::string JoinDescription(std::string_view memoText);
+
+// The price field's text after the price check's write-back: trimmed, every
+// period made a comma, "0" when nothing is left.
+QString NormalisePrice(const QString& typed);
+// The price in the written number form, or nothing when the normalised text is
+// no fractional number.
+std::optional<std::string> StoredPrice(const QString& normalised);
+
+// The price field's key filter: digits, period, comma and backspace pass.
+bool PriceKeyPasses(QChar key);
+
+} // namespace wm

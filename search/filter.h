@@ -1,0 +1,17 @@
+#pragma once
+#include "store/stocklines.h"
+
+#include <QString>
+#include <string>
+#include <vector>
+
+namespace wm {
+
+// The names of the kinds whose name or synonyms contain the typed search text
+// (trimmed, letter case ignored), as stored and in the kind list's order, so
+// the list can take them without sorting. An empty text matches every kind.
+// The lower-cased names and synonyms are kept until the lines change, so a
+// search at every keystroke only scans them.
+std::vector<std::string> FilterKindNames(const LineList& lines, const QString& typed);
+
+} // namespace wm

@@ -1,0 +1,57 @@
+#include "stock/singlechange.h"
+
+#include "store/codepage.h"
+#include "store/numbers.h"
+#include "store/tagged.h"
+
+#include <limits>
+#include <optional>
+
+namespace wm {
+namespace {
+
+std::optional<int32_t> ReadQuantity(const QString& typed) {
+    bool lossy = false;
+    const std::string bytes = FromUnicode(typed, &lossy);
+    // A character the code page cannot hold is no digit; it must not be
+    // trimmed away as the 0x1A it becomes.
+    if (lossy) return std::nullopt;
+    return TryReadWhole(Trim(bytes));
+}
+
+bool Fits(int64_t value) {
+    return value >= std::numeric_limits<int32_t>::min() &&
+           value <= std::numeric_limits<int32_t>::max();
+}
+
+std::string Rebuilt(std::string_view line, std::string_view onHand, std::string_view used) {
+    return KindLine(TagValue(line, 'n'), onHand, used, TagValue(line, 's'), TagValue(line, 'o'),
+                    TagValue(line, 'c'));
+}
+
+} // namespace
+
+SingleChange AddPieces(std::string_view kindLine, const QString& quantity) {
+    const std::optional<int32_t> q = ReadQuantity(quantity);
+    if (!q) return {ChangeResult::NotANumber, {}};
+    const int64_t onHand = int64_t(ReadWhole(TagValue(kindLine, 'i'))) + *q;
+    if (!Fits(onHand)) return {ChangeResult::OutOfRange, {}};
+    return {ChangeResult::Done, Rebuilt(kindLine, WriteWhole(onHand), TagValue(kindLine, 'u'))};
+}
+
+SingleChange TakePieces(std::string_view kindLine, const QString& quantity) {
+    const std::optional<int32_t> q = ReadQuantity(quantity);
+    if (!q) return {ChangeResult::NotANumber, {}};
+    const int64_t remaining = int64_t(ReadWhole(TagValue(kindLine, 'i'))) - *q;
+    if (remaining < 0) return {ChangeResult::Shortage, {}};
+    const int64_t used = int64_t(ReadWhole(TagValue(kindLine, 'u'))) + *q;
+    if (!Fits(remaining) || !Fits(used)) return {ChangeResult::OutOfRange, {}};
+    return {ChangeResult::Done, Rebuilt(kindLine, WriteWhole(remaining), WriteWhole(used))};
+}
+
+bool QuantityKeyPasses(QChar key) {
+    const char16_t c = key.unicode();
+    return (c >= '0' && c <= '9') || c == 8;
+}
+
+} // namespace wm

@@ -1,0 +1,283 @@
+#include "app/ui/KindListBox.h"
+#include "app/ui/MainForm.h"
+#include "store/settings.h"
+#include "store/stockfile.h"
+#include "store/tagged.h"
+#include "support/ScriptedPlatform.h"
+#include "support/TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace wm;
+using wm::test::ScriptedPlatform;
+
+namespace {
+
+const std::string Resistor = KindLine("Rezystor 1k", "5", "2", "opornik", "opis ", "0,03");
+const std::string Capacitor = KindLine("Kondensator 100nF", "10", "0", "C100n", "", "0,1");
+
+const char* const ReloadQuestion =
+    "Wczytanie na nowo listy elementów powoduje anulowanie wszystkich zmian wykonanych od "
+    "ostatniego zapisu oraz anulowanie ostatnio zmienionych ustawień programu. Czy chcesz "
+    "przeładowac listę magazynową i ustawienia programu?";
+
+// A stock folder holding a file with the given settings line and two kinds,
+// and the main window opened on it.
+class SaveReloadTest : public ::testing::Test {
+protected:
+    void Open(const std::string& settings = std::string(DefaultSettingsLine)) {
+        dir = std::make_unique<QTemporaryDir>();
+        folder = dir->path() + "/program";
+        ASSERT_TRUE(QDir().mkpath(folder));
+        test::WriteLines(Path(), {settings, Resistor, Capacitor});
+        mainF = std::make_unique<TMainF>(lines, folder);
+        ASSERT_TRUE(platform.boxes.empty());
+    }
+    QString Path() const { return StockFilePath(folder); }
+    std::vector<std::string> Entries() const {
+        std::vector<std::string> entries;
+        for (int i = 0; i < mainF->CzesciLB->Count(); ++i)
+            entries.push_back(mainF->CzesciLB->Item(i));
+        return entries;
+    }
+
+    ScriptedPlatform platform;
+    std::unique_ptr<QTemporaryDir> dir;
+    QString folder;
+    LineList lines;
+    std::unique_ptr<TMainF> mainF;
+};
+
+// ---- saving -------------------------------------------------------------------
+
+TEST_F(SaveReloadTest, SaveWithNewFileSettingsWritesTheDefaultSettingsLine) {
+    Open();
+    ASSERT_EQ(mainF->size(), QSize(680, 430));
+    mainF->CzesciLB->SetItemIndex(1);
+    mainF->ZapiszSB->click();
+    EXPECT_EQ(test::ReadBytes(Path()),
+              std::string(DefaultSettingsLine) + "\r\n" + Resistor + "\r\n" + Capacitor + "\r\n");
+    EXPECT_TRUE(platform.boxes.empty()) << "saving says nothing";
+    EXPECT_EQ(mainF->SettingsText, DefaultSettingsLine);
+    // Memory, list and selection as before.
+    EXPECT_EQ(lines.lines(), (std::vector<std::string>{Resistor, Capacitor}));
+    EXPECT_EQ(mainF->CzesciLB->ItemIndex(), 1);
+}
+
+TEST_F(SaveReloadTest, SaveStoresCurrentSettingsAndClientSize) {
+    Open();
+    mainF->ShowHints = false;
+    mainF->AskConfirm = false;
+    mainF->ShowStats = true;
+    mainF->Proportion = 12;
+    mainF->resize(800, 600);
+    mainF->ZapiszSB->click();
+    const std::string settings =
+        "<o|opcje|o><h|0|h><i|1|i><b|1|b><q|0|q><s|1|s><t|1|t><p|12|p><x|800|x><y|600|y>";
+    EXPECT_EQ(test::ReadBytes(Path()), settings + "\r\n" + Resistor + "\r\n" + Capacitor + "\r\n");
+    EXPECT_EQ(mainF->WindowWidth, 800);
+    EXPECT_EQ(mainF->WindowHeight, 600);
+    EXPECT_EQ(mainF->SettingsText, settings);
+}
+
+TEST_F(SaveReloadTest, SaveWritesEveryKindWhileTheListIsNarrowed) {
+    Open();
+    mainF->SzukajE->setText("kond");
+    mainF->SzukajSB->click();
+    ASSERT_EQ(mainF->CzesciLB->Count(), 1);
+    mainF->ZapiszSB->click();
+    EXPECT_EQ(ReadStockFile(Path()),
+              (std::vector<std::string>{std::string(DefaultSettingsLine), Resistor, Capacitor}));
+    EXPECT_EQ(mainF->CzesciLB->Count(), 1) << "the list stays narrowed";
+}
+
+TEST_F(SaveReloadTest, SaveWithoutKindsWritesOneLine) {
+    Open();
+    lines.clear();
+    mainF->ZapiszSB->click();
+    EXPECT_EQ(test::ReadBytes(Path()), std::string(DefaultSettingsLine) + "\r\n");
+}
+
+// Files of this process may grow to at most the given size while it lives, as
+// on a full disk. Permissions do not stop root; this limit does.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, old_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+enum class Failure { WriteStopsMidway, FolderReplacedByAFile };
+
+std::ostream& operator<<(std::ostream& out, Failure failure) {
+    return out << (failure == Failure::WriteStopsMidway ? "WriteStopsMidway"
+                                                        : "FolderReplacedByAFile");
+}
+
+class FailedSaveTest : public SaveReloadTest, public ::testing::WithParamInterface<Failure> {};
+
+TEST_P(FailedSaveTest, OldFileStaysWholeAndMemoryIntact) {
+    Open();
+    const std::string before = test::ReadBytes(Path());
+    // Changes not saved yet: a long new kind makes the new file larger.
+    lines.append(KindLine("Nowy", "1", "0", "", std::string(4000, 'x'), "1"));
+    const std::vector<std::string> memory = lines.lines();
+    mainF->RefreshKindList();
+    const std::vector<std::string> entries = Entries();
+    QString oldFile = Path();
+    {
+        std::unique_ptr<FileSizeLimit> limit;
+        if (GetParam() == Failure::WriteStopsMidway) {
+            limit = std::make_unique<FileSizeLimit>(before.size() + 100);
+        } else {
+            ASSERT_TRUE(QDir().rename(folder, folder + ".moved"));
+            test::WriteBytes(folder, "not a folder");
+            oldFile = StockFilePath(folder + ".moved");
+        }
+        mainF->ZapiszSB->click();
+    }
+    ASSERT_EQ(platform.boxes.size(), 1u);
+    EXPECT_EQ(platform.boxes[0].kind, ScriptedPlatform::Kind::StandardError);
+    EXPECT_TRUE(platform.boxes[0].text.contains("Warmelio.wlx"))
+        << platform.boxes[0].text.toStdString();
+    EXPECT_EQ(test::ReadBytes(oldFile), before);
+    EXPECT_EQ(QDir(QFileInfo(oldFile).path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"Warmelio.wlx"})
+        << "no half-written file left behind";
+    EXPECT_EQ(lines.lines(), memory);
+    EXPECT_EQ(Entries(), entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(Save, FailedSaveTest,
+                         ::testing::Values(Failure::WriteStopsMidway,
+                                           Failure::FolderReplacedByAFile),
+                         ::testing::PrintToStringParamName());
+
+// ---- reloading ------------------------------------------------------------------
+
+TEST_F(SaveReloadTest, ReloadAnsweredNoChangesNothing) {
+    Open();
+    lines.append(KindLine("Nowy", "1", "0", "", "", "1"));
+    mainF->ShowStats = true;
+    platform.AnswerNext(false);
+    mainF->PrzeladujListeSB->click();
+    ASSERT_EQ(platform.boxes.size(), 1u);
+    EXPECT_EQ(platform.boxes[0].kind, ScriptedPlatform::Kind::Question);
+    EXPECT_EQ(platform.boxes[0].title, "Przywracanie");
+    EXPECT_EQ(platform.boxes[0].text, QString::fromUtf8(ReloadQuestion));
+    EXPECT_EQ(mainF->LastAnswer, AnswerNo);
+    EXPECT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(mainF->ShowStats);
+}
+
+TEST_F(SaveReloadTest, ReloadAnsweredYesBringsBackKindsSettingsAndSize) {
+    Open();
+    lines.append(KindLine("Nowy", "1", "0", "", "", "1"));
+    mainF->ShowStats = true;
+    mainF->DynamicSearch = false;
+    mainF->resize(900, 700);
+    mainF->CzesciLB->SetItemIndex(1);
+    platform.AnswerNext(true);
+    mainF->PrzeladujListeSB->click();
+    EXPECT_EQ(platform.boxes.size(), 1u);
+    EXPECT_EQ(mainF->LastAnswer, AnswerYes);
+    EXPECT_EQ(lines.lines(), (std::vector<std::string>{Resistor, Capacitor}));
+    EXPECT_FALSE(mainF->ShowStats);
+    EXPECT_TRUE(mainF->DynamicSearch);
+    EXPECT_EQ(mainF->size(), QSize(680, 430));
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"Kondensator 100nF", "Rezystor 1k"}));
+    EXPECT_EQ(mainF->CzesciLB->ItemIndex(), 0);
+    EXPECT_EQ(mainF->NazwaRodzajE->text(), "Kondensator 100nF");
+}
+
+TEST_F(SaveReloadTest, ReloadWithoutAskConfirmGoesAheadAtOnce) {
+    MainState state;
+    state.ShowErrors = state.ShowInfo = true;
+    state.WindowWidth = 720;
+    state.WindowHeight = 500;
+    Open(BuildSettingsLine(state));
+    lines.remove(0);
+    mainF->PrzeladujListeSB->click();
+    EXPECT_TRUE(platform.boxes.empty());
+    EXPECT_EQ(lines.size(), 2u);
+    EXPECT_EQ(mainF->size(), QSize(720, 500));
+}
+
+TEST_F(SaveReloadTest, SaveThenReloadKeepsKindsSettingsAndSize) {
+    Open();
+    mainF->AskConfirm = false;
+    mainF->ShowStats = true;
+    mainF->Proportion = 7;
+    mainF->resize(850, 640);
+    lines.append(KindLine("Nowy", "1", "0", "", "", "1"));
+    const std::vector<std::string> memory = lines.lines();
+    mainF->ZapiszSB->click();
+    mainF->resize(700, 500);
+    mainF->PrzeladujListeSB->click();
+    EXPECT_TRUE(platform.boxes.empty());
+    EXPECT_EQ(lines.lines(), memory);
+    EXPECT_FALSE(mainF->AskConfirm);
+    EXPECT_TRUE(mainF->ShowStats);
+    EXPECT_EQ(mainF->Proportion, 7);
+    EXPECT_EQ(mainF->size(), QSize(850, 640));
+}
+
+TEST_F(SaveReloadTest, ReloadOfDeletedFileCreatesItAnew) {
+    Open();
+    ASSERT_TRUE(QFile::remove(Path()));
+    platform.AnswerNext(true);
+    mainF->PrzeladujListeSB->click();
+    ASSERT_EQ(platform.boxes.size(), 2u);
+    EXPECT_EQ(platform.boxes[1].title, "Tworzenie Pliku");
+    EXPECT_EQ(test::ReadBytes(Path()),
+              std::string(DefaultSettingsLine) + "\r\n" + std::string(DefaultKindLine) + "\r\n");
+    EXPECT_EQ(lines.lines(), std::vector<std::string>{std::string(DefaultKindLine)});
+    EXPECT_EQ(mainF->CzesciLB->Count(), 1);
+}
+
+TEST_F(SaveReloadTest, ReloadOfUnreadableFileKeepsWhatMemoryHeld) {
+    Open();
+    lines.append(KindLine("Nowy", "1", "0", "", "", "1"));
+    mainF->RefreshKindList();
+    mainF->ShowStats = true;
+    const std::vector<std::string> memory = lines.lines();
+    // As root no permission stops a read; a file whose reads fail does.
+    ASSERT_TRUE(QFile::remove(Path()));
+    if (geteuid() == 0) {
+        ASSERT_TRUE(QFile::link("/proc/self/mem", Path()));
+    } else {
+        test::WriteBytes(Path(), std::string(DefaultSettingsLine) + "\r\n");
+        ASSERT_TRUE(QFile::setPermissions(Path(), QFileDevice::Permissions()));
+    }
+    platform.AnswerNext(true);
+    mainF->PrzeladujListeSB->click();
+    ASSERT_EQ(platform.boxes.size(), 2u);
+    EXPECT_EQ(platform.boxes[1].kind, ScriptedPlatform::Kind::StandardError);
+    EXPECT_TRUE(platform.boxes[1].text.contains("Warmelio.wlx"));
+    EXPECT_EQ(lines.lines(), memory);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"Kondensator 100nF", "Nowy", "Rezystor 1k"}));
+    EXPECT_TRUE(mainF->ShowStats) << "settings stay as they were";
+}
+
+} // namespace
