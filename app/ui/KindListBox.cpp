@@ -4,8 +4,21 @@
 #include "store/codepage.h"
 
 #include <QMouseEvent>
+#include <QStyledItemDelegate>
 
 namespace wm {
+namespace {
+
+// Rows of a fixed 16 pixels, whatever the font.
+class RowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), 16};
+    }
+};
+
+} // namespace
 
 int KindListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(entries_.size());
@@ -24,11 +37,17 @@ void KindListModel::SetSorted(std::vector<std::string> entries) {
 
 KindListBox::KindListBox(QWidget* parent) : QListView(parent), model_(new KindListModel(this)) {
     setModel(model_);
+    setItemDelegate(new RowDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
-        if (!fromCode_) emit Clicked();
+        if (fromCode_) return;
+        // A mouse press moves the current entry before it selects it.
+        if (inUserEvent_)
+            changedByUser_ = true;
+        else
+            emit Clicked();
     });
 }
 
@@ -72,17 +91,49 @@ const std::string& KindListBox::Item(int index) const {
     return model_->Entries().at(static_cast<size_t>(index));
 }
 
+template <class F> bool KindListBox::ByUser(F&& handle) {
+    inUserEvent_ = true;
+    changedByUser_ = false;
+    handle();
+    inUserEvent_ = false;
+    const bool changed = changedByUser_;
+    changedByUser_ = false;
+    if (changed && ItemIndex() >= 0) emit Clicked();
+    return changed;
+}
+
 void KindListBox::mousePressEvent(QMouseEvent* event) {
-    const int before = ItemIndex();
-    QListView::mousePressEvent(event);
-    // A click on the entry already selected selects it again.
-    const int after = ItemIndex();
-    if (after >= 0 && after == before && event->button() == Qt::LeftButton) emit Clicked();
+    const bool changed = ByUser([&] { QListView::mousePressEvent(event); });
+    // A press on the entry that is current already selects it again, and
+    // that is a selection by the user too.
+    if (!changed && event->button() == Qt::LeftButton &&
+        indexAt(event->position().toPoint()).isValid() && ItemIndex() >= 0)
+        emit Clicked();
+}
+
+void KindListBox::mouseMoveEvent(QMouseEvent* event) {
+    ByUser([&] { QListView::mouseMoveEvent(event); });
+}
+
+void KindListBox::mouseReleaseEvent(QMouseEvent* event) {
+    ByUser([&] { QListView::mouseReleaseEvent(event); });
 }
 
 void KindListBox::mouseDoubleClickEvent(QMouseEvent* event) {
-    QListView::mouseDoubleClickEvent(event);
+    ByUser([&] { QListView::mouseDoubleClickEvent(event); });
     if (event->button() == Qt::LeftButton) emit DoubleClicked();
+}
+
+void KindListBox::keyPressEvent(QKeyEvent* event) {
+    ByUser([&] { QListView::keyPressEvent(event); });
+}
+
+QItemSelectionModel::SelectionFlags KindListBox::selectionCommand(const QModelIndex& index,
+                                                                  const QEvent* event) const {
+    // Ctrl with a click or a key would deselect the entry; a list box of one
+    // selection keeps it.
+    const auto flags = QListView::selectionCommand(index, event);
+    return flags.testFlag(QItemSelectionModel::Deselect) ? QItemSelectionModel::NoUpdate : flags;
 }
 
 void SortKindNames(std::vector<std::string>& names) {

@@ -46,11 +46,22 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override;
 
 private:
+    // Runs the view's own handling of a user's event; a change of the entry
+    // that it makes raises Clicked once the selection has followed.
+    template <class F> bool ByUser(F&& handle);
+
     KindListModel* model_;
     bool fromCode_ = false;
+    bool inUserEvent_ = false;
+    bool changedByUser_ = false;
 };
 
 // Sorts names as the kind list shows them.

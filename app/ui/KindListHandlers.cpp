@@ -1,4 +1,5 @@
 #include "app/kindlist.h"
+#include "app/kindorder.h"
 #include "app/ui/KindListBox.h"
 #include "app/ui/MainForm.h"
 
@@ -10,11 +11,18 @@ void TMainF::RefreshKindList() {
     try {
         CollectKindList(StockLines, *this, names);
     } catch (...) {
-        // The entries read so far stay, with no selection.
+        // The entries read so far stay, in their sorted places, with no selection.
         CzesciLB->SetEntries(std::move(names));
         throw;
     }
-    CzesciLB->SetEntries(std::move(names));
+    // The order is kept per stock version, so a search after this refresh
+    // refills the list without sorting again.
+    const std::vector<uint32_t>& order = KindListOrder(StockLines);
+    std::vector<std::string> sorted;
+    sorted.reserve(order.size());
+    for (const uint32_t index : order)
+        sorted.push_back(std::move(names[index]));
+    CzesciLB->SetSortedEntries(std::move(sorted));
     CzesciLB->SetItemIndex(0);
 }
 

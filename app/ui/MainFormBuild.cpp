@@ -5,6 +5,7 @@
 #include "app/ui/Pictures.h"
 
 #include <QEvent>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,8 +16,11 @@
 namespace wm {
 namespace {
 
+// The platform's own sans-serif face at 13 pixels: bold for the window,
+// regular for the list, the edits and the memos.
 QFont MainFont(bool bold) {
-    QFont font;
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(13);
     font.setBold(bold);
     return font;
@@ -29,12 +33,15 @@ template <class W> W* Make(QWidget* parent, const char* name, int x, int y, int 
     return widget;
 }
 
-QFrame* Panel(QWidget* parent, const char* name, bool bevelled) {
-    QFrame* panel = Make<QFrame>(parent, name, 0, 0, 310, 50);
+// Panels start at their minimum width; ApplyLayout places them.
+QFrame* Panel(QWidget* parent, const char* name, int height, bool bevelled) {
+    QFrame* panel = Make<QFrame>(parent, name, 0, 0, 310, height);
     if (bevelled) {
-        panel->setFrameShape(QFrame::Panel);
+        // A raised outer and a lowered inner bevel: a ridge.
+        panel->setFrameShape(QFrame::Box);
         panel->setFrameShadow(QFrame::Raised);
-        panel->setLineWidth(2);
+        panel->setLineWidth(1);
+        panel->setMidLineWidth(0);
     }
     return panel;
 }
@@ -75,6 +82,7 @@ template <class E> E* Edit(QWidget* parent, const char* name, int x, int y, int 
 
 void TMainF::BuildControls() {
     setFont(MainFont(true));
+    setWindowIcon(ButtonPicture("MainIcon"));
     setMinimumSize(680, 430);
     resize(957, 745);
 
@@ -83,7 +91,7 @@ void TMainF::BuildControls() {
     CzesciLB = Make<KindListBox>(this, "CzesciLB", 5, 5, 332, 420);
     CzesciLB->setFont(MainFont(false));
 
-    RodzajP = Panel(this, "RodzajP", true);
+    RodzajP = Panel(this, "RodzajP", 364, true);
     Bevel2 = Bevel(RodzajP, "Bevel2");
     Label3 = Label(RodzajP, "Label3", "Edycja Rodzajów Elementów", 12, 12, 285, 16, true);
     Label1 = Label(RodzajP, "Label1", "Nazwa:", 8, 43, 57, 16);
@@ -108,7 +116,7 @@ void TMainF::BuildControls() {
     RodzajOK = Button(RodzajP, "RodzajOK", "Zamyka pole edycji", 270, 323);
     RodzajP->hide();
 
-    GlownyP = Panel(this, "GlownyP", false);
+    GlownyP = Panel(this, "GlownyP", 50, false);
     OProgramieSB = Button(GlownyP, "OProgramieSB", "Wyświetla okno informacji o programie", 5, 7);
     OpcjeSB = Button(GlownyP, "OpcjeSB", "Wyświetla opcje programu", 45, 6);
     PrzeladujListeSB =
@@ -123,7 +131,7 @@ void TMainF::BuildControls() {
     ZapiszSB = Button(GlownyP, "ZapiszSB", "Zapisuje zmiany do pliku", 229, 7);
     ZamknijSB = Button(GlownyP, "ZamknijSB", "Zamyka program", 269, 7);
 
-    EdytujStanyP = Panel(this, "EdytujStanyP", true);
+    EdytujStanyP = Panel(this, "EdytujStanyP", 356, true);
     StanIloscM = Edit<QPlainTextEdit>(EdytujStanyP, "StanIloscM", 5, 40, 300, 265);
     StanIloscM->setLineWrapMode(QPlainTextEdit::NoWrap);
     StanIloscM->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -147,11 +155,11 @@ void TMainF::BuildControls() {
     StanyOK = Button(EdytujStanyP, "StanyOK", "Zamyka pole edycji", 270, 315);
     EdytujStanyP->hide();
 
-    SzukajP = Panel(this, "SzukajP", true);
+    SzukajP = Panel(this, "SzukajP", 50, true);
     SzukajE = Edit<QLineEdit>(SzukajP, "SzukajE", 5, 13, 259, 24);
     SzukajSB = Button(SzukajP, "SzukajSB", "Szuka elementów w magazynie", 268, 7);
 
-    OpisP = Panel(this, "OpisP", false);
+    OpisP = Panel(this, "OpisP", 305, false);
     Bevel1 = Bevel(OpisP, "Bevel1");
     Label6 = Label(OpisP, "Label6", "Opis Elementu:", 15, 12, 278, 16, true);
     InfoM = Edit<QPlainTextEdit>(OpisP, "InfoM", 5, 40, 300, 259);
@@ -159,7 +167,7 @@ void TMainF::BuildControls() {
     InfoM->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     InfoM->setLineWrapMode(QPlainTextEdit::WidgetWidth);
 
-    EdytujPojStanP = Panel(this, "EdytujPojStanP", true);
+    EdytujPojStanP = Panel(this, "EdytujPojStanP", 115, true);
     Bevel4 = Bevel(EdytujPojStanP, "Bevel4");
     Label8 =
         Label(EdytujPojStanP, "Label8", "Edycja ilosci Aktualnego Elementu", 15, 12, 278, 16, true);

@@ -3,7 +3,9 @@
 
 namespace wm {
 
-// The picture of a flat button, by the button's name; compiled into the executable.
-QIcon ButtonPicture(const char* buttonName);
+// The picture of a flat button, window icon or logo, by its name (a button's
+// object name, or Logo, MainIcon, OpcjeIcon, OProgramieIcon). Compiled into
+// the executable in every size it comes in; a null icon for an unknown name.
+QIcon ButtonPicture(const char* name);
 
 } // namespace wm

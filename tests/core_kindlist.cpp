@@ -1,0 +1,210 @@
+#include "app/collation.h"
+#include "app/kindlist.h"
+#include "app/kindorder.h"
+#include "store/codepage.h"
+#include "store/errors.h"
+#include "store/stockfile.h"
+#include "store/tagged.h"
+#include "support/TestFiles.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+using namespace wm;
+using wm::test::Cp;
+
+namespace {
+
+// The process names no language, as on a machine with LANG unset, so the
+// list's collation is the program's own: Polish. Set before anything reads
+// the system locale.
+const bool NoSystemLanguage = (setenv("LC_ALL", "C", 1), true);
+
+std::string Kind(const char* utf8Name, const char* onHand = "0", const char* used = "0",
+                 const char* price = "0") {
+    return KindLine(Cp(utf8Name), onHand, used, "", "", price);
+}
+
+LineList Lines(std::vector<std::string> lines) {
+    LineList list;
+    list.assign(std::move(lines));
+    return list;
+}
+
+// The names in the order the list shows them.
+std::vector<std::string> Ordered(const LineList& lines) {
+    std::vector<std::string> names;
+    for (const uint32_t index : KindListOrder(lines))
+        names.push_back(ToUnicode(TagValue(lines[index], 'n')).toStdString());
+    return names;
+}
+
+// ---- Collation -------------------------------------------------------------
+
+TEST(KindCollation, PolishWhenTheSystemNamesNoLanguage) {
+    ASSERT_TRUE(NoSystemLanguage);
+    EXPECT_EQ(KindCollation::ChooseLocale(QLocale::c()).language(), QLocale::Polish);
+    EXPECT_EQ(KindCollation::ChooseLocale(QLocale(QLocale::German, QLocale::Germany)).language(),
+              QLocale::German);
+    EXPECT_EQ(KindCollation::Instance().Collator().locale().language(), QLocale::Polish);
+}
+
+TEST(KindCollation, UsersLanguageDecides) {
+    // Ż is a letter of its own after z in Polish, a z with an accent in German.
+    const KindCollation polish(QLocale(QLocale::Polish, QLocale::Poland));
+    const KindCollation german(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_LT(polish.Compare(Cp("zasilacz"), Cp("Żarówka")), 0);
+    EXPECT_GT(german.Compare(Cp("zasilacz"), Cp("Żarówka")), 0);
+    EXPECT_EQ(polish.Compare("Dioda", "dIODA"), 0) << "letter case does not count";
+}
+
+struct OrderCase {
+    const char* name;
+    std::vector<const char*> fileOrder;
+    std::vector<std::string> shown;
+};
+
+void PrintTo(const OrderCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class KindOrderTest : public ::testing::TestWithParam<OrderCase> {};
+
+TEST_P(KindOrderTest, ListShowsPolishAlphabeticalOrder) {
+    const OrderCase& c = GetParam();
+    std::vector<std::string> lines;
+    for (const char* name : c.fileOrder)
+        lines.push_back(Kind(name));
+    EXPECT_EQ(Ordered(Lines(lines)), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KindList, KindOrderTest,
+    ::testing::Values(OrderCase{"AccentedLetterAfterItsBase",
+                                {"Bezpiecznik", "dioda", "Ćwiczenie"},
+                                {"Bezpiecznik", "Ćwiczenie", "dioda"}},
+                      OrderCase{"ZWithDotAfterZ", {"Żarówka", "zasilacz"}, {"zasilacz", "Żarówka"}},
+                      OrderCase{"LWithStrokeAfterL",
+                                {"łącznik", "Lampa", "lutownica", "Mostek"},
+                                {"Lampa", "lutownica", "łącznik", "Mostek"}},
+                      OrderCase{"OgonekIsALetterNotAnAccent", {"ąb", "az"}, {"az", "ąb"}},
+                      OrderCase{"CaseDoesNotCountEqualNamesKeepFileOrder",
+                                {"dioda B", "Dioda a", "dioda A", "DIODA A"},
+                                {"Dioda a", "dioda A", "DIODA A", "dioda B"}},
+                      OrderCase{"EmptyNameFirst", {"Kondensator", ""}, {"", "Kondensator"}},
+                      OrderCase{"NoKinds", {}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KindList, OrderFollowsEveryChangeOfTheLines) {
+    LineList lines = Lines({Kind("b"), Kind("a"), Kind("c")});
+    EXPECT_EQ(Ordered(lines), (std::vector<std::string>{"a", "b", "c"}));
+    lines.replace(2, Kind("0"));
+    EXPECT_EQ(Ordered(lines), (std::vector<std::string>{"0", "a", "b"}));
+    lines.remove(1);
+    EXPECT_EQ(Ordered(lines), (std::vector<std::string>{"0", "b"}));
+    // Another list of the same size is not mistaken for the first.
+    const LineList other = Lines({Kind("z"), Kind("y")});
+    EXPECT_EQ(Ordered(other), (std::vector<std::string>{"y", "z"}));
+    EXPECT_EQ(Ordered(lines), (std::vector<std::string>{"0", "b"}));
+}
+
+// ---- Totals ----------------------------------------------------------------
+
+struct TotalsCase {
+    const char* name;
+    std::vector<std::string> lines;
+    int32_t available, used;
+    double valueAvailable, valueUsed;
+};
+
+void PrintTo(const TotalsCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TotalsTest : public ::testing::TestWithParam<TotalsCase> {};
+
+TEST_P(TotalsTest, SumsEveryKind) {
+    const TotalsCase& c = GetParam();
+    MainState state;
+    state.TotalAvailable = state.TotalUsed = 99; // stale values from an earlier refresh
+    state.ValueAvailable = state.ValueUsed = 99;
+    std::vector<std::string> names;
+    CollectKindList(Lines(c.lines), state, names);
+    EXPECT_EQ(state.KindCount, static_cast<int32_t>(c.lines.size()));
+    EXPECT_EQ(names.size(), c.lines.size());
+    EXPECT_EQ(state.TotalAvailable, c.available);
+    EXPECT_EQ(state.TotalUsed, c.used);
+    EXPECT_DOUBLE_EQ(state.ValueAvailable, c.valueAvailable);
+    EXPECT_DOUBLE_EQ(state.ValueUsed, c.valueUsed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KindList, TotalsTest,
+    ::testing::Values(TotalsCase{"EmptyStock", {}, 0, 0, 0, 0},
+                      TotalsCase{
+                          "ExampleKindOfANewFile", {std::string(DefaultKindLine)}, 0, 0, 0, 0},
+                      TotalsCase{"PriceTimesPieces", {Kind("R", "10", "3", "0,5")}, 10, 3, 5, 1.5},
+                      TotalsCase{"SeveralKinds",
+                                 {Kind("R", "10", "3", "0,5"), Kind("C", "120", "30", "0,05"),
+                                  Kind("D", "-2", "7", "2")},
+                                 128,
+                                 40,
+                                 5 + 6 - 4,
+                                 1.5 + 1.5 + 14}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct FailureCase {
+    const char* name;
+    std::vector<std::string> lines;
+    std::vector<std::string> names; // entries collected before the stop
+    int32_t available, used;
+    double valueAvailable;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TotalsFailureTest : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(TotalsFailureTest, StopsAtTheFirstValueThatDoesNotRead) {
+    const FailureCase& c = GetParam();
+    MainState state;
+    std::vector<std::string> names;
+    EXPECT_THROW(CollectKindList(Lines(c.lines), state, names), ConversionError);
+    EXPECT_EQ(names, c.names) << "the faulty line's name is included";
+    EXPECT_EQ(state.KindCount, static_cast<int32_t>(c.lines.size()));
+    EXPECT_EQ(state.TotalAvailable, c.available);
+    EXPECT_EQ(state.TotalUsed, c.used);
+    EXPECT_DOUBLE_EQ(state.ValueAvailable, c.valueAvailable);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KindList, TotalsFailureTest,
+    ::testing::Values(
+        FailureCase{
+            "OnHandNotWhole",
+            {Kind("A", "5", "1", "1"), Kind("B", "1,5", "1", "1"), Kind("C", "7", "0", "1")},
+            {"A", "B"},
+            5,
+            1,
+            5},
+        FailureCase{"UsedNotWhole",
+                    {Kind("A", "5", "1", "1"), Kind("B", "2", "x", "1"), Kind("C", "7", "0", "1")},
+                    {"A", "B"},
+                    7,
+                    1,
+                    5},
+        // i and u of the faulty line are summed before its price is read.
+        FailureCase{
+            "PriceNotFractional",
+            {Kind("A", "5", "1", "1"), Kind("B", "2", "3", "1.5"), Kind("C", "7", "0", "1")},
+            {"A", "B"},
+            7,
+            4,
+            5},
+        FailureCase{
+            "EmptyLineOfAHandEditedFile", {Kind("A", "5", "1", "1"), ""}, {"A", ""}, 5, 1, 5}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

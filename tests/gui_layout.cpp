@@ -1,0 +1,288 @@
+#include "app/ui/KindListBox.h"
+#include "app/ui/MainForm.h"
+#include "app/ui/Pictures.h"
+#include "store/stockfile.h"
+#include "support/ScriptedPlatform.h"
+#include "support/TestFiles.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace wm;
+using wm::test::ScriptedPlatform;
+
+namespace {
+
+std::string SettingsLine(int proportion, int width, int height) {
+    return "<o|opcje|o><h|1|h><i|1|i><b|1|b><q|1|q><s|1|s><t|0|t><p|" + std::to_string(proportion) +
+           "|p><x|" + std::to_string(width) + "|x><y|" + std::to_string(height) + "|y>";
+}
+
+// A main window opened on a stock file with the given settings.
+class Window {
+public:
+    Window(int proportion, int width, int height) {
+        test::WriteLines(StockFilePath(dir.path()),
+                         {SettingsLine(proportion, width, height), std::string(DefaultKindLine)});
+        mainF = std::make_unique<TMainF>(lines, dir.path());
+    }
+    TMainF& operator*() { return *mainF; }
+    TMainF* operator->() { return mainF.get(); }
+
+    QTemporaryDir dir;
+    ScriptedPlatform platform;
+    LineList lines;
+    std::unique_ptr<TMainF> mainF;
+};
+
+QRect R(int x, int y, int w, int h) {
+    return {x, y, w, h};
+}
+
+// The geometry of every panel and of the children that follow it, for a
+// client size with the right column at X, R wide.
+void ExpectLayout(TMainF& f, int cw, int ch, int listWidth, int x, int r) {
+    EXPECT_EQ(f.size(), QSize(cw, ch));
+    EXPECT_EQ(f.CzesciLB->geometry(), R(5, 5, listWidth, ch - 10));
+    const int detailsHeight = f.EdytujPojStanP->isHidden() ? ch - 125 : ch - 190;
+    EXPECT_EQ(f.OpisP->geometry(), R(x, 5, r, detailsHeight));
+    EXPECT_EQ(f.InfoM->geometry(), R(5, 40, r - 10, detailsHeight - 46));
+    EXPECT_EQ(f.Label6->geometry(), R(15, 12, r - 32, 16));
+    EXPECT_EQ(f.SzukajP->geometry(), R(x, ch - 115, r, 50));
+    EXPECT_EQ(f.SzukajE->geometry(), R(5, 13, r - 51, 24));
+    EXPECT_EQ(f.SzukajSB->geometry(), R(r - 41, 7, 36, 36));
+    EXPECT_EQ(f.GlownyP->geometry(), R(x, ch - 55, r, 50));
+    EXPECT_EQ(f.OProgramieSB->geometry(), R(5, 7, 36, 36));
+    EXPECT_EQ(f.OpcjeSB->geometry(), R(45, 6, 36, 36));
+    EXPECT_EQ(f.PrzeladujListeSB->geometry(), R(r - 241, 7, 36, 36));
+    EXPECT_EQ(f.ZamknijSB->geometry(), R(r - 41, 7, 36, 36));
+    // The hidden panels are laid out too, ready to be shown.
+    EXPECT_EQ(f.EdytujStanyP->geometry(), R(x, 5, r, ch - 70));
+    EXPECT_EQ(f.StanIloscM->geometry(), R(5, 40, r - 10, ch - 160));
+    EXPECT_EQ(f.StanZPlikuSB->geometry(), R(125, ch - 111, 36, 36));
+    EXPECT_EQ(f.StanyOK->geometry(), R(r - 41, ch - 111, 36, 36));
+    EXPECT_EQ(f.RodzajP->geometry(), R(x, 5, r, ch - 70));
+    EXPECT_EQ(f.NazwaRodzajE->geometry(), R(64, 39, r - 69, 24));
+    EXPECT_EQ(f.SynonimyRodzajE->geometry(), R(88, 69, r - 93, 24));
+    EXPECT_EQ(f.CenaJE->geometry(), R(144, 101, r - 149, 24));
+    EXPECT_EQ(f.OpisRodzajM->geometry(), R(5, 152, r - 10, ch - 273));
+    EXPECT_EQ(f.NowyRodzajSB->geometry(), R(5, ch - 111, 36, 36));
+    EXPECT_EQ(f.RodzajOK->geometry(), R(r - 41, ch - 111, 36, 36));
+    EXPECT_EQ(f.EdytujPojStanP->geometry(), R(x, ch - 180, r, 115));
+    EXPECT_EQ(f.PojStanIloscE->geometry(), R(96, 40, r - 102, 24));
+    EXPECT_EQ(f.PojStanDodajSB->geometry(), R(5, 75, 36, 36));
+    EXPECT_EQ(f.PojStanOK->geometry(), R(r - 41, 75, 36, 36));
+}
+
+struct ProportionCase {
+    const char* name;
+    int proportion;
+    int listWidth, x, r;
+};
+
+class ProportionTest : public ::testing::TestWithParam<ProportionCase> {};
+
+TEST_P(ProportionTest, LaysOutTheMinimumWindow) {
+    const ProportionCase& c = GetParam();
+    Window w(c.proportion, 680, 430);
+    ExpectLayout(*w, 680, 430, c.listWidth, c.x, c.r);
+}
+
+TEST_P(ProportionTest, StoredSizeBelowTheMinimumOpensAtTheMinimum) {
+    const ProportionCase& c = GetParam();
+    Window w(c.proportion, 500, 300);
+    ExpectLayout(*w, 680, 430, c.listWidth, c.x, c.r);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layout, ProportionTest,
+                         ::testing::Values(ProportionCase{"Halves", 0, 332, 342, 333},
+                                           ProportionCase{"Seven", 7, 285, 295, 380},
+                                           ProportionCase{"Thirty", 30, 128, 138, 537}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Layout, ResizingTheShownWindowLaysItOutAgain) {
+    Window w(7, 680, 430);
+    w->show();
+    w->resize(1000, 700);
+    // 7 % of 1000 is 70: L = 492 - 70.
+    ExpectLayout(*w, 1000, 700, 422, 432, 563);
+}
+
+TEST(Layout, ResizeBelowTheMinimumSnapsBackDimensionByDimension) {
+    Window w(0, 900, 600);
+    w->show();
+    // FormResize holds the minimum by itself, whatever the platform's hint.
+    w->setMinimumSize(0, 0);
+    w->resize(500, 600);
+    ExpectLayout(*w, 680, 600, 332, 342, 333);
+    w->resize(900, 200);
+    ExpectLayout(*w, 900, 430, 442, 452, 443);
+    w->resize(400, 100);
+    ExpectLayout(*w, 680, 430, 332, 342, 333);
+}
+
+TEST(Layout, PanelResizedBelowItsMinimumIsRaised) {
+    Window w(0, 680, 430);
+    w->show();
+    w->OpisP->resize(200, 60);
+    EXPECT_EQ(w->OpisP->size(), QSize(310, 100));
+    EXPECT_EQ(w->InfoM->geometry(), R(5, 40, 300, 54));
+    w->GlownyP->resize(100, 50);
+    EXPECT_EQ(w->GlownyP->size(), QSize(310, 50));
+    EXPECT_EQ(w->ZamknijSB->x(), 269);
+}
+
+TEST(Layout, PanelResizedWhileHiddenIsLaidOutWhenShown) {
+    Window w(0, 680, 430);
+    w->show();
+    ASSERT_TRUE(w->RodzajP->isHidden());
+    w->resize(900, 600);
+    w->PokazRodzajeSB->click();
+    ASSERT_TRUE(w->RodzajP->isVisible());
+    // 133 wider than its design width of 310: the edits and the memo by as
+    // much, the close button 41 from the right edge, the buttons 41 above
+    // the bottom edge.
+    EXPECT_EQ(w->RodzajP->geometry(), R(452, 5, 443, 530));
+    EXPECT_EQ(w->NazwaRodzajE->width(), 241 + 133);
+    EXPECT_EQ(w->SynonimyRodzajE->width(), 217 + 133);
+    EXPECT_EQ(w->CenaJE->width(), 161 + 133);
+    EXPECT_EQ(w->OpisRodzajM->geometry(), R(5, 152, 433, 327));
+    EXPECT_EQ(w->RodzajOK->geometry(), R(402, 489, 36, 36));
+    EXPECT_EQ(w->UsunRodzajSB->geometry(), R(45, 489, 36, 36));
+}
+
+// ---- View switches -------------------------------------------------------
+
+struct SwitchCase {
+    const char* name;
+    std::vector<const char*> pressed;
+    // RodzajP, EdytujPojStanP, EdytujStanyP, OpisP, SzukajP
+    std::array<bool, 5> shown;
+};
+
+class ViewSwitchTest : public ::testing::TestWithParam<SwitchCase> {};
+
+TEST_P(ViewSwitchTest, ShowsTheViewAndFitsTheDetailsPanel) {
+    const SwitchCase& c = GetParam();
+    Window w(0, 680, 430);
+    const QRect list = w->CzesciLB->geometry();
+    const QRect bar = w->GlownyP->geometry();
+    const QRect editor = w->RodzajP->geometry();
+    for (const char* button : c.pressed)
+        w->findChild<QToolButton*>(button)->click();
+    const std::array<QWidget*, 5> panels{w->RodzajP, w->EdytujPojStanP, w->EdytujStanyP, w->OpisP,
+                                         w->SzukajP};
+    for (size_t i = 0; i < panels.size(); ++i)
+        EXPECT_EQ(!panels[i]->isHidden(), c.shown[i]) << panels[i]->objectName().toStdString();
+    EXPECT_FALSE(w->CzesciLB->isHidden());
+    EXPECT_FALSE(w->GlownyP->isHidden());
+    // The details panel makes room for the stock panel only while it is shown.
+    EXPECT_EQ(w->OpisP->geometry(), R(342, 5, 333, c.shown[1] ? 240 : 305));
+    EXPECT_EQ(w->InfoM->height(), c.shown[1] ? 194 : 259);
+    // Nothing else moves.
+    EXPECT_EQ(w->CzesciLB->geometry(), list);
+    EXPECT_EQ(w->GlownyP->geometry(), bar);
+    EXPECT_EQ(w->RodzajP->geometry(), editor);
+}
+
+constexpr std::array<bool, 5> Details{false, false, false, true, true};
+constexpr std::array<bool, 5> EditList{false, false, true, false, false};
+constexpr std::array<bool, 5> SingleStock{false, true, false, true, false};
+constexpr std::array<bool, 5> KindEditor{true, false, false, false, false};
+
+INSTANTIATE_TEST_SUITE_P(
+    Layout, ViewSwitchTest,
+    ::testing::Values(
+        SwitchCase{"StartsInDetails", {}, Details},
+        SwitchCase{"EditListOpens", {"EdytujStanySB"}, EditList},
+        SwitchCase{"EditListTwiceReturns", {"EdytujStanySB", "EdytujStanySB"}, Details},
+        SwitchCase{"SingleStockOpens", {"EdytujPojStanSB"}, SingleStock},
+        SwitchCase{"SingleStockTwiceReturns", {"EdytujPojStanSB", "EdytujPojStanSB"}, Details},
+        SwitchCase{"KindEditorOpens", {"PokazRodzajeSB"}, KindEditor},
+        SwitchCase{"KindEditorTwiceReturns", {"PokazRodzajeSB", "PokazRodzajeSB"}, Details},
+        SwitchCase{"EditorStraightFromEditList", {"EdytujStanySB", "PokazRodzajeSB"}, KindEditor},
+        SwitchCase{
+            "SingleStockStraightFromEditor", {"PokazRodzajeSB", "EdytujPojStanSB"}, SingleStock},
+        SwitchCase{
+            "EditListStraightFromSingleStock", {"EdytujPojStanSB", "EdytujStanySB"}, EditList},
+        SwitchCase{"EditListClose", {"EdytujStanySB", "StanyOK"}, Details},
+        SwitchCase{"EditorClose", {"PokazRodzajeSB", "RodzajOK"}, Details},
+        SwitchCase{"SingleStockClose", {"EdytujPojStanSB", "PojStanOK"}, Details},
+        SwitchCase{"CloseInDetailsStaysInDetails", {"StanyOK"}, Details}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Layout, FullLayoutInTheSingleStockViewKeepsTheDetailsClearOfIt) {
+    // As after the settings dialog: ApplyLayout while the stock panel is open.
+    Window w(0, 680, 430);
+    w->EdytujPojStanSB->click();
+    w->Proportion = 30;
+    w->ApplyLayout();
+    EXPECT_EQ(w->OpisP->geometry(), R(138, 5, 537, 240));
+    EXPECT_EQ(w->EdytujPojStanP->geometry(), R(138, 250, 537, 115));
+    EXPECT_EQ(w->CzesciLB->width(), 128);
+}
+
+TEST(Layout, ViewSwitchLeavesFieldsAndFocusAlone) {
+    Window w(0, 680, 430);
+    w->show();
+    w->NazwaRodzajE->setText("typed");
+    w->StanIloscM->setPlainText("<i|1|i> <n|x|n>");
+    w->CzesciLB->setFocus();
+    for (const char* button : {"PokazRodzajeSB", "EdytujStanySB", "EdytujPojStanSB", "PojStanOK"})
+        w->findChild<QToolButton*>(button)->click();
+    EXPECT_EQ(w->NazwaRodzajE->text(), "typed");
+    EXPECT_EQ(w->StanIloscM->toPlainText(), "<i|1|i> <n|x|n>");
+    EXPECT_EQ(w->CzesciLB->Count(), 1);
+    EXPECT_EQ(w->focusWidget(), w->CzesciLB);
+}
+
+// ---- Look ----------------------------------------------------------------
+
+TEST(Look, BoldWindowRegularListEditsAndMemosAt13Pixels) {
+    Window w(0, 680, 430);
+    for (QWidget* bold : std::initializer_list<QWidget*>{&*w, w->Label6, w->Label3, w->Label5}) {
+        EXPECT_EQ(bold->font().pixelSize(), 13) << bold->objectName().toStdString();
+        EXPECT_TRUE(bold->font().bold()) << bold->objectName().toStdString();
+    }
+    for (QWidget* regular : std::initializer_list<QWidget*>{
+             w->CzesciLB, w->InfoM, w->SzukajE, w->NazwaRodzajE, w->CenaJE, w->OpisRodzajM,
+             w->StanIloscM, w->PojStanIloscE}) {
+        EXPECT_EQ(regular->font().pixelSize(), 13) << regular->objectName().toStdString();
+        EXPECT_FALSE(regular->font().bold()) << regular->objectName().toStdString();
+    }
+    EXPECT_EQ(w->CzesciLB->sizeHintForRow(0), 16);
+}
+
+TEST(Look, EveryButtonIsAFlatPictureButtonWithItsHint) {
+    Window w(0, 680, 430);
+    const auto buttons = w->findChildren<QToolButton*>();
+    EXPECT_EQ(buttons.size(), 24);
+    for (QToolButton* b : buttons) {
+        const std::string name = b->objectName().toStdString();
+        EXPECT_TRUE(b->autoRaise()) << name;
+        EXPECT_EQ(b->size(), QSize(36, 36)) << name;
+        EXPECT_FALSE(b->icon().isNull()) << name;
+        EXPECT_FALSE(b->icon().pixmap(24, 24).isNull()) << name;
+        EXPECT_FALSE(b->toolTip().isEmpty()) << name;
+    }
+    EXPECT_EQ(w->ZamknijSB->toolTip(), "Zamyka program");
+    EXPECT_EQ(w->PrzeladujListeSB->toolTip(), "Wczytuje ponownie bazę elementów z pliku.");
+}
+
+TEST(Look, DialogPicturesLogoAndWindowIconsAreCompiledIn) {
+    for (const char* name : {"StronaSB", "KontaktSB", "WersjaNowaSB", "OpcjeOK", "MainIcon",
+                             "OpcjeIcon", "OProgramieIcon"})
+        EXPECT_FALSE(ButtonPicture(name).pixmap(32, 32).isNull()) << name;
+    const QPixmap logo = ButtonPicture("Logo").pixmap(128, 128);
+    EXPECT_EQ(logo.size(), QSize(128, 128));
+    EXPECT_TRUE(ButtonPicture("NoSuchPicture").isNull());
+    Window w(0, 680, 430);
+    EXPECT_FALSE(w->windowIcon().isNull());
+}
+
+} // namespace
