@@ -1,0 +1,328 @@
+// The analysis and the list operations find kinds through an index; here they
+// are compared with a literal implementation that tests every line against
+// every kind, on random stocks and lists.
+#include "stock/editlist.h"
+#include "store/codepage.h"
+#include "store/errors.h"
+#include "store/numbers.h"
+#include "store/tagged.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+#include <limits>
+#include <random>
+
+using namespace wm;
+using wm::test::Cp;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// ---- The literal definition -------------------------------------------------
+
+bool RefMatches(const std::string& edit, const std::string& kind) {
+    const std::string e = Lower(edit);
+    const std::string k = Lower(kind);
+    const std::string_view name = TagValue(e, 'n');
+    if (name.find('\0') != std::string_view::npos) return false; // a lost character
+    return name == TagValue(k, 'n') ||
+           (!name.empty() && TagValue(k, 's').find(name) != std::string_view::npos);
+}
+
+int RefFirst(const std::string& edit, const LineList& stock) {
+    for (size_t k = 0; k < stock.size(); ++k)
+        if (RefMatches(edit, stock[k])) return static_cast<int>(k);
+    return -1;
+}
+
+bool InRange(int64_t value) {
+    return value >= std::numeric_limits<int32_t>::min() &&
+           value <= std::numeric_limits<int32_t>::max();
+}
+
+Verdict RefCheck(Lines& lines, const LineList& stock, EditListUse use) {
+    Verdict verdict = VerdictOk;
+    for (size_t p = 0; p < lines.size();) {
+        std::string& line = lines[p];
+        for (const char* code : {"<L>", "<N>", "<B>", "<I>"})
+            if (const size_t at = line.find(code); at != std::string::npos) line.erase(at, 3);
+        int count = 0;
+        int last = -1;
+        for (size_t k = 0; k < stock.size(); ++k)
+            if (RefMatches(line, stock[k])) ++count, last = static_cast<int>(k);
+        if (count == 0) line = "<L>" + line;
+        if (count > 1) line = "<N>" + line;
+        std::optional<int32_t> q = TryReadWhole(TagValue(line, 'i'));
+        bool shortage = false;
+        if (q && count == 1) {
+            const std::string& kind = stock[static_cast<size_t>(last)];
+            const int32_t onHand = ReadWhole(TagValue(kind, 'i'));
+            shortage = *q > onHand;
+            bool fits = true;
+            if (use == EditListUse::Add) fits = InRange(int64_t(onHand) + *q);
+            if (use == EditListUse::Take && !shortage) {
+                const auto used = TryReadWhole(TagValue(kind, 'u'));
+                fits = InRange(int64_t(onHand) - *q) && (!used || InRange(int64_t(*used) + *q));
+            }
+            if (!fits) q.reset();
+        }
+        if (!q) {
+            line = "<I>" + line;
+        } else if (shortage) {
+            line = "<B>" + line;
+            verdict = std::max(verdict, VerdictShortage);
+        }
+        if (count != 1 || !q) verdict = VerdictErrors;
+        if (Trim(TagValue(line, 'n')).empty() || Trim(TagValue(line, 'i')).empty())
+            lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(p));
+        else
+            ++p;
+    }
+    return verdict;
+}
+
+void RefMerge(Lines& lines, const LineList& stock) {
+    for (size_t p = 0; p < lines.size(); ++p) {
+        const int k = RefFirst(lines[p], stock);
+        std::optional<int64_t> total;
+        for (size_t q = p + 1; q < lines.size();) {
+            if (RefFirst(lines[q], stock) != k) {
+                ++q;
+                continue;
+            }
+            if (!total) total = ReadWhole(TagValue(lines[p], 'i'));
+            *total += ReadWhole(TagValue(lines[q], 'i'));
+            lines[p] = "<i|" + std::to_string(*total) + "|i> <n|" +
+                       std::string(TagValue(lines[p], 'n')) + "|n>";
+            lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(q));
+        }
+    }
+}
+
+Verdict RefAnalyse(Lines& lines, const LineList& stock, EditListUse use) {
+    if (RefCheck(lines, stock, EditListUse::Check) == VerdictErrors) return VerdictErrors;
+    RefMerge(lines, stock);
+    return RefCheck(lines, stock, use);
+}
+
+std::string RefRebuilt(const std::string& kind, int64_t onHand, const std::string& used) {
+    if (!InRange(onHand)) throw ConversionError("out of range");
+    return KindLine(TagValue(kind, 'n'), std::to_string(onHand), used, TagValue(kind, 's'),
+                    TagValue(kind, 'o'), TagValue(kind, 'c'));
+}
+
+void RefApply(Lines& lines, LineList& stock, EditListUse use) {
+    for (size_t p = 0; p < lines.size();) {
+        if (use == EditListUse::Take && lines[p].find("<B>") != std::string::npos) {
+            ++p;
+            continue;
+        }
+        const int k = RefFirst(lines[p], stock);
+        if (k < 0) throw WarmelioError("no kind");
+        const std::string kind = stock[static_cast<size_t>(k)];
+        const int64_t q = ReadWhole(TagValue(lines[p], 'i'));
+        if (use == EditListUse::Add) {
+            const int64_t onHand = q + ReadWhole(TagValue(kind, 'i'));
+            stock.replace(static_cast<size_t>(k),
+                          RefRebuilt(kind, onHand, std::string(TagValue(kind, 'u'))));
+        } else {
+            const int64_t used = q + ReadWhole(TagValue(kind, 'u'));
+            const int64_t onHand = ReadWhole(TagValue(kind, 'i')) - q;
+            if (!InRange(used)) throw ConversionError("out of range");
+            stock.replace(static_cast<size_t>(k), RefRebuilt(kind, onHand, std::to_string(used)));
+        }
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(p));
+    }
+}
+
+// ---- Random stocks and lists ------------------------------------------------
+
+class Random {
+public:
+    explicit Random(unsigned seed) : engine_(seed) {}
+    size_t Below(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(engine_); }
+    bool Chance(int percent) { return Below(100) < static_cast<size_t>(percent); }
+    template <class T> const T& Pick(const std::vector<T>& from) {
+        return from[Below(from.size())];
+    }
+
+private:
+    std::mt19937 engine_;
+};
+
+const std::vector<std::string>& Words() {
+    static const std::vector<std::string> words = {
+        "R1",    "r1",       "opor",     "OPOR",     "nik", "a",   "A",   " ",   ", ", Cp("ą"),
+        Cp("Ą"), Cp("Łódź"), Cp("łÓDŹ"), Cp("żółw"), "x",   "<L>", "<B>", "555", "NE", "ne"};
+    return words;
+}
+
+const std::vector<std::string>& Counts() {
+    static const std::vector<std::string> counts = {
+        "0", "1", "2", "3", "5", "9", "-1", "2147483647", "-2147483648", " 4", "x", ""};
+    return counts;
+}
+
+// A count that reads and stays far from the ends of the range.
+bool Plain(const std::string& count) {
+    const auto value = TryReadWhole(count);
+    return value && *value > -1000 && *value < 1000;
+}
+
+std::string Phrase(Random& random, size_t most, int mess) {
+    std::string text;
+    for (size_t n = 1 + random.Below(most); n > 0;) {
+        const std::string& word = random.Pick(Words());
+        // A code in a name is removed by the check, which changes the name.
+        if (word.starts_with('<') && !random.Chance(mess)) continue;
+        text += word;
+        --n;
+    }
+    return text;
+}
+
+std::string FlipCase(Random& random, const std::string& text) {
+    QString unicode = ToUnicode(text);
+    for (QChar& c : unicode)
+        if (random.Chance(50)) c = c.isUpper() ? c.toLower() : c.toUpper();
+    return FromUnicode(unicode);
+}
+
+// Mess, in percent, scales the chance of everything that makes a line fail. A
+// tidy stock and list (unique names, numbers that read) get past the analysis
+// often enough to be applied; a messy one tries every code.
+LineList RandomStock(Random& random, size_t kinds, int mess) {
+    Lines lines;
+    for (size_t k = 0; k < kinds; ++k) {
+        std::string name = Phrase(random, 2, mess);
+        if (mess < 100) name += "#" + std::to_string(k);
+        const std::string synonyms = random.Chance(25) ? "" : Phrase(random, 4, mess);
+        std::string onHand = random.Pick(Counts());
+        std::string used = random.Pick(Counts());
+        // Faulty counts only now and then, so that most cases get past them.
+        if (!Plain(onHand) && !random.Chance(mess * 15 / 100)) onHand = "3";
+        if (!Plain(used) && !random.Chance(mess * 15 / 100)) used = "0";
+        std::string line = KindLine(name, onHand, used, synonyms, "", "0");
+        if (random.Chance(mess / 30)) line.replace(0, 3, "<N|");
+        lines.push_back(line);
+    }
+    LineList stock;
+    stock.assign(lines);
+    return stock;
+}
+
+std::string RandomName(Random& random, const LineList& stock, int mess) {
+    if (stock.empty() || random.Chance(mess / 5)) return Phrase(random, 2, mess);
+    const std::string& kind = stock[random.Below(stock.size())];
+    std::string name(TagValue(kind, random.Chance(mess / 2) ? 's' : 'n'));
+    if (!name.empty() && random.Chance(mess / 2)) {
+        const size_t from = random.Below(name.size());
+        name = name.substr(from, 1 + random.Below(name.size() - from));
+    }
+    return random.Chance(40) ? FlipCase(random, name) : name;
+}
+
+Lines RandomList(Random& random, const LineList& stock, size_t count, int mess) {
+    Lines lines;
+    for (size_t n = 0; n < count; ++n) {
+        if (!lines.empty() && random.Chance(15)) {
+            lines.push_back(random.Pick(lines));
+            continue;
+        }
+        const std::string name = RandomName(random, stock, mess);
+        std::string quantity = random.Pick(Counts());
+        if (!Plain(quantity) && !random.Chance(mess)) quantity = "1";
+        std::string line = random.Chance(80) ? "<i|" + quantity + "|i> <n|" + name + "|n>"
+                                             : "<n|" + name + "|n>x<i|" + quantity + "|i>";
+        if (random.Chance(mess / 20)) line = random.Chance(50) ? "" : "<I|1|I> <N|" + name + "|N>";
+        if (random.Chance(mess / 10))
+            line.insert(random.Below(line.size() + 1), random.Pick(Words()));
+        if (random.Chance(mess / 50))
+            line.insert(random.Below(line.size() + 1), std::string(1, '\0'));
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// What an operation left behind, or the kind of error that ended it.
+struct Outcome {
+    Lines lines;
+    Lines stock;
+    int verdict = -1;
+    std::string error;
+    bool operator==(const Outcome&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Outcome& o) {
+    out << "verdict " << o.verdict << " error '" << o.error << "'\n";
+    for (const auto& l : o.lines)
+        out << "  line  " << ToUnicode(l).toStdString() << "\n";
+    for (const auto& l : o.stock)
+        out << "  kind  " << ToUnicode(l).toStdString() << "\n";
+    return out;
+}
+
+template <class Analyse, class Apply>
+Outcome Run(Lines lines, LineList stock, EditListUse use, Analyse analyse, Apply apply) {
+    Outcome outcome;
+    try {
+        outcome.verdict = analyse(lines, stock, use);
+        if (use != EditListUse::Check && outcome.verdict != VerdictErrors) apply(lines, stock, use);
+    } catch (const ConversionError&) {
+        outcome.error = "conversion";
+    } catch (const WarmelioError&) {
+        outcome.error = "other";
+    }
+    outcome.lines = lines;
+    outcome.stock = stock.lines();
+    return outcome;
+}
+
+void Compare(const LineList& stock, const Lines& list, const std::string& label) {
+    for (const EditListUse use : {EditListUse::Check, EditListUse::Add, EditListUse::Take}) {
+        const Outcome expected = Run(list, stock, use, RefAnalyse, RefApply);
+        const Outcome actual = Run(
+            list, stock, use,
+            [](Lines& l, const LineList& s, EditListUse u) { return AnalyseEditList(l, s, u); },
+            [](Lines& l, LineList& s, EditListUse u) {
+                u == EditListUse::Add ? AddEditList(l, s) : TakeEditList(l, s);
+            });
+        ASSERT_EQ(actual, expected) << label << ", use " << static_cast<int>(use) << ", list:\n"
+                                    << Outcome{list, stock.lines(), -1, ""};
+    }
+}
+
+void Compare(unsigned seed, size_t kinds, size_t lines) {
+    Random random(seed);
+    const int mess = std::vector<int>{100, 30, 0}[seed % 3];
+    const LineList stock = RandomStock(random, kinds, mess);
+    Compare(stock, RandomList(random, stock, lines, mess), "seed " + std::to_string(seed));
+}
+
+// A hand-edited line with a capital tag reads under another name once
+// rebuilt: the next line may now name it.
+TEST(EditListAgainstLiteralDefinition, RebuiltKindIsLookedUpAnew) {
+    LineList stock;
+    stock.assign(
+        {"<N|ab|n> <i|5|i> <u|0|u> <s||s> <o||o> <c|0|c>", KindLine("|ab", "5", "0", "", "", "0")});
+    Compare(stock, {"<i|1|i> <n|ab|n>", "<i|1|i> <n||ab|n>"}, "fixture");
+    // The rebuilt first kind is the one the second line names.
+    Lines lines = {"<i|1|i> <n|ab|n>", "<i|1|i> <n||ab|n>"};
+    ASSERT_EQ(AnalyseEditList(lines, stock, EditListUse::Add), VerdictOk);
+    AddEditList(lines, stock);
+    EXPECT_EQ(stock[0], KindLine("|ab", "7", "0", "", "", "0"));
+    EXPECT_EQ(stock[1], KindLine("|ab", "5", "0", "", "", "0"));
+}
+
+TEST(EditListAgainstLiteralDefinition, SmallStocksAndLists) {
+    for (unsigned seed = 1; seed <= 3000; ++seed)
+        Compare(seed, 1 + seed % 12, seed % 11);
+}
+
+TEST(EditListAgainstLiteralDefinition, LargerStocksAndLists) {
+    for (unsigned seed = 1; seed <= 21; ++seed)
+        Compare(100000 + seed, 200 + seed, 60);
+}
+
+} // namespace
