@@ -144,14 +144,20 @@ void TOProgramieF::WersjaNowaSBClick() {
     }
 }
 
+void TOProgramieF::CentreOnScreen() {
+    // The native window gives the frame's size, so the whole window is centred.
+    winId();
+    const QWidget* owner = parentWidget();
+    const QScreen* where = owner ? owner->screen() : screen();
+    if (!where) return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(where->availableGeometry().center());
+    move(frame.topLeft());
+}
+
 void TMainF::OProgramieSBClick() {
     if (!OProgramieF) return;
-    // Centred on the screen rather than over its owner.
-    if (const QScreen* screen = this->screen()) {
-        const QRect area = screen->availableGeometry();
-        OProgramieF->move(area.center() -
-                          QPoint(OProgramieF->width() / 2, OProgramieF->height() / 2));
-    }
+    OProgramieF->CentreOnScreen(); // on the screen rather than over its owner
     OProgramieF->exec();
 }
 

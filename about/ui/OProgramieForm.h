@@ -37,6 +37,8 @@ public:
     void KontaktSBClick();
     void WersjaNowaSBClick();
 
+    void CentreOnScreen();
+
 private:
     void BuildControls();
     TMainF& MainF;

@@ -1,0 +1,287 @@
+#include "app/ui/KindListBox.h"
+#include "app/ui/MainForm.h"
+#include "settings/ui/OpcjeForm.h"
+#include "support/ScriptedPlatform.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+#include <memory>
+
+using namespace wm;
+using wm::test::ScriptedPlatform;
+
+namespace {
+
+// The main window (default stock file) with its settings dialog; the dialog
+// is opened through the main window's button handler.
+class SettingsDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mainF = std::make_unique<TMainF>(lines, dir.path());
+        opcjeF = std::make_unique<TOpcjeF>(*mainF, mainF.get());
+        mainF->OpcjeF = opcjeF.get();
+    }
+    void TearDown() override { mainF->OpcjeF = nullptr; }
+
+    // Opens the dialog, runs act while it is up, and returns after it closed.
+    // act closes it; if it does not, the test fails and the dialog is closed.
+    void WhileOpen(const std::function<void(TOpcjeF&)>& act) {
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            ran = true;
+            EXPECT_EQ(QApplication::activeModalWidget(), opcjeF.get());
+            act(*opcjeF);
+            if (opcjeF->isVisible()) {
+                ADD_FAILURE() << "the dialog is still open";
+                opcjeF->close();
+            }
+        });
+        mainF->OpcjeSBClick();
+        EXPECT_TRUE(ran);
+    }
+    void CloseWithButton() { opcjeF->OpcjeOK->click(); }
+
+    QTemporaryDir dir;
+    ScriptedPlatform platform;
+    LineList lines;
+    std::unique_ptr<TMainF> mainF;
+    std::unique_ptr<TOpcjeF> opcjeF;
+};
+
+TEST_F(SettingsDialog, ControlsAsDesigned) {
+    EXPECT_EQ(opcjeF->windowTitle(), "Ustawienia");
+    EXPECT_EQ(opcjeF->minimumSize(), QSize(231, 358));
+    EXPECT_EQ(opcjeF->maximumSize(), QSize(231, 358));
+    EXPECT_FALSE(opcjeF->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(opcjeF->windowFlags() & Qt::WindowMinimizeButtonHint);
+
+    EXPECT_EQ(opcjeF->GroupBox1->title(), "  Podpowiedzi i Komunikaty  ");
+    EXPECT_EQ(opcjeF->GroupBox2->title(), "  Wygląd i Proporcje  ");
+    EXPECT_EQ(opcjeF->GroupBox3->title(), "  Wyszukiwanie i Statystyka  ");
+    EXPECT_EQ(opcjeF->OPodpowiedziB->text(), "Pokazuj Podpowiedzi");
+    EXPECT_EQ(opcjeF->OKomIB->text(), "Wyświetlaj Informacje");
+    EXPECT_EQ(opcjeF->OKomBB->text(), "Wyświetlaj Błędy");
+    EXPECT_EQ(opcjeF->OKomPB->text(), "Pytaj o Potwierdzenie");
+    EXPECT_EQ(opcjeF->OSzukajDynB->text(), "Szukaj Dynamicznie");
+    EXPECT_EQ(opcjeF->OPokazStatB->text(), "Pokazuj Statystyki w Opisie");
+    EXPECT_EQ(opcjeF->OProporcjeB->minimum(), 0);
+    EXPECT_EQ(opcjeF->OProporcjeB->maximum(), 30);
+    EXPECT_EQ(opcjeF->OProporcjeB->tickPosition(), QSlider::TicksBelow);
+    EXPECT_EQ(opcjeF->OProporcjeB->value(), 7);
+    EXPECT_EQ(opcjeF->OpcjeOK->geometry(), QRect(187, 315, 36, 36));
+
+    // Tab runs through the controls in this order and back to the first.
+    std::vector<QString> order;
+    QWidget* w = opcjeF->OPodpowiedziB;
+    do {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled()) order.push_back(w->objectName());
+        w = w->nextInFocusChain();
+    } while (w != opcjeF->OPodpowiedziB);
+    EXPECT_EQ(order, (std::vector<QString>{"OPodpowiedziB", "OKomIB", "OKomBB", "OKomPB",
+                                           "OProporcjeB", "OSzukajDynB", "OPokazStatB"}));
+}
+
+TEST_F(SettingsDialog, ShowsTheSwitchesAndLeavesThemAsTheyWere) {
+    for (const bool first : {true, false}) {
+        SCOPED_TRACE(first);
+        mainF->ShowHints = first;
+        mainF->ShowInfo = !first;
+        mainF->ShowErrors = first;
+        mainF->AskConfirm = !first;
+        mainF->DynamicSearch = first;
+        mainF->ShowStats = !first;
+        WhileOpen([&](TOpcjeF& d) {
+            EXPECT_EQ(d.OPodpowiedziB->isChecked(), first);
+            EXPECT_EQ(d.OKomIB->isChecked(), !first);
+            EXPECT_EQ(d.OKomBB->isChecked(), first);
+            EXPECT_EQ(d.OKomPB->isChecked(), !first);
+            EXPECT_EQ(d.OSzukajDynB->isChecked(), first);
+            EXPECT_EQ(d.OPokazStatB->isChecked(), !first);
+            CloseWithButton();
+        });
+        EXPECT_EQ(mainF->ShowHints, first);
+        EXPECT_EQ(mainF->ShowInfo, !first);
+        EXPECT_EQ(mainF->ShowErrors, first);
+        EXPECT_EQ(mainF->AskConfirm, !first);
+        EXPECT_EQ(mainF->DynamicSearch, first);
+        EXPECT_EQ(mainF->ShowStats, !first);
+    }
+}
+
+struct ProportionCase {
+    const char* name;
+    int32_t proportion;
+    int shown;        // slider position while open
+    int32_t returned; // Proportion after closing untouched
+};
+void PrintTo(const ProportionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ProportionRoundTrip : public SettingsDialog,
+                            public ::testing::WithParamInterface<ProportionCase> {};
+
+TEST_P(ProportionRoundTrip, ShowsReversedAndHeldToTheSlider) {
+    const ProportionCase& c = GetParam();
+    mainF->Proportion = c.proportion;
+    WhileOpen([&](TOpcjeF& d) {
+        EXPECT_EQ(d.OProporcjeB->value(), c.shown);
+        CloseWithButton();
+    });
+    EXPECT_EQ(mainF->Proportion, c.returned);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, ProportionRoundTrip,
+                         ::testing::Values(ProportionCase{"Halves", 0, 30, 0},
+                                           ProportionCase{"Inside", 12, 18, 12},
+                                           ProportionCase{"Narrowest", 30, 0, 30},
+                                           ProportionCase{"AboveComesBackAs30", 45, 0, 30},
+                                           ProportionCase{"BelowComesBackAs0", -5, 30, 0},
+                                           ProportionCase{"LargestWholeNumber", INT32_MAX, 0, 30},
+                                           ProportionCase{"SmallestWholeNumber", INT32_MIN, 30, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct CloseCase {
+    const char* name;
+    std::function<void(TOpcjeF&)> close;
+};
+void PrintTo(const CloseCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class EveryWayOfClosing : public SettingsDialog, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(EveryWayOfClosing, KeepsWhatTheControlsShow) {
+    // Default file: every switch on but statistics, Proportion 0.
+    WhileOpen([&](TOpcjeF& d) {
+        for (QCheckBox* box :
+             {d.OPodpowiedziB, d.OKomIB, d.OKomBB, d.OKomPB, d.OSzukajDynB, d.OPokazStatB})
+            box->setChecked(!box->isChecked());
+        d.OProporcjeB->setValue(5);
+        GetParam().close(d);
+    });
+    EXPECT_FALSE(mainF->ShowHints);
+    EXPECT_FALSE(mainF->ShowInfo);
+    EXPECT_FALSE(mainF->ShowErrors);
+    EXPECT_FALSE(mainF->AskConfirm);
+    EXPECT_FALSE(mainF->DynamicSearch);
+    EXPECT_TRUE(mainF->ShowStats);
+    EXPECT_EQ(mainF->Proportion, 25);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, EveryWayOfClosing,
+    ::testing::Values(CloseCase{"OkButton", [](TOpcjeF& d) { d.OpcjeOK->click(); }},
+                      // What the title bar's close button sends to the window.
+                      CloseCase{"WindowCloseButton",
+                                [](TOpcjeF& d) {
+                                    QCloseEvent event;
+                                    QApplication::sendEvent(d.windowHandle(), &event);
+                                }},
+                      CloseCase{"EscapeKey",
+                                [](TOpcjeF& d) { QTest::keyClick(&d, Qt::Key_Escape); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct LayoutCase {
+    const char* name;
+    int slider; // -1: left as shown
+    int32_t proportion;
+    int listWidth; // of CzesciLB in a client area 1000 wide
+};
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LayoutAfterClosing : public SettingsDialog,
+                           public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(LayoutAfterClosing, MovesTheColumnsAtOnce) {
+    const LayoutCase& c = GetParam();
+    mainF->resize(1000, 600);
+    mainF->CzesciLB->setGeometry(0, 0, 1, 1); // only a new layout puts it back
+    WhileOpen([&](TOpcjeF& d) {
+        if (c.slider >= 0) d.OProporcjeB->setValue(c.slider);
+        CloseWithButton();
+    });
+    EXPECT_EQ(mainF->Proportion, c.proportion);
+    EXPECT_EQ(mainF->CzesciLB->geometry(), QRect(5, 5, c.listWidth, 590));
+}
+
+// Proportion 0 halves the usable 985 pixels; each unit takes 1 % of 1000 off the list.
+INSTANTIATE_TEST_SUITE_P(Slider, LayoutAfterClosing,
+                         ::testing::Values(LayoutCase{"UntouchedStillLaysOut", -1, 0, 492},
+                                           LayoutCase{"FarLeftIs30PercentNarrower", 0, 30, 192},
+                                           LayoutCase{"FarRightIsHalves", 30, 0, 492},
+                                           LayoutCase{"InBetween", 20, 10, 392}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsDialog, TooltipsFollowTheBoxWhenItCloses) {
+    ASSERT_TRUE(mainF->ShowHints); // default file
+    const QString mainHint = "Wyświetla opcje programu";
+    WhileOpen([&](TOpcjeF& d) {
+        EXPECT_EQ(d.OpcjeOK->toolTip(), "") << "off in the first showing of a run";
+        d.OPodpowiedziB->setChecked(false);
+        CloseWithButton();
+    });
+    EXPECT_EQ(mainF->OpcjeSB->toolTip(), "");
+    EXPECT_EQ(opcjeF->OpcjeOK->toolTip(), "");
+
+    // The main window's switch alone (as at a reload) leaves the dialog's hint alone.
+    mainF->ShowHints = true;
+    mainF->ApplyHints();
+    EXPECT_EQ(mainF->OpcjeSB->toolTip(), mainHint);
+    EXPECT_EQ(opcjeF->OpcjeOK->toolTip(), "");
+
+    WhileOpen([&](TOpcjeF& d) {
+        EXPECT_TRUE(d.OPodpowiedziB->isChecked());
+        EXPECT_EQ(d.OpcjeOK->toolTip(), "");
+        CloseWithButton();
+    });
+    EXPECT_EQ(mainF->OpcjeSB->toolTip(), mainHint);
+    WhileOpen([&](TOpcjeF& d) {
+        EXPECT_EQ(d.OpcjeOK->toolTip(), "Zamyka opcje") << "from the showing after a ticked close";
+        d.OPodpowiedziB->setChecked(false);
+        CloseWithButton();
+    });
+    EXPECT_EQ(opcjeF->OpcjeOK->toolTip(), "");
+    EXPECT_EQ(mainF->OpcjeSB->toolTip(), "");
+}
+
+TEST_F(SettingsDialog, StatisticsWaitForTheNextRefreshOfTheDetails) {
+    ASSERT_FALSE(mainF->ShowStats);
+    const QString before = mainF->InfoM->toPlainText();
+    WhileOpen([&](TOpcjeF& d) {
+        d.OPokazStatB->setChecked(true);
+        CloseWithButton();
+    });
+    EXPECT_TRUE(mainF->ShowStats);
+    EXPECT_EQ(mainF->InfoM->toPlainText(), before);
+    mainF->ShowKindInfo();
+    EXPECT_NE(mainF->InfoM->toPlainText(), before);
+}
+
+TEST_F(SettingsDialog, OpensOverTheMainWindow) {
+    mainF->show();
+    mainF->move(10, 20); // away from the middle of the screen
+    QPoint centre;
+    WhileOpen([&](TOpcjeF& d) {
+        centre = d.geometry().center();
+        CloseWithButton();
+    });
+    EXPECT_LE((centre - mainF->geometry().center()).manhattanLength(), 2);
+}
+
+} // namespace
