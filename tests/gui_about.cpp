@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -152,6 +153,12 @@ TEST_F(AboutDialog, ShowsTheMainCaptionTheButtonsAndTheDescription) {
     EXPECT_TRUE(description.startsWith("Program ten jest prostym katalogiem podzespołów"));
     EXPECT_TRUE(description.endsWith("wystarczy wpisać 3k3, 3,3k lub 3.3k)"));
     EXPECT_FALSE(description.contains('\n')) << "one line, wrapped by the memo";
+    aboutF->show();
+    QApplication::processEvents();
+    const QScrollBar* scroll = aboutF->OpisM->verticalScrollBar();
+    EXPECT_GT(scroll->maximum(), 0) << "longer than the memo";
+    EXPECT_EQ(scroll->value(), 0) << "shown from its beginning";
+    aboutF->hide();
     EXPECT_EQ(aboutF->windowTitle(), "O Programie....");
     EXPECT_EQ(aboutF->minimumSize(), QSize(360, 327));
     EXPECT_EQ(aboutF->maximumSize(), QSize(360, 327));

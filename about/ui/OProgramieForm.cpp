@@ -105,6 +105,7 @@ void TOProgramieF::FormCreate() {
         "*.txt. Aplikacja zawiera prostą wyszukiwarkę a dzięki edycji synonimów nazw elementów "
         "nie musimy wpisywać jego pełnej nazwy (np. dla elementu 'Rezystor 3.3k' wystarczy "
         "wpisać 3k3, 3,3k lub 3.3k)");
+    OpisM->moveCursor(QTextCursor::Start); // shown from its beginning
 }
 
 void TOProgramieF::StronaSBClick() {

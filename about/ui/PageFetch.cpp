@@ -25,6 +25,7 @@ std::string FetchPageText(const QString& address, int timeoutMs) {
 
     std::string text;
     const auto take = [&] {
+        if (!reply->isOpen()) return; // aborted: nothing is left to read
         const QByteArray bytes = reply->readAll();
         text.append(bytes.constData(), static_cast<size_t>(bytes.size()));
     };
