@@ -122,8 +122,26 @@ std::string EditLineName(std::string_view editLine) {
     return std::string(TagValue(Lower(editLine), 'n'));
 }
 
+void LowerForKey(std::string_view kindLine, std::string& lowered) {
+    // The first markers found in a prefix are the first in the whole line, so
+    // when the prefix up to the synonyms holds all four, the long description
+    // after them need not be lowered.
+    const size_t end = kindLine.find("|s>");
+    if (end != std::string_view::npos) {
+        lowered.assign(kindLine.substr(0, end + 3));
+        LowerInPlace(lowered);
+        const auto has = [&](std::string_view marker) {
+            return lowered.find(marker) != std::string::npos;
+        };
+        if (has("<n|") && has("|n>") && has("<s|")) return;
+    }
+    lowered.assign(kindLine);
+    LowerInPlace(lowered);
+}
+
 KindMatchKey MatchKeyOf(std::string_view kindLine) {
-    const std::string lowered = Lower(kindLine);
+    std::string lowered;
+    LowerForKey(kindLine, lowered);
     return {std::string(TagValue(lowered, 'n')), std::string(TagValue(lowered, 's'))};
 }
 
@@ -174,8 +192,7 @@ void KindMatcher::Build() {
     std::string lowered;
     for (size_t k = 0; k < stock_.size(); ++k) {
         const int kind = static_cast<int>(k);
-        lowered.assign(stock_[k]);
-        LowerInPlace(lowered);
+        LowerForKey(stock_[k], lowered);
         const auto named = ids_.find(TagValue(lowered, 'n'));
         if (named != ids_.end() && named->second >= 0) count(named->second, kind);
         automaton.Scan(TagValue(lowered, 's'), [&](int id) { count(id, kind); });

@@ -24,6 +24,8 @@ struct KindMatchKey {
     bool operator==(const KindMatchKey&) const = default;
 };
 KindMatchKey MatchKeyOf(std::string_view kindLine);
+// Lowers the part of the kind line that its n and s tags are read from.
+void LowerForKey(std::string_view kindLine, std::string& lowered);
 
 // A zero byte stands in an edit line for a character the code page cannot
 // hold; a name with one matches nothing, whatever the stock holds.

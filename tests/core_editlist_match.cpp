@@ -205,6 +205,11 @@ LineList RandomStock(Random& random, size_t kinds, int mess) {
         if (!Plain(used) && !random.Chance(mess * 15 / 100)) used = "0";
         std::string line = KindLine(name, onHand, used, synonyms, "", "0");
         if (random.Chance(mess / 30)) line.replace(0, 3, "<N|");
+        if (random.Chance(mess / 20)) {
+            // Stray markers, as only a hand-edited file holds them.
+            static const std::vector<std::string> markers = {"|s>", "|S>", "<s|", "|n>", "<N|"};
+            line.insert(random.Below(line.size() + 1), random.Pick(markers));
+        }
         lines.push_back(line);
     }
     LineList stock;
