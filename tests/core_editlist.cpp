@@ -12,6 +12,16 @@ using wm::test::Cp;
 
 namespace {
 
+// Every row of a table names what it checks; tests and messages show that.
+template <class Row>
+requires requires(const Row& row) {
+    std::string_view(row.what);
+}
+std::ostream& operator<<(std::ostream& out, const Row& row) {
+    return out << row.what;
+}
+constexpr auto ByWhat = [](const auto& info) { return std::string(info.param.what); };
+
 using Lines = std::vector<std::string>;
 
 std::string Kind(const std::string& name, const std::string& onHand, const std::string& syn = "",
@@ -44,9 +54,6 @@ struct MatchCase {
     std::string kind;
     bool matches;
 };
-std::ostream& operator<<(std::ostream& out, const MatchCase& c) {
-    return out << c.what;
-}
 
 class MatchTest : public ::testing::TestWithParam<MatchCase> {};
 
@@ -73,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"RealSubByteMatchesRealSubByte", "<n|a\x1A|n>", Kind("a\x1A", "1"), true},
         MatchCase{"LostCharacterMatchesNothing", std::string("<n|a\0|n>", 8),
                   Kind(std::string("a\0", 2), "1"), false}),
-    [](const auto& info) { return std::string(info.param.what); });
+    ByWhat);
 
 // ---- CheckEditList: codes and verdicts -----------------------------------
 
@@ -83,9 +90,6 @@ struct CheckCase {
     Lines expected;
     Verdict verdict;
 };
-std::ostream& operator<<(std::ostream& out, const CheckCase& c) {
-    return out << c.what;
-}
 
 class CheckTest : public ::testing::TestWithParam<CheckCase> {};
 
@@ -161,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {Cp("<i|10|i> <n|ŁĄCZNIK|n>")},
                   {Cp("<i|10|i> <n|ŁĄCZNIK|n>")},
                   VerdictOk}),
-    [](const auto& info) { return std::string(info.param.what); });
+    ByWhat);
 
 TEST(CheckEditList, KindOnHandThatDoesNotReadStopsWithCodesSoFar) {
     const LineList stock = Stock({Kind("R1", "4"), Kind("R2", "4,5"), Kind("R3", "1")});
@@ -190,9 +194,6 @@ struct AnalyseCase {
     Lines expected;
     Verdict verdict;
 };
-std::ostream& operator<<(std::ostream& out, const AnalyseCase& c) {
-    return out << c.what;
-}
 
 class AnalyseTest : public ::testing::TestWithParam<AnalyseCase> {};
 
@@ -291,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   EditListUse::Take,
                                   {"<i|5|i> <n|R1|n>"},
                                   VerdictOk}),
-    [](const auto& info) { return std::string(info.param.what); });
+    ByWhat);
 
 TEST(AnalyseEditList, EmptyListIsFine) {
     Lines lines;

@@ -11,6 +11,16 @@ using wm::test::Cp;
 
 namespace {
 
+// Every row of a table names what it checks; tests and messages show that.
+template <class Row>
+requires requires(const Row& row) {
+    std::string_view(row.what);
+}
+std::ostream& operator<<(std::ostream& out, const Row& row) {
+    return out << row.what;
+}
+constexpr auto ByWhat = [](const auto& info) { return std::string(info.param.what); };
+
 using Lines = std::vector<std::string>;
 
 // ---- The memo's lines -------------------------------------------------------
@@ -20,9 +30,6 @@ struct MemoCase {
     QString text;
     QStringList lines;
 };
-std::ostream& operator<<(std::ostream& out, const MemoCase& c) {
-    return out << c.what;
-}
 
 class MemoTextTest : public ::testing::TestWithParam<MemoCase> {};
 
@@ -39,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(Memo, MemoTextTest,
                                            MemoCase{"LoneBreakIsOneEmptyLine", "\n", {""}},
                                            MemoCase{"EmptyLastLineKept", "a\n\n", {"a", ""}},
                                            MemoCase{"EmptyLineInside", "a\n\nb", {"a", "", "b"}}),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         ByWhat);
 
 // ---- Characters the code page cannot hold -----------------------------------
 
@@ -76,9 +83,6 @@ struct Utf8Case {
     std::string bytes;
     bool valid;
 };
-std::ostream& operator<<(std::ostream& out, const Utf8Case& c) {
-    return out << c.what;
-}
 
 class Utf8Test : public ::testing::TestWithParam<Utf8Case> {};
 
@@ -99,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Utf8Case{"Surrogate", "\xED\xA0\x80", false},
                       Utf8Case{"AboveUnicode", "\xF4\x90\x80\x80", false},
                       Utf8Case{"StrayContinuation", "a\x80", false}),
-    [](const auto& info) { return std::string(info.param.what); });
+    ByWhat);
 
 TEST(EditListFile, Utf8WithOrWithoutMarkAndWindows1250) {
     const QStringList polish = {QString::fromUtf8("<i|2|i> <n|Łącznik żółty|n>"), "<i|1|i>"};

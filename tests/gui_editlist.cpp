@@ -320,4 +320,17 @@ TEST_F(EditListTest, InsertingNeedsASelectionAndTheShownPanel) {
     EXPECT_TRUE(platform.boxes.empty());
 }
 
+TEST_F(EditListTest, NoBreakSpaceInANameSurvivesTheMemo) {
+    Open({Resistor("4"), KindLine("C\xA0"
+                                  "1",
+                                  "2", "0", "", "", "0")});
+    mainF->CzesciLB->SetItemIndex(0);
+    mainF->CzesciLBDblClick();
+    mainF->StanDodajListaSB->click();
+    EXPECT_EQ(lines[1], KindLine("C\xA0"
+                                 "1",
+                                 "3", "0", "", "", "0"));
+    ExpectBoxes({{Kind::Info, "Dodawanie"}});
+}
+
 } // namespace

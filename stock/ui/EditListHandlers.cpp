@@ -6,6 +6,7 @@
 #include "store/stockfile.h"
 
 #include <QPlainTextEdit>
+#include <QTextDocument>
 
 namespace wm {
 namespace {
@@ -20,16 +21,25 @@ const QString ProblemsTitle = "Problemy z Lista";
 const QString FoundText = "Analiza listy elementów została zakończona pomyslnie. Wszystkie "
                           "rodzaje elementów zostały odnalezione.";
 
+// The memo's text as typed: toPlainText would turn no-break spaces, which a
+// kind's name may hold, into blanks. A line separator breaks the line too.
+QString MemoText(const QPlainTextEdit* memo) {
+    QString text = memo->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, '\n');
+    text.replace(QChar::LineSeparator, '\n');
+    return text;
+}
+
 // The memo's lines for the logic, written back when the work is done, also
 // when an error ends it, so the memo shows every code written so far.
 class MemoLines {
 public:
     explicit MemoLines(QPlainTextEdit* memo)
-        : memo_(memo), typed_(SplitMemoText(memo->toPlainText())), lines(EncodeEditLines(typed_)) {}
+        : memo_(memo), typed_(SplitMemoText(MemoText(memo))), lines(EncodeEditLines(typed_)) {}
     ~MemoLines() {
         const QString text = JoinMemoText(DecodeEditLines(lines, typed_));
         // Untouched, the memo keeps its cursor and undo history.
-        if (text != memo_->toPlainText()) memo_->setPlainText(text);
+        if (text != MemoText(memo_)) memo_->setPlainText(text);
     }
     MemoLines(const MemoLines&) = delete;
     MemoLines& operator=(const MemoLines&) = delete;
@@ -39,6 +49,7 @@ private:
     QStringList typed_;
 
 public:
+    // Made from typed_, so declared after it.
     std::vector<std::string> lines;
 };
 
@@ -110,7 +121,7 @@ void TMainF::CzesciLBDblClick() {
     const int selected = CzesciLB->ItemIndex();
     // The panel's own visibility: the window itself need not be on screen.
     if (selected < 0 || !EdytujStanyP->isVisibleTo(this)) return;
-    QStringList lines = SplitMemoText(StanIloscM->toPlainText());
+    QStringList lines = SplitMemoText(MemoText(StanIloscM));
     lines.push_back(ToUnicode("<i|1|i> <n|" + CzesciLB->Item(selected) + "|n>"));
     StanIloscM->setPlainText(JoinMemoText(lines));
 }
