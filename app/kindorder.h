@@ -2,13 +2,21 @@
 #include "store/stocklines.h"
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace wm {
 
-// The indices of the lines in the order in which the kind list shows their
-// names: the collation of the user's language, equal names by line index.
-// Kept until the lines change, so a search can refill the list without sorting.
+// The indices of the names in the order in which the kind list shows them:
+// the collation of the user's language, equal names by index.
+std::vector<uint32_t> CollationOrder(const std::vector<std::string_view>& names);
+
+// The same for the names of the lines, kept until the lines change, so a
+// search can refill the list without sorting.
 const std::vector<uint32_t>& KindListOrder(const LineList& lines);
+
+// Puts the names in the order of the kind list.
+void SortKindNames(std::vector<std::string>& names);
 
 } // namespace wm

@@ -73,9 +73,19 @@ class KindOrderTest : public ::testing::TestWithParam<OrderCase> {};
 TEST_P(KindOrderTest, ListShowsPolishAlphabeticalOrder) {
     const OrderCase& c = GetParam();
     std::vector<std::string> lines;
-    for (const char* name : c.fileOrder)
+    std::vector<std::string> names;
+    for (const char* name : c.fileOrder) {
         lines.push_back(Kind(name));
+        names.push_back(Cp(name));
+    }
     EXPECT_EQ(Ordered(Lines(lines)), c.shown);
+    // Names sorted on their own, as the list holds them after a failed
+    // refresh, come in the same order.
+    SortKindNames(names);
+    std::vector<std::string> shown;
+    for (const std::string& name : names)
+        shown.push_back(ToUnicode(name).toStdString());
+    EXPECT_EQ(shown, c.shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(

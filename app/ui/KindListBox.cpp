@@ -1,6 +1,6 @@
 #include "app/ui/KindListBox.h"
 
-#include "app/collation.h"
+#include "app/kindorder.h"
 #include "store/codepage.h"
 
 #include <QMouseEvent>
@@ -134,13 +134,6 @@ QItemSelectionModel::SelectionFlags KindListBox::selectionCommand(const QModelIn
     // selection keeps it.
     const auto flags = QListView::selectionCommand(index, event);
     return flags.testFlag(QItemSelectionModel::Deselect) ? QItemSelectionModel::NoUpdate : flags;
-}
-
-void SortKindNames(std::vector<std::string>& names) {
-    const KindCollation& collation = KindCollation::Instance();
-    std::stable_sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
-        return collation.Compare(a, b) < 0;
-    });
 }
 
 } // namespace wm

@@ -64,7 +64,4 @@ private:
     bool changedByUser_ = false;
 };
 
-// Sorts names as the kind list shows them.
-void SortKindNames(std::vector<std::string>& names);
-
 } // namespace wm
