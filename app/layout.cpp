@@ -25,6 +25,14 @@ void Title(std::vector<ChildRule>& rules, std::string_view bevel, std::string_vi
     rules.push_back(Width(label, 32));
 }
 
+// A row of buttons along the bottom edge, the close button at its right end.
+void BottomButtons(std::vector<ChildRule>& rules, std::initializer_list<std::string_view> buttons,
+                   std::string_view close) {
+    for (const std::string_view button : buttons)
+        rules.push_back(Top(button, 41));
+    rules.push_back({close, 41, 41, {}, {}});
+}
+
 std::vector<ChildRule> DetailsRules() {
     std::vector<ChildRule> rules;
     Title(rules, "Bevel1", "Label6");
@@ -47,10 +55,10 @@ std::vector<ChildRule> EditListRules() {
     std::vector<ChildRule> rules;
     Title(rules, "Bevel3", "Label4");
     rules.push_back({"StanIloscM", {}, {}, 10, 90});
-    for (std::string_view button : {"StanDodajListaSB", "StanZabierzListaSB", "StanAnalizujListeSB",
-                                    "StanZPlikuSB", "StanuElementWstawSB", "StanyOknoWyczyscSB"})
-        rules.push_back(Top(button, 41));
-    rules.push_back({"StanyOK", 41, 41, {}, {}});
+    BottomButtons(rules,
+                  {"StanDodajListaSB", "StanZabierzListaSB", "StanAnalizujListeSB", "StanZPlikuSB",
+                   "StanuElementWstawSB", "StanyOknoWyczyscSB"},
+                  "StanyOK");
     return rules;
 }
 
@@ -61,10 +69,8 @@ std::vector<ChildRule> KindEditorRules() {
     rules.push_back(Width("SynonimyRodzajE", 93));
     rules.push_back(Width("CenaJE", 149));
     rules.push_back({"OpisRodzajM", {}, {}, 10, 203});
-    for (std::string_view button :
-         {"NowyRodzajSB", "UsunRodzajSB", "EdytujRodzajSB", "WyczyscPolaRadzajeSB"})
-        rules.push_back(Top(button, 41));
-    rules.push_back({"RodzajOK", 41, 41, {}, {}});
+    BottomButtons(rules, {"NowyRodzajSB", "UsunRodzajSB", "EdytujRodzajSB", "WyczyscPolaRadzajeSB"},
+                  "RodzajOK");
     return rules;
 }
 
