@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 PACKAGES=(
   cmake g++ ninja-build                   # the build
-  qt6-base-dev qt6-svg-dev                 # Qt Core/Gui/Widgets/Network/Test, SVG button pictures
+  qt6-base-dev                             # Qt Core/Gui/Widgets/Network/Test
   qt6-translations-l10n                    # Polish texts of the standard buttons (Tak, Nie)
   fonts-dejavu-core                        # without a font Qt draws no text
   adwaita-icon-theme                       # button pictures, compiled into the executable
