@@ -9,62 +9,60 @@
 namespace wm {
 namespace {
 
-// For one version of the lines: every kind's lower-cased name and synonyms,
-// each followed by a line feed, in line order, and each line's name as stored.
-// No name or synonyms text holds a line feed (it would have split the line),
-// so a search text without one can only match inside a single field.
+// Texts packed one after another, each found by where it starts.
+struct Packed {
+    std::string text;
+    // One more entry than texts: the last marks the end.
+    std::vector<size_t> starts;
+
+    void Clear(size_t count) {
+        text.clear();
+        starts.clear();
+        starts.reserve(count + 1);
+    }
+    std::string_view At(size_t i) const {
+        return std::string_view(text).substr(starts[i], starts[i + 1] - starts[i]);
+    }
+};
+
+// For one version of the lines, in the kind list's order: every kind's name
+// and synonyms lower-cased, each followed by a line feed, and every name as
+// stored. Kept in list order so that a search reads both front to back and
+// hands over its names without sorting. No name or synonyms text holds a line
+// feed (it would have split the line), so a search text without one can only
+// match within a single field.
 struct SearchCache {
     const LineList* lines = nullptr;
     uint64_t version = 0;
-    std::string text;
-    // Where each line's part of text starts; one more entry marks the end.
-    std::vector<size_t> starts;
-    // Views into the lines, valid while the version is the same.
-    std::vector<std::string_view> names;
+    Packed lowered;
+    Packed names;
 };
 
 const SearchCache& CacheFor(const LineList& lines) {
     static SearchCache cache;
     if (cache.lines == &lines && cache.version == lines.version() &&
-        cache.names.size() == lines.size())
+        cache.names.starts.size() == lines.size() + 1)
         return cache;
-    cache.text.clear();
-    cache.starts.clear();
-    cache.names.clear();
-    cache.starts.reserve(lines.size() + 1);
-    cache.names.reserve(lines.size());
-    for (const std::string& line : lines.lines()) {
+    const std::vector<uint32_t>& order = KindListOrder(lines);
+    cache.lowered.Clear(order.size());
+    cache.names.Clear(order.size());
+    for (const uint32_t index : order) {
+        const std::string_view line = lines[index];
         const std::string_view name = TagValue(line, 'n');
-        cache.starts.push_back(cache.text.size());
-        cache.names.push_back(name);
-        cache.text += name;
-        cache.text += '\n';
-        cache.text += TagValue(line, 's');
-        cache.text += '\n';
+        cache.lowered.starts.push_back(cache.lowered.text.size());
+        cache.lowered.text += name;
+        cache.lowered.text += '\n';
+        cache.lowered.text += TagValue(line, 's');
+        cache.lowered.text += '\n';
+        cache.names.starts.push_back(cache.names.text.size());
+        cache.names.text += name;
     }
-    cache.starts.push_back(cache.text.size());
-    LowerInPlace(cache.text);
+    cache.lowered.starts.push_back(cache.lowered.text.size());
+    cache.names.starts.push_back(cache.names.text.size());
+    LowerInPlace(cache.lowered.text);
     cache.lines = &lines;
     cache.version = lines.version();
     return cache;
-}
-
-// Whether each line matches; one scan of the whole text.
-std::vector<char> MatchingLines(const SearchCache& cache, std::string_view wanted) {
-    const size_t count = cache.names.size();
-    std::vector<char> matches(count, wanted.empty());
-    if (wanted.empty() || wanted.find('\n') != std::string_view::npos) return matches;
-    const std::string_view text = cache.text;
-    size_t line = 0;
-    size_t pos = text.find(wanted);
-    while (pos != std::string_view::npos) {
-        while (cache.starts[line + 1] <= pos)
-            ++line;
-        matches[line] = 1;
-        if (++line == count) break;
-        pos = text.find(wanted, cache.starts[line]);
-    }
-    return matches;
 }
 
 } // namespace
@@ -75,12 +73,29 @@ std::vector<std::string> FilterKindNames(const LineList& lines, const QString& t
     // No stored name holds a character the code page cannot hold.
     if (lossy) return {};
     const std::string wanted = Lower(Trim(encoded));
+    if (wanted.find('\n') != std::string::npos) return {};
     const SearchCache& cache = CacheFor(lines);
-    const std::vector<char> matches = MatchingLines(cache, wanted);
+    const size_t count = cache.names.starts.size() - 1;
     std::vector<std::string> names;
-    names.reserve(wanted.empty() ? lines.size() : 64);
-    for (const uint32_t index : KindListOrder(lines))
-        if (matches[index]) names.emplace_back(cache.names[index]);
+    if (wanted.empty()) {
+        names.reserve(count);
+        for (size_t i = 0; i < count; ++i)
+            names.emplace_back(cache.names.At(i));
+        return names;
+    }
+    // One scan of all the text; after a match the rest of its kind is skipped.
+    const std::string_view text = cache.lowered.text;
+    const std::vector<size_t>& starts = cache.lowered.starts;
+    size_t kind = 0;
+    size_t from = 0;
+    while (kind < count) {
+        const size_t pos = text.find(wanted, from);
+        if (pos == std::string_view::npos) break;
+        while (starts[kind + 1] <= pos)
+            ++kind;
+        names.emplace_back(cache.names.At(kind));
+        from = starts[++kind];
+    }
     return names;
 }
 

@@ -1,0 +1,162 @@
+#include "app/ui/KindListBox.h"
+#include "app/ui/MainForm.h"
+#include "store/settings.h"
+#include "store/stockfile.h"
+#include "store/tagged.h"
+#include "support/ScriptedPlatform.h"
+#include "support/TestFiles.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace wm;
+using wm::test::ScriptedPlatform;
+
+namespace {
+
+std::string Resistor(const char* onHand, const char* used) {
+    return KindLine("Rezystor 1k", onHand, used, "opornik", "opis ", "0,5");
+}
+const std::string Capacitor = KindLine("Kondensator 100nF", "10", "0", "C100n", "", "0,1");
+
+// The main window on two kinds, listed as Kondensator 100nF, Rezystor 1k,
+// with the resistor selected; errors shown, statistics on.
+class SingleChangeTest : public ::testing::Test {
+protected:
+    void Open(const char* onHand, const char* used) {
+        MainState settings;
+        settings.ShowErrors = settings.AskConfirm = settings.ShowStats = true;
+        settings.WindowWidth = 680;
+        settings.WindowHeight = 430;
+        test::WriteLines(StockFilePath(dir.path()),
+                         {BuildSettingsLine(settings), Resistor(onHand, used), Capacitor});
+        mainF = std::make_unique<TMainF>(lines, dir.path());
+        ASSERT_TRUE(platform.boxes.empty());
+        mainF->CzesciLB->SetItemIndex(1);
+        mainF->ShowKindInfo();
+    }
+    void Press(QToolButton* button, const QString& quantity) {
+        mainF->PojStanIloscE->setText(quantity);
+        button->click();
+    }
+
+    QTemporaryDir dir;
+    ScriptedPlatform platform;
+    LineList lines;
+    std::unique_ptr<TMainF> mainF;
+};
+
+TEST_F(SingleChangeTest, AddAndTakeRewriteTheLineInPlaceAndShowIt) {
+    Open("5", "2");
+    const int32_t totalBefore = mainF->TotalAvailable;
+    const uint64_t versionBefore = lines.version();
+    mainF->PojStanDodajSB->click(); // the edit starts with "1"
+    EXPECT_EQ(lines[0], Resistor("6", "2"));
+    Press(mainF->PojStanZabierzSB, "2");
+    EXPECT_EQ(lines[0], Resistor("4", "4"));
+    EXPECT_NE(lines.version(), versionBefore);
+    EXPECT_TRUE(platform.boxes.empty());
+    EXPECT_EQ(lines[1], Capacitor);
+    EXPECT_EQ(mainF->PojStanIloscE->text(), "2") << "the quantity stays";
+    // Only the details are shown anew: list, selection and totals stay.
+    EXPECT_EQ(mainF->CzesciLB->ItemIndex(), 1);
+    EXPECT_EQ(mainF->TotalAvailable, totalBefore);
+    EXPECT_EQ(mainF->NazwaRodzajE->text(), "Rezystor 1k");
+    const QString details = mainF->InfoM->toPlainText();
+    EXPECT_TRUE(details.contains(QString::fromUtf8("Dostępne (szt.): 4\nUżyte (ogólnie): 4\n")))
+        << details.toStdString();
+    EXPECT_TRUE(details.contains(QString::fromUtf8("Elementów ogółem: 15\n")))
+        << "totals of the last refresh: " << details.toStdString();
+}
+
+TEST_F(SingleChangeTest, ChangeKeepsANarrowedListAsItIs) {
+    Open("5", "2");
+    mainF->SzukajE->setText("rez");
+    mainF->SzukajSB->click();
+    ASSERT_EQ(mainF->CzesciLB->Count(), 1);
+    mainF->PojStanDodajSB->click();
+    EXPECT_EQ(lines[0], Resistor("6", "2"));
+    EXPECT_EQ(mainF->CzesciLB->Count(), 1);
+    EXPECT_EQ(mainF->CzesciLB->ItemIndex(), 0);
+}
+
+struct RefusalCase {
+    const char* name;
+    const char* onHand;
+    const char* used;
+    bool take;
+    QString quantity;
+    QString title;
+    QString message;
+};
+
+std::ostream& operator<<(std::ostream& out, const RefusalCase& c) {
+    return out << c.name;
+}
+
+class SingleChangeRefusalTest : public SingleChangeTest,
+                                public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(SingleChangeRefusalTest, ChangesNothingWithOrWithoutTheBox) {
+    const RefusalCase& c = GetParam();
+    Open(c.onHand, c.used);
+    const std::vector<std::string> before = lines.lines();
+    for (const bool showErrors : {true, false}) {
+        platform.boxes.clear();
+        mainF->ShowErrors = showErrors;
+        Press(c.take ? mainF->PojStanZabierzSB : mainF->PojStanDodajSB, c.quantity);
+        EXPECT_EQ(lines.lines(), before);
+        if (!showErrors) {
+            EXPECT_TRUE(platform.boxes.empty());
+            continue;
+        }
+        ASSERT_EQ(platform.boxes.size(), 1u);
+        EXPECT_EQ(platform.boxes[0].kind, ScriptedPlatform::Kind::Error);
+        EXPECT_EQ(platform.boxes[0].title, c.title);
+        EXPECT_EQ(platform.boxes[0].text, c.message);
+    }
+}
+
+const QString Error = QString::fromUtf8("Błąd");
+const QString NoNumber = QString::fromUtf8("Podana wartosc nie jest liczbą!");
+const QString OutOfRange =
+    QString::fromUtf8("Ilość elementu wyszłaby poza zakres od -2147483648 do 2147483647!");
+
+INSTANTIATE_TEST_SUITE_P(
+    Quantities, SingleChangeRefusalTest,
+    ::testing::Values(
+        RefusalCase{"TakeOneMoreThanOnHand", "5", "2", true, "6",
+                    QString::fromUtf8("Brak elementów"),
+                    "Nie ma takiej ilosci elementu: Rezystor 1k"},
+        RefusalCase{"EmptyQuantity", "5", "2", false, "", Error, NoNumber},
+        RefusalCase{"PastedDecimalPoint", "5", "2", true, "1.5", Error, NoNumber},
+        RefusalCase{"AddPastTheTop", "2147483647", "0", false, "1", Error, OutOfRange},
+        RefusalCase{"TakeRaisingUsedPastTheTop", "5", "2147483647", true, "1", Error, OutOfRange},
+        RefusalCase{"PastedNegativeTakePastTheTop", "2147483647", "0", true, "-1", Error,
+                    OutOfRange}),
+    ::testing::PrintToStringParamName());
+
+TEST_F(SingleChangeTest, NoSelectionDoesNothing) {
+    Open("5", "2");
+    mainF->CzesciLB->SetItemIndex(-1);
+    Press(mainF->PojStanDodajSB, "x");
+    mainF->PojStanZabierzSB->click();
+    EXPECT_TRUE(platform.boxes.empty());
+    EXPECT_EQ(lines[0], Resistor("5", "2"));
+}
+
+TEST_F(SingleChangeTest, QuantityFieldTakesDigitsAndBackspaceOnly) {
+    Open("5", "2");
+    mainF->PojStanIloscE->clear();
+    QTest::keyClicks(mainF->PojStanIloscE, "1a-2 .3+");
+    EXPECT_EQ(mainF->PojStanIloscE->text(), "123");
+    QTest::keyClick(mainF->PojStanIloscE, Qt::Key_Backspace);
+    EXPECT_EQ(mainF->PojStanIloscE->text(), "12");
+}
+
+} // namespace
