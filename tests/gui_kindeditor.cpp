@@ -144,6 +144,11 @@ INSTANTIATE_TEST_SUITE_P(
                 QString::fromUtf8("Pole Nazwa nie może zawierać znaku końca linii!"), "2.5"},
         Refusal{"ZeroInSynonyms", "Nowy", QString("a") + QChar(0) + "b", "2.5", "",
                 QString::fromUtf8("Pole Synonimy nie może zawierać znaku o kodzie 0!"), "2.5"},
+        Refusal{"UnencodableNameNotTakenForAnExistingOne", QString::fromUtf8("Dioda✓"), "", "2.5",
+                "",
+                QString::fromUtf8("Pole Nazwa zawiera znaki, których nie można zapisać w pliku "
+                                  "magazynu: ✓"),
+                "2.5"},
         Refusal{"UnencodableInDescription", "Nowy", "", "2.5", QString::fromUtf8("10 Ω\n"),
                 QString::fromUtf8("Pole Opis zawiera znaki, których nie można zapisać w pliku "
                                   "magazynu: Ω"),

@@ -63,7 +63,11 @@ std::optional<SelectedKind> FindSelectedKind(TMainF& f) {
 } // namespace
 
 void TMainF::NowyRodzajSBClick() {
-    if (FindKindIndex(StockLines, FromUnicode(NazwaRodzajE->text())) >= 0) {
+    // A name the code page cannot hold names no stored kind; its 0x1A would
+    // be trimmed away and might find one. It is refused below.
+    bool lossy = false;
+    const std::string typedName = FromUnicode(NazwaRodzajE->text(), &lossy);
+    if (!lossy && FindKindIndex(StockLines, typedName) >= 0) {
         ErrorMsg("Element o takiej nazwie istnieje już na liscie!");
         return;
     }
