@@ -3,46 +3,80 @@
 #include "store/codepage.h"
 #include "store/tagged.h"
 
+#include <utility>
+
 namespace wm {
+namespace {
+
+// Unique across all lists, so a cache keyed by version never mistakes a new
+// list for an old one at the same address.
+uint64_t NextVersion() {
+    static uint64_t counter = 0;
+    return ++counter;
+}
+
+} // namespace
 
 void LineList::Touch() {
-    // Unique across all lists, so a cache keyed by version never mistakes a
-    // new list for an old one at the same address.
-    static uint64_t counter = 0;
-    version_ = ++counter;
+    version_ = NextVersion();
+}
+
+void LineList::NamesChanged(NamesChange::Kind kind, size_t index) {
+    namesChange_ = {namesVersion_, version_, kind, index};
+    namesVersion_ = version_;
 }
 
 void LineList::clear() {
     lines_.clear();
     Touch();
+    NamesChanged(NamesChange::Reset, 0);
+    index_.Clear();
 }
 
 void LineList::assign(std::vector<std::string> lines) {
     lines_ = std::move(lines);
     Touch();
+    NamesChanged(NamesChange::Reset, 0);
+    index_.Clear();
 }
 
 void LineList::append(std::string line) {
     lines_.push_back(std::move(line));
     Touch();
+    NamesChanged(NamesChange::Append, lines_.size() - 1);
+    if (index_.Built()) index_.Appended(lines_);
 }
 
 void LineList::replace(size_t index, std::string line) {
-    lines_.at(index) = std::move(line);
+    const std::string old = std::exchange(lines_.at(index), std::move(line));
     Touch();
+    const std::string& now = lines_[index];
+    if (TagValue(old, 'n') != TagValue(now, 'n') || TagValue(old, 's') != TagValue(now, 's'))
+        NamesChanged(NamesChange::Replace, index);
+    if (index_.Built()) index_.Replaced(lines_, index, old);
 }
 
 void LineList::remove(size_t index) {
+    const std::string old = std::move(lines_.at(index));
     lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(index));
     Touch();
+    NamesChanged(NamesChange::Remove, index);
+    if (index_.Built()) index_.Removed(lines_, index, old);
 }
 
 void LineList::insertFront(std::string line) {
     lines_.insert(lines_.begin(), std::move(line));
     Touch();
+    NamesChanged(NamesChange::Reset, 0);
+    index_.Clear();
 }
 
 int FindKindIndex(const LineList& lines, std::string_view name) {
+    if (!lines.index_.Built()) lines.index_.Build(lines.lines_);
+    return lines.index_.Find(lines.lines_, Lower(Trim(name)));
+}
+
+int ScanForKindIndex(const LineList& lines, std::string_view name) {
     const std::string wanted = Lower(Trim(name));
     const auto& map = LowerMap();
     for (size_t i = 0; i < lines.size(); ++i) {

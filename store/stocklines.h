@@ -1,4 +1,6 @@
 #pragma once
+#include "store/kindindex.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,11 +14,28 @@ namespace wm {
 // they are stale.
 class LineList {
 public:
+    // How the names last changed: caches built at names version `from` can
+    // follow this one change instead of starting over. Reset stands for any
+    // change they cannot follow (the lines cleared, assigned, reordered).
+    struct NamesChange {
+        enum Kind { Reset, Append, Replace, Remove };
+        uint64_t from = 0;
+        uint64_t to = 0;
+        Kind kind = Reset;
+        size_t index = 0;
+    };
+
     size_t size() const { return lines_.size(); }
     bool empty() const { return lines_.empty(); }
     const std::string& operator[](size_t index) const { return lines_[index]; }
     const std::vector<std::string>& lines() const { return lines_; }
     uint64_t version() const { return version_; }
+    // Changes with the version except when a line is rewritten with the same
+    // name and synonyms (a stock change): caches of names, synonyms and line
+    // positions stay valid across such rewrites. They must not keep views into
+    // the lines, which a rewrite frees.
+    uint64_t namesVersion() const { return namesVersion_; }
+    const NamesChange& lastNamesChange() const { return namesChange_; }
 
     void clear();
     void assign(std::vector<std::string> lines);
@@ -26,14 +45,24 @@ public:
     void insertFront(std::string line);
 
 private:
+    friend int FindKindIndex(const LineList& lines, std::string_view name);
+
     void Touch();
+    void NamesChanged(NamesChange::Kind kind, size_t index);
 
     std::vector<std::string> lines_;
     uint64_t version_ = 0;
+    uint64_t namesVersion_ = 0;
+    NamesChange namesChange_;
+    // Built at the first lookup, kept in step by every change after it.
+    mutable KindNameIndex index_;
 };
 
 // The index of the first line whose name, lower-cased, equals the given name
 // trimmed and lower-cased; -1 when none does.
 int FindKindIndex(const LineList& lines, std::string_view name);
+
+// The same by reading every line, as the lookup is defined.
+int ScanForKindIndex(const LineList& lines, std::string_view name);
 
 } // namespace wm

@@ -1,0 +1,163 @@
+#include "store/kindindex.h"
+
+#include "store/codepage.h"
+#include "store/tagged.h"
+
+namespace wm {
+namespace {
+
+uint32_t Finish(uint64_t h) {
+    // Spreads FNV's weak low bits over the word before they pick a slot.
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    return static_cast<uint32_t>(h);
+}
+
+// Of the name as lower-casing makes it, so that a stored name and the wanted
+// one meet in the same slot.
+uint32_t HashLowering(std::string_view name) {
+    const auto& map = LowerMap();
+    uint64_t h = 0xcbf29ce484222325ULL;
+    for (const char c : name)
+        h = (h ^ map[static_cast<unsigned char>(c)]) * 0x100000001b3ULL;
+    return Finish(h);
+}
+
+uint32_t HashLowered(std::string_view lowered) {
+    uint64_t h = 0xcbf29ce484222325ULL;
+    for (const char c : lowered)
+        h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+    return Finish(h);
+}
+
+bool LoweredEquals(std::string_view stored, std::string_view lowered) {
+    if (stored.size() != lowered.size()) return false;
+    const auto& map = LowerMap();
+    for (size_t k = 0; k < stored.size(); ++k)
+        if (map[static_cast<unsigned char>(stored[k])] != static_cast<unsigned char>(lowered[k]))
+            return false;
+    return true;
+}
+
+std::string_view NameOf(std::string_view line) {
+    return TagValue(line, 'n');
+}
+
+} // namespace
+
+void KindNameIndex::Clear() {
+    slots_.clear();
+    slots_.shrink_to_fit();
+    used_ = 0;
+    built_ = false;
+}
+
+void KindNameIndex::Build(const std::vector<std::string>& lines) {
+    size_t size = 16;
+    while (size < lines.size() * 2)
+        size *= 2;
+    slots_.assign(size, Slot{});
+    used_ = 0;
+    built_ = true;
+    for (size_t line = 0; line < lines.size(); ++line)
+        Insert(lines, line);
+}
+
+size_t KindNameIndex::SlotPointingAt(uint32_t hash, size_t line) const {
+    for (size_t s = hash & Mask(); slots_[s].line != 0; s = (s + 1) & Mask())
+        if (slots_[s].line - 1 == line) return s;
+    return slots_.size();
+}
+
+int KindNameIndex::Find(const std::vector<std::string>& lines, std::string_view lowered) const {
+    const uint32_t hash = HashLowered(lowered);
+    for (size_t s = hash & Mask(); slots_[s].line != 0; s = (s + 1) & Mask())
+        if (slots_[s].hash == hash && LoweredEquals(NameOf(lines[slots_[s].line - 1]), lowered))
+            return static_cast<int>(slots_[s].line - 1);
+    return -1;
+}
+
+void KindNameIndex::Insert(const std::vector<std::string>& lines, size_t line) {
+    if ((used_ + 1) * 2 > slots_.size()) Grow();
+    const std::string_view name = NameOf(lines[line]);
+    const uint32_t hash = HashLowering(name);
+    const std::string wanted = Lower(name);
+    size_t s = hash & Mask();
+    for (; slots_[s].line != 0; s = (s + 1) & Mask()) {
+        Slot& slot = slots_[s];
+        if (slot.hash == hash && LoweredEquals(NameOf(lines[slot.line - 1]), wanted)) {
+            if (slot.line - 1 > line) slot.line = static_cast<uint32_t>(line + 1);
+            return;
+        }
+    }
+    slots_[s] = Slot{hash, static_cast<uint32_t>(line + 1)};
+    ++used_;
+}
+
+void KindNameIndex::MoveOn(const std::vector<std::string>& lines, size_t slot,
+                           std::string_view name, size_t from) {
+    const std::string wanted = Lower(name);
+    for (size_t line = from; line < lines.size(); ++line) {
+        if (LoweredEquals(NameOf(lines[line]), wanted)) {
+            slots_[slot].line = static_cast<uint32_t>(line + 1);
+            return;
+        }
+    }
+    Erase(slot);
+}
+
+void KindNameIndex::Erase(size_t slot) {
+    // Linear probing: later entries of the run move back into the hole when
+    // their home slot does not lie between the hole and themselves.
+    size_t hole = slot;
+    for (size_t s = (hole + 1) & Mask(); slots_[s].line != 0; s = (s + 1) & Mask()) {
+        const size_t home = slots_[s].hash & Mask();
+        const bool stays = hole <= s ? (hole < home && home <= s) : (hole < home || home <= s);
+        if (!stays) {
+            slots_[hole] = slots_[s];
+            hole = s;
+        }
+    }
+    slots_[hole] = Slot{};
+    --used_;
+}
+
+void KindNameIndex::Grow() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(old.empty() ? 16 : old.size() * 2, Slot{});
+    for (const Slot& slot : old) {
+        if (slot.line == 0) continue;
+        size_t s = slot.hash & Mask();
+        while (slots_[s].line != 0)
+            s = (s + 1) & Mask();
+        slots_[s] = slot;
+    }
+}
+
+void KindNameIndex::Appended(const std::vector<std::string>& lines) {
+    Insert(lines, lines.size() - 1);
+}
+
+void KindNameIndex::Replaced(const std::vector<std::string>& lines, size_t index,
+                             std::string_view oldLine) {
+    const std::string_view oldName = NameOf(oldLine);
+    if (LoweredEquals(NameOf(lines[index]), Lower(oldName))) return;
+    // A line is the first of its own name only, so a slot pointing at it is
+    // its old name's; the old name is then first held further on, if at all.
+    const size_t slot = SlotPointingAt(HashLowering(oldName), index);
+    if (slot < slots_.size()) MoveOn(lines, slot, oldName, index + 1);
+    Insert(lines, index);
+}
+
+void KindNameIndex::Removed(const std::vector<std::string>& lines, size_t index,
+                            std::string_view oldLine) {
+    const std::string_view oldName = NameOf(oldLine);
+    // Found before the lines after it move up, while it alone points there.
+    const size_t slot = SlotPointingAt(HashLowering(oldName), index);
+    for (Slot& s : slots_)
+        if (s.line > index + 1) --s.line;
+    if (slot < slots_.size()) MoveOn(lines, slot, oldName, index);
+}
+
+} // namespace wm

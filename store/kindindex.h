@@ -1,0 +1,53 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wm {
+
+// The lookup behind FindKindIndex without reading every line: a hash table
+// holding, for each distinct lower-cased name, the first line that has it.
+// The line list keeps it in step with every edit once it is built; a name
+// whose first line is rewritten or removed is looked for again further on.
+class KindNameIndex {
+public:
+    bool Built() const { return built_; }
+    void Clear();
+    void Build(const std::vector<std::string>& lines);
+
+    // The first line whose lower-cased name equals the already lowered name;
+    // -1 when none does.
+    int Find(const std::vector<std::string>& lines, std::string_view lowered) const;
+
+    // After the last line was appended.
+    void Appended(const std::vector<std::string>& lines);
+    // After the line at index, which was oldLine, was rewritten.
+    void Replaced(const std::vector<std::string>& lines, size_t index, std::string_view oldLine);
+    // After the line at index, which was oldLine, was removed.
+    void Removed(const std::vector<std::string>& lines, size_t index, std::string_view oldLine);
+
+private:
+    struct Slot {
+        uint32_t hash = 0;
+        uint32_t line = 0; // line index + 1; 0 for an empty slot
+    };
+
+    size_t Mask() const { return slots_.size() - 1; }
+    // The slot pointing at the line, found from the hash of the line's name;
+    // slots_.size() when none does.
+    size_t SlotPointingAt(uint32_t hash, size_t line) const;
+    // Puts the line in as the first of its name unless an earlier line has it.
+    void Insert(const std::vector<std::string>& lines, size_t line);
+    // Points the slot at the next line after from holding the name, or empties it.
+    void MoveOn(const std::vector<std::string>& lines, size_t slot, std::string_view name,
+                size_t from);
+    void Erase(size_t slot);
+    void Grow();
+
+    std::vector<Slot> slots_;
+    size_t used_ = 0;
+    bool built_ = false;
+};
+
+} // namespace wm
