@@ -25,12 +25,12 @@ struct Packed {
     }
 };
 
-// For one version of the lines, in the kind list's order: every kind's name
-// and synonyms lower-cased, each followed by a line feed, and every name as
-// stored. Kept in list order so that a search reads both front to back and
-// hands over its names without sorting. No name or synonyms text holds a line
-// feed (it would have split the line), so a search text without one can only
-// match within a single field.
+// For one names version of the lines (rewriting a kind's quantities keeps
+// it), in the kind list's order: every kind's name and synonyms lower-cased,
+// each followed by a line feed, and every name as stored. Kept in list order
+// so that a search reads both front to back and hands over its names without
+// sorting. No name or synonyms text holds a line feed (it would have split the
+// line), so a search text without one can only match within a single field.
 struct SearchCache {
     const LineList* lines = nullptr;
     uint64_t version = 0;
@@ -40,7 +40,7 @@ struct SearchCache {
 
 const SearchCache& CacheFor(const LineList& lines) {
     static SearchCache cache;
-    if (cache.lines == &lines && cache.version == lines.version() &&
+    if (cache.lines == &lines && cache.version == lines.namesVersion() &&
         cache.names.starts.size() == lines.size() + 1)
         return cache;
     const std::vector<uint32_t>& order = KindListOrder(lines);
@@ -61,7 +61,7 @@ const SearchCache& CacheFor(const LineList& lines) {
     cache.names.starts.push_back(cache.names.text.size());
     LowerInPlace(cache.lowered.text);
     cache.lines = &lines;
-    cache.version = lines.version();
+    cache.version = lines.namesVersion();
     return cache;
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace wm;
 using wm::test::Cp;
@@ -116,6 +117,39 @@ TEST(KindList, OrderFollowsEveryChangeOfTheLines) {
     const LineList other = Lines({Kind("z"), Kind("y")});
     EXPECT_EQ(Ordered(other), (std::vector<std::string>{"y", "z"}));
     EXPECT_EQ(Ordered(lines), (std::vector<std::string>{"0", "b"}));
+}
+
+// The order kept across single changes (kinds added, renamed, removed, their
+// quantities rewritten) against a sort of the names as they stand, on names
+// that tie in letter case so that line order decides among them.
+TEST(KindList, OrderFollowedThroughEditsEqualsAFreshSort) {
+    const char* names[] = {"a", "A", "ą", "Ą", "b", "ł", "Ł", "z", "ż", "Ż", "ab", "AB"};
+    std::mt19937 random(7);
+    const auto pick = [&](size_t upTo) {
+        return std::uniform_int_distribution<size_t>(0, upTo)(random);
+    };
+    LineList lines;
+    for (int step = 0; step < 400; ++step) {
+        const size_t at = lines.empty() ? 0 : pick(lines.size() - 1);
+        switch (lines.empty() ? 0 : pick(3)) {
+        case 0:
+            lines.append(Kind(names[pick(std::size(names) - 1)]));
+            break;
+        case 1:
+            lines.replace(at, Kind(names[pick(std::size(names) - 1)]));
+            break;
+        case 2:
+            lines.replace(at, KindLine(TagValue(lines[at], 'n'), "7", "1", "", "", "0"));
+            break;
+        default:
+            lines.remove(at);
+        }
+        const std::vector<uint32_t> followed = KindListOrder(lines);
+        std::vector<std::string_view> current;
+        for (const std::string& line : lines.lines())
+            current.push_back(TagValue(line, 'n'));
+        ASSERT_EQ(followed, CollationOrder(current)) << "step " << step;
+    }
 }
 
 // ---- Totals ----------------------------------------------------------------
