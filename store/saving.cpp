@@ -10,11 +10,7 @@ void SaveStock(const LineList& lines, MainState& state, int32_t clientWidth, int
     state.WindowWidth = clientWidth;
     state.WindowHeight = clientHeight;
     state.SettingsText = BuildSettingsLine(state);
-    std::vector<std::string> file;
-    file.reserve(lines.size() + 1);
-    file.push_back(state.SettingsText);
-    file.insert(file.end(), lines.lines().begin(), lines.lines().end());
-    WriteStockFile(path, file);
+    WriteStockFile(path, state.SettingsText, lines.lines());
 }
 
 } // namespace wm

@@ -22,6 +22,10 @@ std::vector<std::string> SplitStockText(std::string_view bytes);
 // Every line followed by CR LF.
 std::string JoinStockText(const std::vector<std::string>& lines);
 
+// The file is read and written in pieces of this many bytes, so a large stock
+// is never held whole beside its lines.
+inline constexpr size_t StockFilePiece = 1 << 20;
+
 // A file, not a folder, at the path.
 bool StockFileExists(const QString& path);
 // Throws FileError naming the file.
@@ -29,5 +33,8 @@ std::vector<std::string> ReadStockFile(const QString& path);
 // Writes a new file beside the old one and only then puts it in place, so a
 // failed write leaves the old file whole. Throws FileError naming the file.
 void WriteStockFile(const QString& path, const std::vector<std::string>& lines);
+// The same with firstLine written in front of the lines.
+void WriteStockFile(const QString& path, std::string_view firstLine,
+                    const std::vector<std::string>& lines);
 
 } // namespace wm

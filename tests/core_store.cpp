@@ -283,6 +283,24 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"other bytes untouched", "\xA5\x81\x1A\r\n", {"\xA5\x81\x1A"}}),
     RowName());
 
+// The file is read in pieces: every row again with its bytes cut between two
+// pieces at each place, behind a first line that fills the first piece.
+TEST_P(SplitTest, SplitsTheSameAcrossTheFilesPieces) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("stock.wlx");
+    const std::string& bytes = GetParam().bytes;
+    for (size_t cut = 0; cut <= bytes.size(); ++cut) {
+        const std::string filler(StockFilePiece - cut - 2, 'x');
+        std::string text = filler;
+        text += "\r\n";
+        text += bytes;
+        test::WriteBytes(path, text);
+        std::vector<std::string> expected{filler};
+        expected.insert(expected.end(), GetParam().lines.begin(), GetParam().lines.end());
+        ASSERT_EQ(ReadStockFile(path), expected) << GetParam().what << ", cut after " << cut;
+    }
+}
+
 TEST(StockText, JoinsWithCrLfAfterEveryLine) {
     EXPECT_EQ(JoinStockText({"a", "", "b"}), "a\r\n\r\nb\r\n");
     EXPECT_EQ(JoinStockText({}), "");
