@@ -1,0 +1,95 @@
+#include "Session.h"
+
+#include "app/ui/KindListBox.h"
+#include "stock/editlist_text.h"
+#include "store/stockfile.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <stdexcept>
+
+namespace wm::bench {
+
+QString DataDir() {
+    const QString dir = qEnvironmentVariable("WARMELIO_BENCH_DATA");
+    if (dir.isEmpty()) throw std::runtime_error("WARMELIO_BENCH_DATA names no folder");
+    return dir;
+}
+
+QString StockDir(int kinds) {
+    return DataDir() + "/stock-" + QString::number(kinds);
+}
+
+QString EditListPath(int kinds) {
+    return DataDir() + "/editlist-" + QString::number(kinds) + ".txt";
+}
+
+SilentPlatform& Silent() {
+    static SilentPlatform platform;
+    return platform;
+}
+
+void Repaint() {
+    QCoreApplication::processEvents();
+}
+
+Session::Session(int kinds) : kinds(kinds) {
+    if (!QFile::copy(StockFilePath(StockDir(kinds)), StockFilePath(dir.path())))
+        throw std::runtime_error("no stock of " + std::to_string(kinds) + " kinds");
+    Silent();
+    form = std::make_unique<TMainF>(lines, dir.path());
+    form->ShowCentred();
+    Repaint();
+    loaded = lines.lines();
+    editList = JoinMemoText(DecodeEditListFile(ReadStockFile(EditListPath(kinds))));
+}
+
+Session::~Session() = default;
+
+int Session::Middle() const {
+    return form->CzesciLB->Count() / 2;
+}
+
+void Session::Restore() {
+    if (lines.size() != loaded.size()) {
+        lines.assign(loaded);
+        return;
+    }
+    for (size_t i = 0; i < loaded.size(); ++i)
+        if (lines[i] != loaded[i]) lines.replace(i, loaded[i]);
+}
+
+void Session::Reset() {
+    Restore();
+    form->SzukajE->blockSignals(true);
+    form->SzukajE->clear();
+    form->SzukajE->blockSignals(false);
+    form->StanIloscM->clear();
+    form->RefreshKindList();
+    form->ShowKindInfo();
+    Repaint();
+}
+
+namespace {
+std::unique_ptr<Session>& Current() {
+    static std::unique_ptr<Session> session;
+    return session;
+}
+} // namespace
+
+Session& SessionFor(int kinds) {
+    std::unique_ptr<Session>& session = Current();
+    if (!session || session->kinds != kinds) {
+        session.reset();
+        session = std::make_unique<Session>(kinds);
+    }
+    return *session;
+}
+
+void EndSession() {
+    Current().reset();
+}
+
+} // namespace wm::bench

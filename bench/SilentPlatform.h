@@ -1,0 +1,29 @@
+#pragma once
+#include "app/ui/Platform.h"
+
+namespace wm::bench {
+
+// A platform that shows nothing and answers every question with Yes, so the
+// handlers run their whole path without waiting for a user. Installed for its
+// lifetime.
+class SilentPlatform : public Platform {
+public:
+    SilentPlatform() { SetPlatform(this); }
+    ~SilentPlatform() override { SetPlatform(nullptr); }
+    SilentPlatform(const SilentPlatform&) = delete;
+    SilentPlatform& operator=(const SilentPlatform&) = delete;
+
+    void ErrorBox(QWidget*, const QString&, const QString&) override { ++boxes; }
+    void InfoBox(QWidget*, const QString&, const QString&) override { ++boxes; }
+    int QuestionBox(QWidget*, const QString&, const QString&) override;
+    void StandardErrorBox(QWidget*, const QString& text) override;
+    QString OpenFileDialog(QWidget*, const QString&, const QString&) override { return {}; }
+    void OpenUrl(const QString&) override {}
+
+    int boxes = 0;
+    // An error no handler caught means the benchmark measured a broken path.
+    int uncaught = 0;
+    QString lastUncaught;
+};
+
+} // namespace wm::bench

@@ -1,0 +1,254 @@
+// The operations as the user meets them, each on the main window holding a
+// stock of the benchmark's size. What the operation leaves behind is undone
+// outside the timing, so every iteration starts from the same stock.
+#include "operations.h"
+
+#include "Session.h"
+#include "app/ui/KindListBox.h"
+#include "store/tagged.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+namespace wm::bench {
+namespace {
+
+// An error that no handler caught means the path measured was not the one meant.
+bool Broken(benchmark::State& state, bool wrong = false, const char* why = "") {
+    SilentPlatform& platform = Silent();
+    if (platform.uncaught > 0) {
+        state.SkipWithError(("uncaught error: " + platform.lastUncaught.toStdString()).c_str());
+        platform.uncaught = 0;
+        return true;
+    }
+    if (wrong) state.SkipWithError(why);
+    return wrong;
+}
+
+void StartUp(benchmark::State& state, int kinds) {
+    // The previous size's window would only take memory.
+    EndSession();
+    const QString dir = StockDir(kinds);
+    for (auto _ : state) {
+        auto lines = std::make_unique<LineList>();
+        std::unique_ptr<TMainF> form;
+        state.SetIterationTime(Timed([&] {
+            form = std::make_unique<TMainF>(*lines, dir);
+            form->ShowCentred();
+        }));
+        const bool wrong =
+            lines->size() != static_cast<size_t>(kinds) || form->CzesciLB->ItemIndex() != 0;
+        // Closing is not part of the start. The freed memory goes back to the
+        // system, so the next start finds it as a new process would.
+        form.reset();
+        lines.reset();
+        malloc_trim(0);
+        if (Broken(state, wrong, "the stock was not loaded")) return;
+    }
+}
+
+// Typed letter by letter, then erased back to the empty text, which brings
+// the whole list back.
+const QString SearchWord = "lm358";
+
+std::vector<QString> TypingCycle() {
+    std::vector<QString> texts;
+    for (qsizetype i = 1; i <= SearchWord.size(); ++i)
+        texts.push_back(SearchWord.left(i));
+    for (qsizetype i = SearchWord.size() - 1; i >= 0; --i)
+        texts.push_back(SearchWord.left(i));
+    return texts;
+}
+
+void Keystroke(benchmark::State& state, int kinds) {
+    Session& s = SessionFor(kinds);
+    s.Reset();
+    s.form->DynamicSearch = true;
+    const std::vector<QString> texts = TypingCycle();
+    size_t step = 0;
+    for (auto _ : state) {
+        const QString& text = texts[step++ % texts.size()];
+        state.SetIterationTime(Timed([&] { s.form->SzukajE->setText(text); }));
+        if (Broken(state, text.isEmpty() && s.form->CzesciLB->Count() != kinds,
+                   "the empty text did not list every kind"))
+            return;
+    }
+}
+
+void KeystrokeFullList(benchmark::State& state, int kinds) {
+    Session& s = SessionFor(kinds);
+    s.Reset();
+    s.form->DynamicSearch = true;
+    for (auto _ : state) {
+        s.form->SzukajE->setText(SearchWord);
+        Repaint();
+        state.SetIterationTime(Timed([&] { s.form->SzukajE->clear(); }));
+        if (Broken(state, s.form->CzesciLB->Count() != kinds, "the list is not full")) return;
+    }
+}
+
+// The selected kind with pieces on hand, from the middle of the list on.
+void SelectKindOnHand(Session& s) {
+    for (int entry = s.Middle(); entry < s.form->CzesciLB->Count(); ++entry) {
+        const int index = FindKindIndex(s.lines, s.form->CzesciLB->Item(entry));
+        if (index >= 0 && TagValue(s.lines[static_cast<size_t>(index)], 'i') != "0") {
+            s.form->CzesciLB->SetItemIndex(entry);
+            s.form->ShowKindInfo();
+            return;
+        }
+    }
+}
+
+void KeystrokeAfterChange(benchmark::State& state, int kinds) {
+    Session& s = SessionFor(kinds);
+    s.Reset();
+    s.form->DynamicSearch = true;
+    s.form->PojStanIloscE->setText("1");
+    const QString shorter = SearchWord.left(SearchWord.size() - 1);
+    for (auto _ : state) {
+        s.form->SzukajE->setText(shorter);
+        // A piece taken and put back: the stock has a new version since the
+        // last keystroke.
+        SelectKindOnHand(s);
+        s.form->PojStanZabierzSBClick();
+        s.Restore();
+        Repaint();
+        state.SetIterationTime(Timed([&] { s.form->SzukajE->setText(SearchWord); }));
+        if (Broken(state, s.form->CzesciLB->Count() == 0, "the search found nothing")) return;
+    }
+}
+
+void Selection(benchmark::State& state, int kinds) {
+    Session& s = SessionFor(kinds);
+    s.Reset();
+    const int middle = s.Middle();
+    int step = 0;
+    for (auto _ : state) {
+        const int entry = middle + (step++ % 2);
+        state.SetIterationTime(Timed([&] {
+            s.form->CzesciLB->SetItemIndex(entry);
+            s.form->CzesciLBClick();
+        }));
+        if (Broken(state, s.form->InfoM->toPlainText().isEmpty(), "no kind shown")) return;
+    }
+}
+
+void AddKind(benchmark::State& state, int kinds) {
+    Session& s = SessionFor(kinds);
+    s.Reset();
+    for (auto _ : state) {
+        s.form->NazwaRodzajE->setText("Nowy element próbny");
+        s.form->SynonimyRodzajE->setText("nowy, próbny");
+        s.form->CenaJE->setText("2,5");
+        s.form->OpisRodzajM->setPlainText("Dodany na chwilę");
+        state.SetIterationTime(Timed([&] { s.form->NowyRodzajSBClick(); }));
+        const bool added = s.lines.size() == s.loaded.size() + 1;
+        // Deleted as the editor would, so the list follows one more change.
+        if (added) s.lines.remove(s.lines.size() - 1);
+        s.form->RefreshKindList();
+        s.form->ShowKindInfo();
+        if (Broken(state, !added, "the kind was not added")) return;
+    }
+}
+
+void SingleTake(benchmark::State& state, int kinds) {
+    Session& s = SessionFor(kinds);
+    s.Reset();
+    s.form->PojStanIloscE->setText("1");
+    for (auto _ : state) {
+        SelectKindOnHand(s);
+        const uint64_t before = s.lines.version();
+        state.SetIterationTime(Timed([&] { s.form->PojStanZabierzSBClick(); }));
+        const bool taken = s.lines.version() != before;
+        s.Restore();
+        if (Broken(state, !taken, "nothing was taken")) return;
+    }
+}
+
+void EditListAnalysis(benchmark::State& state, int kinds) {
+    Session& s = SessionFor(kinds);
+    s.Reset();
+    for (auto _ : state) {
+        s.form->StanIloscM->setPlainText(s.editList);
+        Repaint();
+        state.SetIterationTime(Timed([&] { s.form->StanAnalizujListeSBClick(); }));
+        if (Broken(state, s.form->StanIloscM->toPlainText().contains("<L>"),
+                   "the list names kinds the stock does not hold"))
+            return;
+    }
+}
+
+void EditListTake(benchmark::State& state, int kinds) {
+    Session& s = SessionFor(kinds);
+    s.Reset();
+    for (auto _ : state) {
+        s.form->StanIloscM->setPlainText(s.editList);
+        Repaint();
+        const uint64_t before = s.lines.version();
+        state.SetIterationTime(Timed([&] { s.form->StanZabierzListaSBClick(); }));
+        const bool taken = s.lines.version() != before;
+        s.Restore();
+        if (Broken(state, !taken, "nothing was taken")) return;
+    }
+}
+
+void Save(benchmark::State& state, int kinds) {
+    Session& s = SessionFor(kinds);
+    s.Reset();
+    for (auto _ : state) {
+        state.SetIterationTime(Timed([&] { s.form->ZapiszSBClick(); }));
+        if (Broken(state)) return;
+    }
+}
+
+void Reload(benchmark::State& state, int kinds) {
+    Session& s = SessionFor(kinds);
+    s.Reset();
+    s.form->ZapiszSBClick();
+    for (auto _ : state) {
+        state.SetIterationTime(Timed([&] { s.form->PrzeladujListeSBClick(); }));
+        if (Broken(state, s.lines.size() != static_cast<size_t>(kinds), "the stock was not read"))
+            return;
+    }
+}
+
+struct Operation {
+    const char* name;
+    void (*run)(benchmark::State&, int);
+    // Each repetition types the search word once and erases it, so its mean is
+    // over the same keystrokes; otherwise the library chooses the iterations.
+    bool typingCycle;
+};
+
+const Operation Operations[] = {
+    {"startup", StartUp, false},
+    {"keystroke", Keystroke, true},
+    {"keystroke_full_list", KeystrokeFullList, false},
+    {"keystroke_after_change", KeystrokeAfterChange, false},
+    {"selection", Selection, false},
+    {"add_kind", AddKind, false},
+    {"single_take", SingleTake, false},
+    {"editlist_analysis", EditListAnalysis, false},
+    {"editlist_take", EditListTake, false},
+    {"save", Save, false},
+    {"reload", Reload, false},
+};
+
+} // namespace
+
+void RegisterOperations(const std::vector<int>& sizes) {
+    // Size after size, so one window at a time holds a stock.
+    for (const int kinds : sizes) {
+        for (const Operation& op : Operations) {
+            const std::string name = std::string(op.name) + "/" + std::to_string(kinds);
+            auto* b = benchmark::RegisterBenchmark(
+                name.c_str(), [op, kinds](benchmark::State& state) { op.run(state, kinds); });
+            b->UseManualTime()->Unit(benchmark::kMillisecond);
+            if (op.typingCycle) b->Iterations(static_cast<int64_t>(TypingCycle().size()));
+        }
+    }
+}
+
+} // namespace wm::bench
