@@ -20,7 +20,13 @@ const KindCollation& KindCollation::Instance() {
 }
 
 int KindCollation::Compare(std::string_view a, std::string_view b) const {
-    return collator_.compare(ToUnicode(a), ToUnicode(b));
+    const QString ua = ToUnicode(a);
+    const QString ub = ToUnicode(b);
+    // QCollator::compare puts the empty text before every other, also before
+    // a text of characters the collation ignores, which sort keys hold equal
+    // to it. The list is sorted by sort keys, so compare as they do.
+    if (ua.isEmpty() || ub.isEmpty()) return collator_.sortKey(ua).compare(collator_.sortKey(ub));
+    return collator_.compare(ua, ub);
 }
 
 } // namespace wm

@@ -172,9 +172,8 @@ public:
 
     void Rewrite(size_t kind, std::string_view onHand, std::string_view used) {
         const std::string& old = stock_[kind];
-        std::string line = KindLine(TagValue(old, 'n'), onHand, used, TagValue(old, 's'),
-                                    TagValue(old, 'o'), TagValue(old, 'c'));
-        // Only a hand-edited line with stray markers reads differently rebuilt.
+        std::string line = RebuiltKindLine(old, onHand, used);
+        // Only a hand-edited line with stray text can match differently rebuilt.
         const bool sameKey = MatchKeyOf(old) == MatchKeyOf(line);
         stock_.replace(kind, std::move(line));
         if (sameKey) matcher_.AdoptVersion();

@@ -48,7 +48,9 @@ Verdict AnalyseEditList(std::vector<std::string>& lines, const LineList& stock,
 // Applies an analysed list without errors line by line; an applied line leaves
 // the list and its kind's line is rebuilt in place. Add applies every line;
 // take leaves the lines holding "<B>". On take, a kind whose used count does
-// not read throws ConversionError at its line: earlier lines stay applied.
+// not read throws ConversionError at its line, and so does, on either, a kind
+// whose hand-edited line holds markers inside its values (RebuiltKindLine):
+// earlier lines stay applied.
 void AddEditList(std::vector<std::string>& lines, LineList& stock);
 void TakeEditList(std::vector<std::string>& lines, LineList& stock);
 

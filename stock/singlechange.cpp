@@ -24,11 +24,6 @@ bool Fits(int64_t value) {
            value <= std::numeric_limits<int32_t>::max();
 }
 
-std::string Rebuilt(std::string_view line, std::string_view onHand, std::string_view used) {
-    return KindLine(TagValue(line, 'n'), onHand, used, TagValue(line, 's'), TagValue(line, 'o'),
-                    TagValue(line, 'c'));
-}
-
 } // namespace
 
 SingleChange AddPieces(std::string_view kindLine, const QString& quantity) {
@@ -36,7 +31,8 @@ SingleChange AddPieces(std::string_view kindLine, const QString& quantity) {
     if (!q) return {ChangeResult::NotANumber, {}};
     const int64_t onHand = int64_t(ReadWhole(TagValue(kindLine, 'i'))) + *q;
     if (!Fits(onHand)) return {ChangeResult::OutOfRange, {}};
-    return {ChangeResult::Done, Rebuilt(kindLine, WriteWhole(onHand), TagValue(kindLine, 'u'))};
+    return {ChangeResult::Done,
+            RebuiltKindLine(kindLine, WriteWhole(onHand), TagValue(kindLine, 'u'))};
 }
 
 SingleChange TakePieces(std::string_view kindLine, const QString& quantity) {
@@ -46,7 +42,7 @@ SingleChange TakePieces(std::string_view kindLine, const QString& quantity) {
     if (remaining < 0) return {ChangeResult::Shortage, {}};
     const int64_t used = int64_t(ReadWhole(TagValue(kindLine, 'u'))) + *q;
     if (!Fits(remaining) || !Fits(used)) return {ChangeResult::OutOfRange, {}};
-    return {ChangeResult::Done, Rebuilt(kindLine, WriteWhole(remaining), WriteWhole(used))};
+    return {ChangeResult::Done, RebuiltKindLine(kindLine, WriteWhole(remaining), WriteWhole(used))};
 }
 
 bool QuantityKeyPasses(QChar key) {

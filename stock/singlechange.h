@@ -24,7 +24,8 @@ struct SingleChange {
 
 // The quantity is the edit's text as typed. The line's own pieces on hand (and
 // for take its pieces used) are read without a check of their own: a value
-// that does not read throws ConversionError.
+// that does not read throws ConversionError, as does a line holding markers
+// inside its values (RebuiltKindLine).
 SingleChange AddPieces(std::string_view kindLine, const QString& quantity);
 SingleChange TakePieces(std::string_view kindLine, const QString& quantity);
 

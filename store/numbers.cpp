@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 namespace wm {
@@ -143,6 +144,10 @@ std::string WriteFrac(double value) {
     // Fifteen significant digits, then the shortest form of them.
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.14e", value);
+    // The largest doubles round up past the largest double and would not read
+    // back; they are cut to 15 digits instead.
+    if (std::isinf(std::strtod(buf, nullptr)))
+        std::snprintf(buf, sizeof buf, "%.14e", std::copysign(1.79769313486231e308, value));
     std::string s(buf);
     const size_t ePos = s.find('e');
     const int exponent = std::stoi(s.substr(ePos + 1));

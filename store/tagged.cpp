@@ -1,5 +1,8 @@
 #include "store/tagged.h"
 
+#include "store/codepage.h"
+#include "store/errors.h"
+
 namespace wm {
 
 std::string_view TagValue(std::string_view line, char key) {
@@ -39,16 +42,34 @@ std::string KindLine(std::string_view name, std::string_view onHand, std::string
 }
 
 std::string_view FindMarker(std::string_view text) {
+    const auto isKey = [](char k) {
+        return KindKeys.find(k) != std::string_view::npos ||
+               SettingsKeys.find(k) != std::string_view::npos;
+    };
+    if (text.size() >= 2 && isKey(text[0]) && text[1] == '>') return text.substr(0, 2);
     for (size_t pos = 0; pos + 3 <= text.size(); ++pos) {
         const char a = text[pos];
-        const char k = text[pos + 1];
         const char b = text[pos + 2];
-        const bool keyInUse = KindKeys.find(k) != std::string_view::npos ||
-                              SettingsKeys.find(k) != std::string_view::npos;
-        if (keyInUse && ((a == '<' && b == '|') || (a == '|' && b == '>')))
+        if (isKey(text[pos + 1]) && ((a == '<' && b == '|') || (a == '|' && b == '>')))
             return text.substr(pos, 3);
     }
+    const size_t n = text.size();
+    if (n >= 2 && text[n - 2] == '<' && isKey(text[n - 1])) return text.substr(n - 2);
     return {};
+}
+
+std::string RebuiltKindLine(std::string_view line, std::string_view onHand, std::string_view used) {
+    const std::string_view values[] = {
+        TagValue(line, 'n'), onHand, used, TagValue(line, 's'), TagValue(line, 'o'),
+        TagValue(line, 'c')};
+    std::string rebuilt =
+        KindLine(values[0], values[1], values[2], values[3], values[4], values[5]);
+    for (size_t k = 0; k < KindKeys.size(); ++k)
+        if (TagValue(rebuilt, KindKeys[k]) != values[k])
+            throw ConversionError("Linia elementu '" + ToUnicode(values[0]).toStdString() +
+                                  "' zawiera znaczniki pól w wartościach i po zmianie zostałaby "
+                                  "odczytana inaczej; popraw ją w pliku magazynu");
+    return rebuilt;
 }
 
 } // namespace wm

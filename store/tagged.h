@@ -20,7 +20,14 @@ inline constexpr std::string_view SettingsKeys = "ohibqstpxy";
 
 // The first marker ("<k|" or "|k>") of any key of either line that the text
 // holds, or an empty view when it holds none. Such text would read back
-// differently once written into a line.
+// differently once written into a line. A text starting "k>" or ending "<k"
+// would form a marker with the "|" standing beside it in the line; that
+// piece is given as found.
 std::string_view FindMarker(std::string_view text);
+
+// A kind's line with new counts, its name, synonyms, description and price
+// copied as read. A hand-edited line whose values hold markers would read
+// back other values once rebuilt: then ConversionError naming the kind.
+std::string RebuiltKindLine(std::string_view line, std::string_view onHand, std::string_view used);
 
 } // namespace wm

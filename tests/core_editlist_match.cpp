@@ -108,8 +108,17 @@ Verdict RefAnalyse(Lines& lines, const LineList& stock, EditListUse use) {
 
 std::string RefRebuilt(const std::string& kind, int64_t onHand, const std::string& used) {
     if (!InRange(onHand)) throw ConversionError("out of range");
-    return KindLine(TagValue(kind, 'n'), std::to_string(onHand), used, TagValue(kind, 's'),
-                    TagValue(kind, 'o'), TagValue(kind, 'c'));
+    const std::string values[] = {std::string(TagValue(kind, 'n')),
+                                  std::to_string(onHand),
+                                  used,
+                                  std::string(TagValue(kind, 's')),
+                                  std::string(TagValue(kind, 'o')),
+                                  std::string(TagValue(kind, 'c'))};
+    std::string line = KindLine(values[0], values[1], values[2], values[3], values[4], values[5]);
+    // A hand-edited line whose values hold markers would read otherwise rebuilt.
+    for (size_t k = 0; k < 6; ++k)
+        if (TagValue(line, "niusoc"[k]) != values[k]) throw ConversionError("markers in values");
+    return line;
 }
 
 void RefApply(Lines& lines, LineList& stock, EditListUse use) {
