@@ -60,11 +60,14 @@ void TMainF::ShowCentred() {
 
 void TMainF::LoadOrCreateStockFile() {
     StockLines.clear();
+    StockFileRead = false;
     const QString path = StockFilePath(ProgramDir);
     if (StockFileExists(path)) {
         StockLines.assign(ReadStockFile(path));
+        StockFileRead = true;
         return;
     }
+    StockFileRead = true;
     StockLines.append(std::string(DefaultSettingsLine));
     StockLines.append(std::string(DefaultKindLine));
     // At start-up the window is not shown yet, so the box stands alone.

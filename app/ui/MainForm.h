@@ -34,6 +34,10 @@ public:
     void ShowCentred();
 
     LineList& StockLines;
+    // Whether the last start-up or reload read the stock file, or made it
+    // anew. After a failed read a save would put memory over a file whose
+    // content was never read, so saving is refused until a read succeeds.
+    bool StockFileRead = false;
     TOProgramieF* OProgramieF = nullptr;
     TOpcjeF* OpcjeF = nullptr;
 

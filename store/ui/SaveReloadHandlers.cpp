@@ -1,10 +1,17 @@
 #include "app/ui/MainForm.h"
+#include "store/errors.h"
 #include "store/saving.h"
 #include "store/stockfile.h"
 
 namespace wm {
 
 void TMainF::ZapiszSBClick() {
+    if (!StockFileRead)
+        throw FileError(QString("Nie zapisano pliku \"%1\": nie udało się go wczytać, a zapis "
+                                "zastąpiłby jego nieodczytaną treść. Wczytaj go ponownie, zanim "
+                                "zapiszesz zmiany")
+                            .arg(StockFilePath(ProgramDir))
+                            .toStdString());
     // The widget's own size is the client area: Qt draws no frame into it.
     SaveStock(StockLines, *this, width(), height(), StockFilePath(ProgramDir));
 }
