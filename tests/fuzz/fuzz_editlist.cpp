@@ -1,0 +1,220 @@
+// Analysing, merging and applying an edit list against a stock. Input: the
+// stock file's bytes, a zero byte, the edit-list file's bytes, a zero byte,
+// one byte choosing the use. The analysis codes every line by the literal
+// matching rule, the verdict follows the codes, a second analysis changes
+// nothing, and applying the list changes only the kinds its lines name.
+#include "FuzzCheck.h"
+#include "stock/editlist.h"
+#include "stock/editlist_text.h"
+#include "store/codepage.h"
+#include "store/errors.h"
+#include "store/numbers.h"
+#include "store/stockfile.h"
+#include "store/tagged.h"
+
+#include <set>
+
+using namespace wm;
+using wm::fuzz::OracleWhole;
+
+namespace {
+
+// The matching rule as written: both lines lowered whole, the edit line's
+// name equals the kind's name or occurs in its synonyms. A zero byte stands
+// for a character the code page cannot hold and matches nothing.
+bool Matches(std::string_view editLine, std::string_view kindLine) {
+    const std::string edit = Lower(editLine);
+    const std::string kind = Lower(kindLine);
+    const std::string_view name = TagValue(edit, 'n');
+    if (name.find('\0') != std::string_view::npos) return false;
+    return name == TagValue(kind, 'n') ||
+           (!name.empty() && TagValue(kind, 's').find(name) != std::string_view::npos);
+}
+
+struct Found {
+    int count = 0;
+    int first = -1;
+};
+
+Found Match(std::string_view editLine, const LineList& stock) {
+    Found found;
+    for (size_t k = 0; k < stock.size(); ++k)
+        if (Matches(editLine, stock[k]) && found.count++ == 0) found.first = static_cast<int>(k);
+    return found;
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+// An analysed line split into the codes the check put in front and the line
+// it examined. Nothing when the examined line may itself start with a code
+// (one typed twice), so that the split is not certain.
+struct Coded {
+    bool L = false, N = false, I = false, B = false;
+    std::string_view rest;
+};
+std::optional<Coded> SplitCodes(std::string_view line) {
+    Coded coded;
+    if (StartsWith(line, "<I>")) {
+        coded.I = true;
+        line.remove_prefix(3);
+    }
+    if (StartsWith(line, "<L>")) {
+        coded.L = true;
+        line.remove_prefix(3);
+    } else if (StartsWith(line, "<N>")) {
+        coded.N = true;
+        line.remove_prefix(3);
+    } else if (!coded.I && StartsWith(line, "<B>")) {
+        coded.B = true;
+        line.remove_prefix(3);
+    }
+    for (const std::string_view code : OldCodes)
+        if (StartsWith(line, code)) return std::nullopt;
+    coded.rest = line;
+    return coded;
+}
+
+// Whether a second analysis must leave the list as it is: the verdict is the
+// one the codes give and no line holds a code of its own.
+bool CheckAnalysed(const std::vector<std::string>& lines, const LineList& stock, EditListUse use,
+                   Verdict verdict, bool dropped) {
+    bool errors = false;
+    bool shortage = false;
+    bool stable = true;
+    for (const std::string& line : lines) {
+        // Lines of bad syntax are gone.
+        FUZZ_REQUIRE(!Trim(TagValue(line, 'n')).empty() && !Trim(TagValue(line, 'i')).empty());
+        const auto coded = SplitCodes(line);
+        if (!coded) return false;
+        // A code typed twice loses one more copy at each check.
+        for (const std::string_view code : OldCodes)
+            stable = stable && coded->rest.find(code) == std::string_view::npos;
+        const Found found = Match(coded->rest, stock);
+        FUZZ_REQUIRE(coded->L == (found.count == 0));
+        FUZZ_REQUIRE(coded->N == (found.count > 1));
+        // The quantity is read once the line has its "<L>" or "<N>" in front,
+        // which a line without an opening marker reads as part of it.
+        const std::string examined = (coded->L   ? "<L>"
+                                      : coded->N ? "<N>"
+                                                 : "") +
+                                     std::string(coded->rest);
+        const auto quantity = OracleWhole(TagValue(examined, 'i'));
+        if (!quantity || use == EditListUse::Check) FUZZ_REQUIRE(coded->I == !quantity);
+        // Adding and taking also refuse a count that would leave 32 bits.
+        if (coded->I && quantity) FUZZ_REQUIRE(found.count == 1);
+        if (found.count == 1 && quantity && !coded->I) {
+            const int32_t onHand =
+                ReadWhole(TagValue(stock[static_cast<size_t>(found.first)], 'i'));
+            FUZZ_REQUIRE(coded->B == (*quantity > onHand));
+        } else {
+            FUZZ_REQUIRE(!coded->B);
+        }
+        errors = errors || coded->L || coded->N || coded->I;
+        shortage = shortage || coded->B;
+    }
+    // The verdict follows the codes, except that lines of bad syntax, gone
+    // now, may have been what made the list fail.
+    const Verdict fromCodes = errors ? VerdictErrors : shortage ? VerdictShortage : VerdictOk;
+    FUZZ_REQUIRE(verdict == fromCodes || (verdict == VerdictErrors && dropped));
+    if (verdict != VerdictErrors) {
+        // Merged: each kind named by one line. A line without an opening name
+        // marker reads its name from its third character on, so the "<B>"
+        // put in front of it shifts the name that merging reads: such lines
+        // are left out.
+        std::set<int> kinds;
+        for (const std::string& line : lines)
+            if (Lower(line).find("<n|") != std::string::npos)
+                FUZZ_REQUIRE(kinds.insert(Match(line, stock).first).second);
+    }
+    return stable && verdict == fromCodes;
+}
+
+void CheckApplied(std::vector<std::string> lines, LineList& stock, bool take) {
+    const LineList before = stock;
+    // The kind each applied line names, and its quantity, read from the line
+    // as the list holds it, codes in front included.
+    std::vector<std::pair<int, std::optional<int32_t>>> named;
+    bool unreadable = false;
+    for (const std::string& line : lines) {
+        if (take && line.find("<B>") != std::string::npos) continue;
+        named.emplace_back(Match(line, stock).first, OracleWhole(TagValue(line, 'i')));
+        unreadable = unreadable || named.back().first < 0 || !named.back().second;
+    }
+    bool stopped = false;
+    try {
+        take ? TakeEditList(lines, stock) : AddEditList(lines, stock);
+    } catch (const WarmelioError&) {
+        // A used count that does not read, on take; a hand-edited line that
+        // would read other values rebuilt; or a line that, with the codes in
+        // front of it, names no kind or no quantity: that line changes nothing.
+        stopped = true;
+    }
+    // A code in front of a line without an opening marker shifts what it reads.
+    if (unreadable) FUZZ_REQUIRE(stopped);
+    FUZZ_REQUIRE(stock.size() == before.size());
+    std::set<int> changed;
+    for (const auto& [kind, quantity] : named)
+        if (kind >= 0) changed.insert(kind);
+    for (size_t k = 0; k < stock.size(); ++k)
+        if (!changed.count(static_cast<int>(k))) FUZZ_REQUIRE(stock[k] == before[k]);
+    if (stopped) return;
+    for (const std::string& line : lines)
+        FUZZ_REQUIRE(take && line.find("<B>") != std::string::npos);
+    for (const auto& [kind, maybeQuantity] : named) {
+        const std::string& old = before[static_cast<size_t>(kind)];
+        const std::string& now = stock[static_cast<size_t>(kind)];
+        for (const char key : std::string_view("nsoc"))
+            FUZZ_REQUIRE(TagValue(now, key) == TagValue(old, key));
+        const int64_t onHand = ReadWhole(TagValue(old, 'i'));
+        const int32_t quantity = *maybeQuantity;
+        FUZZ_REQUIRE(ReadWhole(TagValue(now, 'i')) ==
+                     (take ? onHand - quantity : onHand + quantity));
+        if (take)
+            FUZZ_REQUIRE(ReadWhole(TagValue(now, 'u')) ==
+                         int64_t(ReadWhole(TagValue(old, 'u'))) + quantity);
+        else
+            FUZZ_REQUIRE(TagValue(now, 'u') == TagValue(old, 'u'));
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const size_t stockEnd = std::min(bytes.find('\0'), bytes.size());
+    LineList stock;
+    stock.assign(SplitStockText(bytes.substr(0, stockEnd)));
+    bytes.remove_prefix(std::min(stockEnd + 1, bytes.size()));
+    const size_t listEnd = std::min(bytes.find('\0'), bytes.size());
+    const std::string_view file = bytes.substr(0, listEnd);
+    const uint8_t choice = listEnd + 1 < bytes.size() ? uint8_t(bytes[listEnd + 1]) : 0;
+    const auto use = static_cast<EditListUse>(choice % 3);
+
+    // The file as the memo shows it, and the memo's lines as the logic gets them.
+    const QStringList memo = DecodeEditListFile(SplitStockText(file));
+    std::vector<std::string> lines = EncodeEditLines(memo);
+    const LineList before = stock;
+    Verdict verdict;
+    try {
+        verdict = AnalyseEditList(lines, stock, use);
+    } catch (const ConversionError&) {
+        // A matching kind whose own on-hand count does not read.
+        FUZZ_REQUIRE(stock.lines() == before.lines());
+        return 0;
+    }
+    FUZZ_REQUIRE(stock.lines() == before.lines());
+    FUZZ_REQUIRE(DecodeEditLines(lines, memo).size() == static_cast<qsizetype>(lines.size()));
+    const bool dropped = lines.size() < static_cast<size_t>(memo.size());
+    if (CheckAnalysed(lines, stock, use, verdict, dropped)) {
+        // Analysed again, the list stays as it is.
+        std::vector<std::string> again = lines;
+        FUZZ_REQUIRE(AnalyseEditList(again, stock, use) == verdict);
+        FUZZ_REQUIRE(again == lines);
+    }
+
+    if (verdict == VerdictErrors || use == EditListUse::Check) return 0;
+    CheckApplied(lines, stock, use == EditListUse::Take);
+    return 0;
+}

@@ -1,0 +1,116 @@
+// Reading a stock file and taking its settings: the reader loses no byte, a
+// stock written and read again is the same lines (in memory and through a
+// real file), and the settings are the file's own or the fallbacks.
+#include "FuzzCheck.h"
+#include "store/settings.h"
+#include "store/stockfile.h"
+#include "store/tagged.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <algorithm>
+
+using namespace wm;
+using wm::fuzz::OracleWhole;
+
+namespace {
+
+QString FilePath() {
+    // A memory file system where there is one: the save's fsync costs nothing.
+    static QTemporaryDir dir(QDir("/dev/shm").exists()
+                                 ? "/dev/shm/warmelio-fuzz-XXXXXX"
+                                 : QDir::tempPath() + "/warmelio-fuzz-XXXXXX");
+    return StockFilePath(dir.path());
+}
+
+bool SameSettings(const MainState& a, const MainState& b) {
+    return a.ShowHints == b.ShowHints && a.ShowInfo == b.ShowInfo && a.ShowErrors == b.ShowErrors &&
+           a.AskConfirm == b.AskConfirm && a.DynamicSearch == b.DynamicSearch &&
+           a.ShowStats == b.ShowStats && a.Proportion == b.Proportion &&
+           a.WindowWidth == b.WindowWidth && a.WindowHeight == b.WindowHeight;
+}
+
+MainState Fallbacks() {
+    MainState s;
+    s.ShowHints = s.ShowInfo = s.ShowErrors = s.AskConfirm = s.ShowStats = true;
+    s.DynamicSearch = false;
+    s.Proportion = 0;
+    s.WindowWidth = 700;
+    s.WindowHeight = 480;
+    return s;
+}
+
+void CheckReading(std::string_view bytes, const std::vector<std::string>& lines) {
+    // The lines and their breaks make up exactly the text before the first
+    // zero byte; a break is CR LF, a lone CR or a lone LF.
+    const std::string_view text = bytes.substr(0, std::min(bytes.find('\0'), bytes.size()));
+    size_t at = 0;
+    for (size_t k = 0; k < lines.size(); ++k) {
+        const std::string& line = lines[k];
+        FUZZ_REQUIRE(line.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos);
+        FUZZ_REQUIRE(text.substr(at, line.size()) == line);
+        at += line.size();
+        if (at == text.size()) {
+            FUZZ_REQUIRE(k + 1 == lines.size());
+            break;
+        }
+        FUZZ_REQUIRE(text[at] == '\r' || text[at] == '\n');
+        at += text.substr(at, 2) == "\r\n" ? 2 : 1;
+    }
+    FUZZ_REQUIRE(at == text.size());
+}
+
+void CheckSettings(const std::vector<std::string>& lines) {
+    LineList list;
+    list.assign(lines);
+    MainState state;
+    state.SettingsText = "untouched";
+    ApplySettingsLine(list, state);
+    const bool recognised = !lines.empty() && TagValue(lines[0], 'o') == "opcje";
+    if (!recognised) {
+        FUZZ_REQUIRE(list.lines() == lines);
+        FUZZ_REQUIRE(state.SettingsText == "untouched");
+        FUZZ_REQUIRE(SameSettings(state, Fallbacks()));
+    } else {
+        const std::string& line = lines[0];
+        FUZZ_REQUIRE(state.SettingsText == line);
+        FUZZ_REQUIRE(list.lines() == std::vector<std::string>(lines.begin() + 1, lines.end()));
+        FUZZ_REQUIRE(state.ShowHints == (TagValue(line, 'h') == "1"));
+        FUZZ_REQUIRE(state.ShowInfo == (TagValue(line, 'i') == "1"));
+        FUZZ_REQUIRE(state.ShowErrors == (TagValue(line, 'b') == "1"));
+        FUZZ_REQUIRE(state.AskConfirm == (TagValue(line, 'q') == "1"));
+        FUZZ_REQUIRE(state.DynamicSearch == (TagValue(line, 's') == "1"));
+        FUZZ_REQUIRE(state.ShowStats == (TagValue(line, 't') == "1"));
+        const auto p = OracleWhole(TagValue(line, 'p'));
+        const auto x = OracleWhole(TagValue(line, 'x'));
+        const auto y = OracleWhole(TagValue(line, 'y'));
+        if (p && x && y) {
+            FUZZ_REQUIRE(state.Proportion == *p && state.WindowWidth == *x &&
+                         state.WindowHeight == *y);
+        } else {
+            FUZZ_REQUIRE(state.Proportion == 0 && state.WindowWidth == 700 &&
+                         state.WindowHeight == 480);
+        }
+    }
+    // The settings saved and read back are the same settings.
+    LineList again;
+    again.assign({BuildSettingsLine(state)});
+    MainState reread;
+    ApplySettingsLine(again, reread);
+    FUZZ_REQUIRE(again.empty());
+    FUZZ_REQUIRE(SameSettings(reread, state));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const std::vector<std::string> lines = SplitStockText(bytes);
+    CheckReading(bytes, lines);
+    // Written and read again: the same lines.
+    FUZZ_REQUIRE(SplitStockText(JoinStockText(lines)) == lines);
+    WriteStockFile(FilePath(), lines);
+    FUZZ_REQUIRE(ReadStockFile(FilePath()) == lines);
+    CheckSettings(lines);
+    return 0;
+}
