@@ -7,8 +7,10 @@
 #include "store/tagged.h"
 #include "support/TestFiles.h"
 
+#include <QCollatorSortKey>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <numeric>
 #include <random>
 
 using namespace wm;
@@ -117,6 +119,39 @@ TEST(KindList, OrderFollowsEveryChangeOfTheLines) {
     const LineList other = Lines({Kind("z"), Kind("y")});
     EXPECT_EQ(Ordered(other), (std::vector<std::string>{"y", "z"}));
     EXPECT_EQ(Ordered(lines), (std::vector<std::string>{"0", "b"}));
+}
+
+// The list is ordered by ICU's sort keys in one buffer; Qt's own sort keys of
+// the same collation, the order's definition, must give the same order. Random
+// names of any Windows-1250 bytes: Polish letters in both cases, digits,
+// punctuation, control characters the collation ignores, empty names, and
+// names alike in their first characters.
+TEST(KindList, OrderEqualsThatOfQtsSortKeys) {
+    std::mt19937 random(11);
+    const auto pick = [&](int upTo) { return std::uniform_int_distribution<int>(0, upTo)(random); };
+    const std::string common = "aAbBzZ \xA5\xB9\xA3\xB3\xAF\xBF\x8C\x9C"
+                               "019,.-";
+    // Long shared beginnings make keys that differ only far in.
+    const char* beginnings[] = {"", "Kondensator ceramiczny ", "KONDENSATOR CERAMICZNY 1"};
+    std::vector<std::string> stored;
+    for (int i = 0; i < 3000; ++i) {
+        std::string name = beginnings[pick(2)];
+        for (int k = pick(12); k > 0; --k)
+            name += pick(4) == 0
+                        ? static_cast<char>(1 + pick(254))
+                        : common[static_cast<size_t>(pick(static_cast<int>(common.size()) - 1))];
+        stored.push_back(name);
+    }
+    const std::vector<std::string_view> names(stored.begin(), stored.end());
+    const QCollator& collator = KindCollation::Instance().Collator();
+    std::vector<QCollatorSortKey> keys;
+    for (const std::string_view name : names)
+        keys.push_back(collator.sortKey(ToUnicode(name)));
+    std::vector<uint32_t> expected(names.size());
+    std::iota(expected.begin(), expected.end(), 0u);
+    std::stable_sort(expected.begin(), expected.end(),
+                     [&](uint32_t a, uint32_t b) { return keys[a].compare(keys[b]) < 0; });
+    EXPECT_EQ(CollationOrder(names), expected);
 }
 
 // The order kept across single changes (kinds added, renamed, removed, their
