@@ -40,6 +40,16 @@ bool LoweredEquals(std::string_view stored, std::string_view lowered) {
     return true;
 }
 
+// Two stored names equal once both are lower-cased, without copying either.
+bool SameLowered(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    const auto& map = LowerMap();
+    for (size_t k = 0; k < a.size(); ++k)
+        if (map[static_cast<unsigned char>(a[k])] != map[static_cast<unsigned char>(b[k])])
+            return false;
+    return true;
+}
+
 std::string_view NameOf(std::string_view line) {
     return TagValue(line, 'n');
 }
@@ -82,11 +92,10 @@ void KindNameIndex::Insert(const std::vector<std::string>& lines, size_t line) {
     if ((used_ + 1) * 2 > slots_.size()) Grow();
     const std::string_view name = NameOf(lines[line]);
     const uint32_t hash = HashLowering(name);
-    const std::string wanted = Lower(name);
     size_t s = hash & Mask();
     for (; slots_[s].line != 0; s = (s + 1) & Mask()) {
         Slot& slot = slots_[s];
-        if (slot.hash == hash && LoweredEquals(NameOf(lines[slot.line - 1]), wanted)) {
+        if (slot.hash == hash && SameLowered(NameOf(lines[slot.line - 1]), name)) {
             if (slot.line - 1 > line) slot.line = static_cast<uint32_t>(line + 1);
             return;
         }
@@ -97,9 +106,8 @@ void KindNameIndex::Insert(const std::vector<std::string>& lines, size_t line) {
 
 void KindNameIndex::MoveOn(const std::vector<std::string>& lines, size_t slot,
                            std::string_view name, size_t from) {
-    const std::string wanted = Lower(name);
     for (size_t line = from; line < lines.size(); ++line) {
-        if (LoweredEquals(NameOf(lines[line]), wanted)) {
+        if (SameLowered(NameOf(lines[line]), name)) {
             slots_[slot].line = static_cast<uint32_t>(line + 1);
             return;
         }
@@ -142,7 +150,7 @@ void KindNameIndex::Appended(const std::vector<std::string>& lines) {
 void KindNameIndex::Replaced(const std::vector<std::string>& lines, size_t index,
                              std::string_view oldLine) {
     const std::string_view oldName = NameOf(oldLine);
-    if (LoweredEquals(NameOf(lines[index]), Lower(oldName))) return;
+    if (SameLowered(NameOf(lines[index]), oldName)) return;
     // A line is the first of its own name only, so a slot pointing at it is
     // its old name's; the old name is then first held further on, if at all.
     const size_t slot = SlotPointingAt(HashLowering(oldName), index);
