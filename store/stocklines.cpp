@@ -33,6 +33,12 @@ void LineList::clear() {
     index_.Clear();
 }
 
+std::vector<std::string> LineList::release() {
+    std::vector<std::string> lines = std::move(lines_);
+    clear();
+    return lines;
+}
+
 void LineList::assign(std::vector<std::string> lines) {
     lines_ = std::move(lines);
     Touch();

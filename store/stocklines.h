@@ -38,6 +38,8 @@ public:
     const NamesChange& lastNamesChange() const { return namesChange_; }
 
     void clear();
+    // Empties the list and hands over its lines, without copying them.
+    std::vector<std::string> release();
     void assign(std::vector<std::string> lines);
     void append(std::string line);
     void replace(size_t index, std::string line);

@@ -24,8 +24,9 @@ void TMainF::PrzeladujListeSBClick() {
         return;
     // A file that exists but does not read leaves memory as it was, so the
     // list goes on showing exactly the kinds memory holds. The settings need
-    // no copy: they are read only after the file.
-    std::vector<std::string> previous = StockLines.lines();
+    // no copy: they are read only after the file. The lines are moved aside,
+    // not copied: a million kinds would take a third of a second to copy.
+    std::vector<std::string> previous = StockLines.release();
     try {
         LoadOrCreateStockFile();
     } catch (...) {
