@@ -15,6 +15,19 @@ int32_t WrappingAdd(int32_t a, int32_t b) {
 } // namespace
 
 void CollectKindList(const LineList& lines, MainState& state, std::vector<std::string>& names) {
+    std::vector<std::string_view> views;
+    const auto copy = [&] { names.assign(views.begin(), views.end()); };
+    try {
+        CollectKindList(lines, state, views);
+    } catch (...) {
+        copy();
+        throw;
+    }
+    copy();
+}
+
+void CollectKindList(const LineList& lines, MainState& state,
+                     std::vector<std::string_view>& names) {
     names.clear();
     names.reserve(lines.size());
     state.KindCount = static_cast<int32_t>(lines.size());

@@ -68,6 +68,11 @@ const SearchCache& CacheFor(const LineList& lines) {
 } // namespace
 
 std::vector<std::string> FilterKindNames(const LineList& lines, const QString& typed) {
+    const std::vector<std::string_view> names = FilterKindNameViews(lines, typed);
+    return std::vector<std::string>(names.begin(), names.end());
+}
+
+std::vector<std::string_view> FilterKindNameViews(const LineList& lines, const QString& typed) {
     bool lossy = false;
     const std::string encoded = FromUnicode(typed, &lossy);
     // No stored name holds a character the code page cannot hold.
@@ -76,7 +81,7 @@ std::vector<std::string> FilterKindNames(const LineList& lines, const QString& t
     if (wanted.find('\n') != std::string::npos) return {};
     const SearchCache& cache = CacheFor(lines);
     const size_t count = cache.names.starts.size() - 1;
-    std::vector<std::string> names;
+    std::vector<std::string_view> names;
     if (wanted.empty()) {
         names.reserve(count);
         for (size_t i = 0; i < count; ++i)

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace wm {
@@ -13,5 +14,8 @@ namespace wm {
 // The lower-cased names and synonyms are kept until the lines change, so a
 // search at every keystroke only scans them.
 std::vector<std::string> FilterKindNames(const LineList& lines, const QString& typed);
+// The same as views into the kept names, valid until the next search or the
+// next change of names: the list copies them into its own buffer at once.
+std::vector<std::string_view> FilterKindNameViews(const LineList& lines, const QString& typed);
 
 } // namespace wm

@@ -5,6 +5,7 @@
 
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
+#include <stdexcept>
 
 namespace wm {
 namespace {
@@ -21,17 +22,33 @@ public:
 } // namespace
 
 int KindListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(entries_.size());
+    return parent.isValid() ? 0 : static_cast<int>(Count());
 }
 
 QVariant KindListModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount()) return {};
-    return ToUnicode(entries_[static_cast<size_t>(index.row())]);
+    return ToUnicode(Entry(static_cast<size_t>(index.row())));
 }
 
-void KindListModel::SetSorted(std::vector<std::string> entries) {
+std::string_view KindListModel::Entry(size_t index) const {
+    if (index >= Count()) throw std::out_of_range("no entry of the kind list at this index");
+    return std::string_view(text_).substr(starts_[index], starts_[index + 1] - starts_[index]);
+}
+
+void KindListModel::SetSorted(const std::vector<std::string_view>& names) {
     beginResetModel();
-    entries_ = std::move(entries);
+    size_t total = 0;
+    for (const std::string_view name : names)
+        total += name.size();
+    text_.clear();
+    text_.reserve(total);
+    starts_.clear();
+    starts_.reserve(names.size() + 1);
+    for (const std::string_view name : names) {
+        starts_.push_back(text_.size());
+        text_ += name;
+    }
+    if (!names.empty()) starts_.push_back(text_.size());
     endResetModel();
 }
 
@@ -57,13 +74,17 @@ void KindListBox::SetEntries(std::vector<std::string> entries) {
 }
 
 void KindListBox::SetSortedEntries(std::vector<std::string> entries) {
+    SetSortedNames(std::vector<std::string_view>(entries.begin(), entries.end()));
+}
+
+void KindListBox::SetSortedNames(const std::vector<std::string_view>& names) {
     fromCode_ = true;
-    model_->SetSorted(std::move(entries));
+    model_->SetSorted(names);
     fromCode_ = false;
 }
 
 void KindListBox::Clear() {
-    SetSortedEntries({});
+    SetSortedNames({});
 }
 
 int KindListBox::Count() const {
@@ -87,8 +108,9 @@ void KindListBox::SetItemIndex(int index) {
     fromCode_ = false;
 }
 
-const std::string& KindListBox::Item(int index) const {
-    return model_->Entries().at(static_cast<size_t>(index));
+std::string KindListBox::Item(int index) const {
+    if (index < 0) throw std::out_of_range("no entry of the kind list at this index");
+    return std::string(model_->Entry(static_cast<size_t>(index)));
 }
 
 template <class F> bool KindListBox::ByUser(F&& handle) {

@@ -2,11 +2,14 @@
 #include <QAbstractListModel>
 #include <QListView>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace wm {
 
-// The entries of the kind list: Windows-1250 names kept in sorted order.
+// The entries of the kind list: Windows-1250 names kept in sorted order, one
+// after another in one buffer, so a list of a million kinds is two blocks of
+// memory rather than a million.
 class KindListModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -14,11 +17,15 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
-    void SetSorted(std::vector<std::string> entries);
-    const std::vector<std::string>& Entries() const { return entries_; }
+    // Replaces the entries with the names in this order.
+    void SetSorted(const std::vector<std::string_view>& names);
+    size_t Count() const { return starts_.empty() ? 0 : starts_.size() - 1; }
+    std::string_view Entry(size_t index) const;
 
 private:
-    std::vector<std::string> entries_;
+    std::string text_;
+    // Where each entry starts in text_; one more marks the end.
+    std::vector<size_t> starts_;
 };
 
 // The sorted kind list. Entries are handed over whole and sorted once by the
@@ -32,12 +39,15 @@ public:
     void SetEntries(std::vector<std::string> entries);
     // Replaces all entries with ones already in sorted order.
     void SetSortedEntries(std::vector<std::string> entries);
+    // The same from views, which the list copies.
+    void SetSortedNames(const std::vector<std::string_view>& names);
     void Clear();
     int Count() const;
     // The selected entry, -1 when none.
     int ItemIndex() const;
     void SetItemIndex(int index);
-    const std::string& Item(int index) const;
+    // Throws std::out_of_range for an index that is no entry's.
+    std::string Item(int index) const;
 
 signals:
     // The user selected an entry, with the mouse or the keyboard.

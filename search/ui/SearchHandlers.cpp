@@ -8,7 +8,7 @@
 namespace wm {
 
 void TMainF::FilterKindList() {
-    CzesciLB->SetSortedEntries(FilterKindNames(StockLines, SzukajE->text()));
+    CzesciLB->SetSortedNames(FilterKindNameViews(StockLines, SzukajE->text()));
     CzesciLB->SetItemIndex(0);
     ShowKindInfo();
 }
