@@ -6,9 +6,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <unistd.h>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace wm;
 using wm::test::ScriptedPlatform;
@@ -53,7 +53,8 @@ TEST(Startup, UnreadableFileReportsAndStillOpens) {
     TMainF mainF(lines, dir.path());
     ASSERT_EQ(platform.boxes.size(), 1u);
     EXPECT_EQ(platform.boxes[0].kind, ScriptedPlatform::Kind::StandardError);
-    EXPECT_TRUE(platform.boxes[0].text.contains("Warmelio.wlx")) << platform.boxes[0].text.toStdString();
+    EXPECT_TRUE(platform.boxes[0].text.contains("Warmelio.wlx"))
+        << platform.boxes[0].text.toStdString();
     EXPECT_TRUE(platform.boxes[0].text.endsWith('.'));
     // The rest of the creation is skipped: design size, settings at zero, no kinds.
     EXPECT_TRUE(lines.empty());
