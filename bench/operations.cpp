@@ -153,17 +153,22 @@ void AddKind(benchmark::State& state, int kinds) {
     }
 }
 
+// Times a take, then puts the stock back; false when the take changed nothing.
+template <class F> bool TakeAndRestore(benchmark::State& state, Session& s, F&& take) {
+    const uint64_t before = s.lines.version();
+    state.SetIterationTime(Timed(take));
+    const bool taken = s.lines.version() != before;
+    s.Restore();
+    return !Broken(state, !taken, "nothing was taken");
+}
+
 void SingleTake(benchmark::State& state, int kinds) {
     Session& s = SessionFor(kinds);
     s.Reset();
     s.form->PojStanIloscE->setText("1");
     for (auto _ : state) {
         SelectKindOnHand(s);
-        const uint64_t before = s.lines.version();
-        state.SetIterationTime(Timed([&] { s.form->PojStanZabierzSBClick(); }));
-        const bool taken = s.lines.version() != before;
-        s.Restore();
-        if (Broken(state, !taken, "nothing was taken")) return;
+        if (!TakeAndRestore(state, s, [&] { s.form->PojStanZabierzSBClick(); })) return;
     }
 }
 
@@ -186,11 +191,7 @@ void EditListTake(benchmark::State& state, int kinds) {
     for (auto _ : state) {
         s.form->StanIloscM->setPlainText(s.editList);
         Repaint();
-        const uint64_t before = s.lines.version();
-        state.SetIterationTime(Timed([&] { s.form->StanZabierzListaSBClick(); }));
-        const bool taken = s.lines.version() != before;
-        s.Restore();
-        if (Broken(state, !taken, "nothing was taken")) return;
+        if (!TakeAndRestore(state, s, [&] { s.form->StanZabierzListaSBClick(); })) return;
     }
 }
 
