@@ -12,7 +12,9 @@
 #include "store/stockfile.h"
 #include "store/tagged.h"
 
+#include <optional>
 #include <set>
+#include <vector>
 
 using namespace wm;
 using wm::fuzz::OracleWhole;
@@ -48,32 +50,51 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
 }
 
 // An analysed line split into the codes the check put in front and the line
-// it examined. Nothing when the examined line may itself start with a code
-// (one typed twice), so that the split is not certain.
+// it examined.
 struct Coded {
     bool L = false, N = false, I = false, B = false;
     std::string_view rest;
 };
-std::optional<Coded> SplitCodes(std::string_view line) {
-    Coded coded;
-    if (StartsWith(line, "<I>")) {
-        coded.I = true;
-        line.remove_prefix(3);
+
+// The ways a line can split: the check puts "<L>" or "<N>" in front, then
+// "<I>" or "<B>" ("<B>" only alone). A code typed twice still starts the
+// examined line once the first copy is gone, so fewer codes than the line
+// starts with may be the check's: every split is given.
+std::vector<Coded> SplitsOf(std::string_view line) {
+    const auto strip = [](Coded coded, std::string_view code, bool Coded::*flag) {
+        if (!StartsWith(coded.rest, code)) return std::optional<Coded>();
+        coded.*flag = true;
+        coded.rest.remove_prefix(code.size());
+        return std::optional<Coded>(coded);
+    };
+    const Coded none{.rest = line};
+    std::vector<Coded> fronts = {none};
+    if (const auto i = strip(none, "<I>", &Coded::I)) fronts.push_back(*i);
+    std::vector<Coded> splits = fronts;
+    if (const auto b = strip(none, "<B>", &Coded::B)) splits.push_back(*b);
+    for (const Coded& front : fronts) {
+        if (const auto l = strip(front, "<L>", &Coded::L)) splits.push_back(*l);
+        if (const auto n = strip(front, "<N>", &Coded::N)) splits.push_back(*n);
     }
-    if (StartsWith(line, "<L>")) {
-        coded.L = true;
-        line.remove_prefix(3);
-    } else if (StartsWith(line, "<N>")) {
-        coded.N = true;
-        line.remove_prefix(3);
-    } else if (!coded.I && StartsWith(line, "<B>")) {
-        coded.B = true;
-        line.remove_prefix(3);
+    return splits;
+}
+
+// Whether the codes of one split are the ones the matching rule and the
+// quantity give; `found` is what the examined line matches.
+bool CodesHold(const Coded& coded, const LineList& stock, EditListUse use, const Found& found) {
+    if (coded.L != (found.count == 0) || coded.N != (found.count > 1)) return false;
+    // The quantity is read once the line has its "<L>" or "<N>" in front,
+    // which a line without an opening marker reads as part of it.
+    const std::string examined = (coded.L ? "<L>" : coded.N ? "<N>" : "") + std::string(coded.rest);
+    const auto quantity = OracleWhole(TagValue(examined, 'i'));
+    if ((!quantity || use == EditListUse::Check) && coded.I != !quantity) return false;
+    // Adding and taking also refuse a count that would leave 32 bits.
+    if (coded.I && quantity && found.count != 1) return false;
+    if (found.count == 1 && quantity && !coded.I) {
+        const int32_t onHand = ReadWhole(TagValue(stock[static_cast<size_t>(found.first)], 'i'));
+        return coded.B == (*quantity > onHand);
     }
-    for (const std::string_view code : OldCodes)
-        if (StartsWith(line, code)) return std::nullopt;
-    coded.rest = line;
-    return coded;
+    return !coded.B;
 }
 
 // Whether a second analysis must leave the list as it is: the verdict is the
@@ -83,41 +104,30 @@ bool CheckAnalysed(const std::vector<std::string>& lines, const LineList& stock,
     bool errors = false;
     bool shortage = false;
     bool stable = true;
+    bool certain = true;
     for (const std::string& line : lines) {
         // Lines of bad syntax are gone.
         FUZZ_REQUIRE(!Trim(TagValue(line, 'n')).empty() && !Trim(TagValue(line, 'i')).empty());
-        const auto coded = SplitCodes(line);
-        if (!coded) return false;
+        std::optional<Coded> held;
+        int holding = 0;
+        for (const Coded& coded : SplitsOf(line))
+            if (CodesHold(coded, stock, use, Match(coded.rest, stock)) && holding++ == 0)
+                held = coded;
+        if (!held) std::fprintf(stderr, "codes do not follow the rule: %s\n", line.c_str());
+        FUZZ_REQUIRE(held);
+        // With more than one split holding, which codes are the check's is
+        // not known; one of them examined a code typed twice.
+        certain = certain && holding == 1;
         // A code typed twice loses one more copy at each check.
         for (const std::string_view code : OldCodes)
-            stable = stable && coded->rest.find(code) == std::string_view::npos;
-        const Found found = Match(coded->rest, stock);
-        FUZZ_REQUIRE(coded->L == (found.count == 0));
-        FUZZ_REQUIRE(coded->N == (found.count > 1));
-        // The quantity is read once the line has its "<L>" or "<N>" in front,
-        // which a line without an opening marker reads as part of it.
-        const std::string examined = (coded->L   ? "<L>"
-                                      : coded->N ? "<N>"
-                                                 : "") +
-                                     std::string(coded->rest);
-        const auto quantity = OracleWhole(TagValue(examined, 'i'));
-        if (!quantity || use == EditListUse::Check) FUZZ_REQUIRE(coded->I == !quantity);
-        // Adding and taking also refuse a count that would leave 32 bits.
-        if (coded->I && quantity) FUZZ_REQUIRE(found.count == 1);
-        if (found.count == 1 && quantity && !coded->I) {
-            const int32_t onHand =
-                ReadWhole(TagValue(stock[static_cast<size_t>(found.first)], 'i'));
-            FUZZ_REQUIRE(coded->B == (*quantity > onHand));
-        } else {
-            FUZZ_REQUIRE(!coded->B);
-        }
-        errors = errors || coded->L || coded->N || coded->I;
-        shortage = shortage || coded->B;
+            stable = stable && held->rest.find(code) == std::string_view::npos;
+        errors = errors || held->L || held->N || held->I;
+        shortage = shortage || held->B;
     }
     // The verdict follows the codes, except that lines of bad syntax, gone
     // now, may have been what made the list fail.
     const Verdict fromCodes = errors ? VerdictErrors : shortage ? VerdictShortage : VerdictOk;
-    FUZZ_REQUIRE(verdict == fromCodes || (verdict == VerdictErrors && dropped));
+    if (certain) FUZZ_REQUIRE(verdict == fromCodes || (verdict == VerdictErrors && dropped));
     if (verdict != VerdictErrors) {
         // Merged: each kind named by one line. A line without an opening name
         // marker reads its name from its third character on, so the "<B>"
@@ -128,7 +138,7 @@ bool CheckAnalysed(const std::vector<std::string>& lines, const LineList& stock,
             if (Lower(line).find("<n|") != std::string::npos)
                 FUZZ_REQUIRE(kinds.insert(Match(line, stock).first).second);
     }
-    return stable && verdict == fromCodes;
+    return certain && stable && verdict == fromCodes;
 }
 
 void CheckApplied(std::vector<std::string> lines, LineList& stock, bool take) {
