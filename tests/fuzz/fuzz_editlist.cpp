@@ -90,9 +90,11 @@ bool CodesHold(const Coded& coded, const LineList& stock, EditListUse use, const
     if ((!quantity || use == EditListUse::Check) && coded.I != !quantity) return false;
     // Adding and taking also refuse a count that would leave 32 bits.
     if (coded.I && quantity && found.count != 1) return false;
-    if (found.count == 1 && quantity && !coded.I) {
-        const int32_t onHand = ReadWhole(TagValue(stock[static_cast<size_t>(found.first)], 'i'));
-        return coded.B == (*quantity > onHand);
+    if (found.count == 1 && quantity) {
+        // The check would have stopped at a kind whose own count does not read.
+        const auto onHand = OracleWhole(TagValue(stock[static_cast<size_t>(found.first)], 'i'));
+        if (!onHand) return false;
+        if (!coded.I) return coded.B == (*quantity > *onHand);
     }
     return !coded.B;
 }
