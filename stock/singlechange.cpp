@@ -4,7 +4,6 @@
 #include "store/numbers.h"
 #include "store/tagged.h"
 
-#include <limits>
 #include <optional>
 
 namespace wm {
@@ -19,30 +18,27 @@ std::optional<int32_t> ReadQuantity(const QString& typed) {
     return TryReadWhole(Trim(bytes));
 }
 
-bool Fits(int64_t value) {
-    return value >= std::numeric_limits<int32_t>::min() &&
-           value <= std::numeric_limits<int32_t>::max();
-}
-
 } // namespace
 
 SingleChange AddPieces(std::string_view kindLine, const QString& quantity) {
     const std::optional<int32_t> q = ReadQuantity(quantity);
     if (!q) return {ChangeResult::NotANumber, {}};
-    const int64_t onHand = int64_t(ReadWhole(TagValue(kindLine, 'i'))) + *q;
-    if (!Fits(onHand)) return {ChangeResult::OutOfRange, {}};
+    const auto onHand = CheckedAdd(ReadWhole(TagValue(kindLine, 'i')), *q);
+    if (!onHand) return {ChangeResult::OutOfRange, {}};
     return {ChangeResult::Done,
-            RebuiltKindLine(kindLine, WriteWhole(onHand), TagValue(kindLine, 'u'))};
+            RebuiltKindLine(kindLine, WriteWhole(*onHand), TagValue(kindLine, 'u'))};
 }
 
 SingleChange TakePieces(std::string_view kindLine, const QString& quantity) {
     const std::optional<int32_t> q = ReadQuantity(quantity);
     if (!q) return {ChangeResult::NotANumber, {}};
-    const int64_t remaining = int64_t(ReadWhole(TagValue(kindLine, 'i'))) - *q;
-    if (remaining < 0) return {ChangeResult::Shortage, {}};
-    const int64_t used = int64_t(ReadWhole(TagValue(kindLine, 'u'))) + *q;
-    if (!Fits(remaining) || !Fits(used)) return {ChangeResult::OutOfRange, {}};
-    return {ChangeResult::Done, RebuiltKindLine(kindLine, WriteWhole(remaining), WriteWhole(used))};
+    const int32_t onHand = ReadWhole(TagValue(kindLine, 'i'));
+    if (onHand < *q) return {ChangeResult::Shortage, {}};
+    const auto remaining = CheckedSub(onHand, *q);
+    const auto used = CheckedAdd(ReadWhole(TagValue(kindLine, 'u')), *q);
+    if (!remaining || !used) return {ChangeResult::OutOfRange, {}};
+    return {ChangeResult::Done,
+            RebuiltKindLine(kindLine, WriteWhole(*remaining), WriteWhole(*used))};
 }
 
 bool QuantityKeyPasses(QChar key) {

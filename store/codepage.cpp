@@ -50,6 +50,15 @@ std::string Lower(std::string_view text) {
     return result;
 }
 
+bool LowersTo(std::string_view text, std::string_view lowered) {
+    if (text.size() != lowered.size()) return false;
+    const auto& map = LowerMap();
+    for (size_t k = 0; k < text.size(); ++k)
+        if (map[static_cast<unsigned char>(text[k])] != static_cast<unsigned char>(lowered[k]))
+            return false;
+    return true;
+}
+
 std::string_view Trim(std::string_view text) {
     size_t begin = 0;
     size_t end = text.size();

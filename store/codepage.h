@@ -14,6 +14,8 @@ const std::array<unsigned char, 256>& LowerMap();
 
 std::string Lower(std::string_view text);
 void LowerInPlace(std::string& text);
+// Whether the text, lower-cased, equals the already lowered one; copies nothing.
+bool LowersTo(std::string_view text, std::string_view lowered);
 
 // Removes every character of code 32 or below from both ends.
 std::string_view Trim(std::string_view text);

@@ -14,30 +14,23 @@ uint32_t Finish(uint64_t h) {
     return static_cast<uint32_t>(h);
 }
 
+// FNV-1a of the bytes as the map gives them.
+template <typename Map> uint32_t Hash(std::string_view text, const Map& map) {
+    uint64_t h = 0xcbf29ce484222325ULL;
+    for (const char c : text)
+        h = (h ^ map(static_cast<unsigned char>(c))) * 0x100000001b3ULL;
+    return Finish(h);
+}
+
 // Of the name as lower-casing makes it, so that a stored name and the wanted
 // one meet in the same slot.
 uint32_t HashLowering(std::string_view name) {
-    const auto& map = LowerMap();
-    uint64_t h = 0xcbf29ce484222325ULL;
-    for (const char c : name)
-        h = (h ^ map[static_cast<unsigned char>(c)]) * 0x100000001b3ULL;
-    return Finish(h);
+    const auto& lower = LowerMap();
+    return Hash(name, [&](unsigned char c) { return lower[c]; });
 }
 
 uint32_t HashLowered(std::string_view lowered) {
-    uint64_t h = 0xcbf29ce484222325ULL;
-    for (const char c : lowered)
-        h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
-    return Finish(h);
-}
-
-bool LoweredEquals(std::string_view stored, std::string_view lowered) {
-    if (stored.size() != lowered.size()) return false;
-    const auto& map = LowerMap();
-    for (size_t k = 0; k < stored.size(); ++k)
-        if (map[static_cast<unsigned char>(stored[k])] != static_cast<unsigned char>(lowered[k]))
-            return false;
-    return true;
+    return Hash(lowered, [](unsigned char c) { return c; });
 }
 
 // Two stored names equal once both are lower-cased, without copying either.
@@ -83,7 +76,7 @@ size_t KindNameIndex::SlotPointingAt(uint32_t hash, size_t line) const {
 int KindNameIndex::Find(const std::vector<std::string>& lines, std::string_view lowered) const {
     const uint32_t hash = HashLowered(lowered);
     for (size_t s = hash & Mask(); slots_[s].line != 0; s = (s + 1) & Mask())
-        if (slots_[s].hash == hash && LoweredEquals(NameOf(lines[slots_[s].line - 1]), lowered))
+        if (slots_[s].hash == hash && LowersTo(NameOf(lines[slots_[s].line - 1]), lowered))
             return static_cast<int>(slots_[s].line - 1);
     return -1;
 }

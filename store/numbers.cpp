@@ -47,6 +47,12 @@ long long DecimalMagnitude(std::string_view plain) {
     return (intDigits > 0 ? intDigits - 1 : position) + exponent;
 }
 
+std::optional<int32_t> In32Bits(int64_t value) {
+    if (value > std::numeric_limits<int32_t>::max() || value < std::numeric_limits<int32_t>::min())
+        return std::nullopt;
+    return static_cast<int32_t>(value);
+}
+
 std::string Quoted(std::string_view text) {
     return "'" + ToUnicode(text).toStdString() + "'";
 }
@@ -69,10 +75,7 @@ std::optional<int32_t> TryReadWhole(std::string_view text) {
         value = value * 10 + (text[pos] - '0');
         if (value > int64_t(std::numeric_limits<int32_t>::max()) + 1) return std::nullopt;
     }
-    if (negative) value = -value;
-    if (value > std::numeric_limits<int32_t>::max() || value < std::numeric_limits<int32_t>::min())
-        return std::nullopt;
-    return static_cast<int32_t>(value);
+    return In32Bits(negative ? -value : value);
 }
 
 int32_t ReadWhole(std::string_view text) {
@@ -193,17 +196,11 @@ std::string WriteFrac(double value) {
 }
 
 std::optional<int32_t> CheckedAdd(int32_t a, int32_t b) {
-    const int64_t r = int64_t(a) + int64_t(b);
-    if (r > std::numeric_limits<int32_t>::max() || r < std::numeric_limits<int32_t>::min())
-        return std::nullopt;
-    return static_cast<int32_t>(r);
+    return In32Bits(int64_t(a) + int64_t(b));
 }
 
 std::optional<int32_t> CheckedSub(int32_t a, int32_t b) {
-    const int64_t r = int64_t(a) - int64_t(b);
-    if (r > std::numeric_limits<int32_t>::max() || r < std::numeric_limits<int32_t>::min())
-        return std::nullopt;
-    return static_cast<int32_t>(r);
+    return In32Bits(int64_t(a) - int64_t(b));
 }
 
 } // namespace wm

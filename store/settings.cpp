@@ -3,8 +3,17 @@
 #include "store/numbers.h"
 #include "store/tagged.h"
 
+#include <utility>
+
 namespace wm {
 namespace {
+
+// The settings line's keys, in the order the line holds them.
+constexpr std::pair<bool MainState::*, char> FlagKeys[] = {
+    {&MainState::ShowHints, 'h'},  {&MainState::ShowInfo, 'i'},      {&MainState::ShowErrors, 'b'},
+    {&MainState::AskConfirm, 'q'}, {&MainState::DynamicSearch, 's'}, {&MainState::ShowStats, 't'}};
+constexpr std::pair<int32_t MainState::*, char> NumberKeys[] = {
+    {&MainState::Proportion, 'p'}, {&MainState::WindowWidth, 'x'}, {&MainState::WindowHeight, 'y'}};
 
 void SetNumberFallbacks(MainState& state) {
     state.Proportion = 0;
@@ -28,38 +37,27 @@ void ApplySettingsLine(LineList& lines, MainState& state) {
     state.SettingsText = lines[0];
     lines.remove(0);
     const std::string_view text = state.SettingsText;
-    bool* const flags[] = {&state.ShowHints,  &state.ShowInfo,      &state.ShowErrors,
-                           &state.AskConfirm, &state.DynamicSearch, &state.ShowStats};
-    const char flagKeys[] = {'h', 'i', 'b', 'q', 's', 't'};
-    for (int k = 0; k < 6; ++k)
-        *flags[k] = TagValue(text, flagKeys[k]) == "1";
-
-    int32_t* const numbers[] = {&state.Proportion, &state.WindowWidth, &state.WindowHeight};
-    const char numberKeys[] = {'p', 'x', 'y'};
-    for (int k = 0; k < 3; ++k) {
-        const auto value = TryReadWhole(TagValue(text, numberKeys[k]));
+    for (const auto& [flag, key] : FlagKeys)
+        state.*flag = TagValue(text, key) == "1";
+    for (const auto& [number, key] : NumberKeys) {
+        const auto value = TryReadWhole(TagValue(text, key));
         if (!value) {
             SetNumberFallbacks(state);
             return;
         }
-        *numbers[k] = *value;
+        state.*number = *value;
     }
 }
 
 std::string BuildSettingsLine(const MainState& state) {
     std::string line = "<o|opcje|o>";
-    const bool flags[] = {state.ShowHints,  state.ShowInfo,      state.ShowErrors,
-                          state.AskConfirm, state.DynamicSearch, state.ShowStats};
-    const char keys[] = {'h', 'i', 'b', 'q', 's', 't'};
-    for (int k = 0; k < 6; ++k) {
-        line += '<';
-        line += keys[k];
-        line += flags[k] ? "|1|" : "|0|";
-        line += keys[k];
-        line += '>';
-    }
-    line += "<p|" + WriteWhole(state.Proportion) + "|p><x|" + WriteWhole(state.WindowWidth) +
-            "|x><y|" + WriteWhole(state.WindowHeight) + "|y>";
+    const auto add = [&](char key, std::string_view value) {
+        line.append({'<', key, '|'}).append(value).append({'|', key, '>'});
+    };
+    for (const auto& [flag, key] : FlagKeys)
+        add(key, state.*flag ? "1" : "0");
+    for (const auto& [number, key] : NumberKeys)
+        add(key, WriteWhole(state.*number));
     return line;
 }
 

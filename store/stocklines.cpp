@@ -84,16 +84,8 @@ int FindKindIndex(const LineList& lines, std::string_view name) {
 
 int ScanForKindIndex(const LineList& lines, std::string_view name) {
     const std::string wanted = Lower(Trim(name));
-    const auto& map = LowerMap();
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const std::string_view stored = TagValue(lines[i], 'n');
-        if (stored.size() != wanted.size()) continue;
-        bool equal = true;
-        for (size_t k = 0; k < stored.size() && equal; ++k)
-            equal =
-                map[static_cast<unsigned char>(stored[k])] == static_cast<unsigned char>(wanted[k]);
-        if (equal) return static_cast<int>(i);
-    }
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (LowersTo(TagValue(lines[i], 'n'), wanted)) return static_cast<int>(i);
     return -1;
 }
 

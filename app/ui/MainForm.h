@@ -4,6 +4,8 @@
 #include "store/stocklines.h"
 
 #include <QWidget>
+#include <optional>
+#include <string>
 
 class QFrame;
 class QLabel;
@@ -126,6 +128,13 @@ public:
     void StanyOKClick();
 
     // Details and kind editor (kinds/ui).
+    struct SelectedKind {
+        std::string entry;
+        size_t index;
+    };
+    // The selected entry and its kind line's index; nothing when no entry is
+    // selected or (only with a hand-edited name) its line cannot be found.
+    std::optional<SelectedKind> FindSelectedKind() const;
     void ShowKindInfo();
     void CzesciLBClick();
     void InfoMClick();

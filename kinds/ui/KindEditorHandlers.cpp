@@ -44,22 +44,6 @@ std::optional<std::string> CheckPrice(TMainF& f) {
     return price;
 }
 
-// The selected entry and its line, or nothing when no entry is selected or
-// (only with a hand-edited name) its line cannot be found.
-struct SelectedKind {
-    QString entry;
-    size_t index;
-};
-
-std::optional<SelectedKind> FindSelectedKind(TMainF& f) {
-    const int selected = f.CzesciLB->ItemIndex();
-    if (selected < 0) return std::nullopt;
-    const std::string entry = f.CzesciLB->Item(selected);
-    const int index = FindKindIndex(f.StockLines, entry);
-    if (index < 0) return std::nullopt;
-    return SelectedKind{ToUnicode(entry), static_cast<size_t>(index)};
-}
-
 } // namespace
 
 void TMainF::NowyRodzajSBClick() {
@@ -81,7 +65,7 @@ void TMainF::NowyRodzajSBClick() {
 }
 
 void TMainF::EdytujRodzajSBClick() {
-    const std::optional<SelectedKind> selected = FindSelectedKind(*this);
+    const std::optional<SelectedKind> selected = FindSelectedKind();
     if (!selected) return;
     const std::optional<TypedKind> kind = ReadTypedKind(*this);
     if (!kind) return;
@@ -90,7 +74,7 @@ void TMainF::EdytujRodzajSBClick() {
     const std::string used(TagValue(old, 'u'));
     const std::optional<std::string> price = CheckPrice(*this);
     if (!price) return;
-    if (!Confirm("Czy napewno chcesz zmodyfikowac element o nazwie: " + selected->entry,
+    if (!Confirm("Czy napewno chcesz zmodyfikowac element o nazwie: " + ToUnicode(selected->entry),
                  "Modyfikacja"))
         return;
     StockLines.replace(selected->index, KindLine(kind->name, onHand, used, kind->synonyms,
@@ -100,9 +84,10 @@ void TMainF::EdytujRodzajSBClick() {
 }
 
 void TMainF::UsunRodzajSBClick() {
-    const std::optional<SelectedKind> selected = FindSelectedKind(*this);
+    const std::optional<SelectedKind> selected = FindSelectedKind();
     if (!selected) return;
-    if (!Confirm("Czy napewno chcesz usunac element o nazwie: " + selected->entry, "Usuwanie"))
+    if (!Confirm("Czy napewno chcesz usunac element o nazwie: " + ToUnicode(selected->entry),
+                 "Usuwanie"))
         return;
     StockLines.remove(selected->index);
     RefreshKindList();

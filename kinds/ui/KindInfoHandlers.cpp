@@ -20,13 +20,21 @@ QString MemoText(const std::vector<std::string>& lines) {
 
 } // namespace
 
+std::optional<TMainF::SelectedKind> TMainF::FindSelectedKind() const {
+    const int selected = CzesciLB->ItemIndex();
+    if (selected < 0) return std::nullopt;
+    std::string entry = CzesciLB->Item(selected);
+    // A hand-edited name with blanks at its ends finds no line.
+    const int index = FindKindIndex(StockLines, entry);
+    if (index < 0) return std::nullopt;
+    return SelectedKind{std::move(entry), static_cast<size_t>(index)};
+}
+
 void TMainF::ShowKindInfo() {
     InfoM->clear();
-    const int selected = CzesciLB->ItemIndex();
-    if (selected < 0) return;
-    const int index = FindKindIndex(StockLines, CzesciLB->Item(selected));
-    if (index < 0) return; // a hand-edited name with blanks at its ends finds no line
-    const std::string line = StockLines[static_cast<size_t>(index)];
+    const std::optional<SelectedKind> selected = FindSelectedKind();
+    if (!selected) return;
+    const std::string line = StockLines[selected->index];
     std::vector<std::string> memo;
     try {
         AppendKindInfo(line, *this, memo);

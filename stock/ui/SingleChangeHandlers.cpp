@@ -9,20 +9,16 @@ namespace wm {
 namespace {
 
 void ChangeSelectedKind(TMainF& f, SingleChange (*change)(std::string_view, const QString&)) {
-    const int selected = f.CzesciLB->ItemIndex();
-    if (selected < 0) return;
-    const std::string entry = f.CzesciLB->Item(selected);
-    const int index = FindKindIndex(f.StockLines, entry);
-    // Only a hand-edited name with blanks at its ends finds no line.
-    if (index < 0) return;
-    SingleChange outcome =
-        change(f.StockLines[static_cast<size_t>(index)], f.PojStanIloscE->text());
+    const std::optional<TMainF::SelectedKind> selected = f.FindSelectedKind();
+    if (!selected) return;
+    SingleChange outcome = change(f.StockLines[selected->index], f.PojStanIloscE->text());
     switch (outcome.result) {
     case ChangeResult::NotANumber:
         f.ErrorMsg("Podana wartosc nie jest liczbą!");
         return;
     case ChangeResult::Shortage:
-        f.ErrorMsg("Nie ma takiej ilosci elementu: " + ToUnicode(entry), "Brak elementów");
+        f.ErrorMsg("Nie ma takiej ilosci elementu: " + ToUnicode(selected->entry),
+                   "Brak elementów");
         return;
     case ChangeResult::OutOfRange:
         f.ErrorMsg("Ilość elementu wyszłaby poza zakres od -2147483648 do 2147483647!");
@@ -30,7 +26,7 @@ void ChangeSelectedKind(TMainF& f, SingleChange (*change)(std::string_view, cons
     case ChangeResult::Done:
         break;
     }
-    f.StockLines.replace(static_cast<size_t>(index), std::move(outcome.line));
+    f.StockLines.replace(selected->index, std::move(outcome.line));
     f.ShowKindInfo();
 }
 
