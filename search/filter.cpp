@@ -2,28 +2,13 @@
 
 #include "app/kindorder.h"
 #include "store/codepage.h"
+#include "store/packedtexts.h"
 #include "store/tagged.h"
 
 #include <string_view>
 
 namespace wm {
 namespace {
-
-// Texts packed one after another, each found by where it starts.
-struct Packed {
-    std::string text;
-    // One more entry than texts: the last marks the end.
-    std::vector<size_t> starts;
-
-    void Clear(size_t count) {
-        text.clear();
-        starts.clear();
-        starts.reserve(count + 1);
-    }
-    std::string_view At(size_t i) const {
-        return std::string_view(text).substr(starts[i], starts[i + 1] - starts[i]);
-    }
-};
 
 // For one names version of the lines (rewriting a kind's quantities keeps
 // it), in the kind list's order: every kind's name and synonyms lower-cased,
@@ -34,14 +19,14 @@ struct Packed {
 struct SearchCache {
     const LineList* lines = nullptr;
     uint64_t version = 0;
-    Packed lowered;
-    Packed names;
+    PackedTexts lowered;
+    PackedTexts names;
 };
 
 const SearchCache& CacheFor(const LineList& lines) {
     static SearchCache cache;
     if (cache.lines == &lines && cache.version == lines.namesVersion() &&
-        cache.names.starts.size() == lines.size() + 1)
+        cache.names.Count() == lines.size())
         return cache;
     const std::vector<uint32_t>& order = KindListOrder(lines);
     cache.lowered.Clear(order.size());
@@ -49,17 +34,14 @@ const SearchCache& CacheFor(const LineList& lines) {
     for (const uint32_t index : order) {
         const std::string_view line = lines[index];
         const std::string_view name = TagValue(line, 'n');
-        cache.lowered.starts.push_back(cache.lowered.text.size());
-        cache.lowered.text += name;
-        cache.lowered.text += '\n';
-        cache.lowered.text += TagValue(line, 's');
-        cache.lowered.text += '\n';
-        cache.names.starts.push_back(cache.names.text.size());
-        cache.names.text += name;
+        cache.lowered.Start();
+        cache.lowered.Append(name);
+        cache.lowered.Append("\n");
+        cache.lowered.Append(TagValue(line, 's'));
+        cache.lowered.Append("\n");
+        cache.names.Add(name);
     }
-    cache.lowered.starts.push_back(cache.lowered.text.size());
-    cache.names.starts.push_back(cache.names.text.size());
-    LowerInPlace(cache.lowered.text);
+    LowerInPlace(cache.lowered.Bytes());
     cache.lines = &lines;
     cache.version = lines.namesVersion();
     return cache;
@@ -80,7 +62,7 @@ std::vector<std::string_view> FilterKindNameViews(const LineList& lines, const Q
     const std::string wanted = Lower(Trim(encoded));
     if (wanted.find('\n') != std::string::npos) return {};
     const SearchCache& cache = CacheFor(lines);
-    const size_t count = cache.names.starts.size() - 1;
+    const size_t count = cache.names.Count();
     std::vector<std::string_view> names;
     if (wanted.empty()) {
         names.reserve(count);
@@ -89,17 +71,16 @@ std::vector<std::string_view> FilterKindNameViews(const LineList& lines, const Q
         return names;
     }
     // One scan of all the text; after a match the rest of its kind is skipped.
-    const std::string_view text = cache.lowered.text;
-    const std::vector<size_t>& starts = cache.lowered.starts;
+    const std::string_view text = cache.lowered.Bytes();
     size_t kind = 0;
     size_t from = 0;
     while (kind < count) {
         const size_t pos = text.find(wanted, from);
         if (pos == std::string_view::npos) break;
-        while (starts[kind + 1] <= pos)
+        while (cache.lowered.StartOf(kind + 1) <= pos)
             ++kind;
         names.emplace_back(cache.names.At(kind));
-        from = starts[++kind];
+        from = cache.lowered.StartOf(++kind);
     }
     return names;
 }

@@ -32,7 +32,7 @@ QVariant KindListModel::data(const QModelIndex& index, int role) const {
 
 std::string_view KindListModel::Entry(size_t index) const {
     if (index >= Count()) throw std::out_of_range("no entry of the kind list at this index");
-    return std::string_view(text_).substr(starts_[index], starts_[index + 1] - starts_[index]);
+    return entries_.At(index);
 }
 
 void KindListModel::SetSorted(const std::vector<std::string_view>& names) {
@@ -40,15 +40,10 @@ void KindListModel::SetSorted(const std::vector<std::string_view>& names) {
     size_t total = 0;
     for (const std::string_view name : names)
         total += name.size();
-    text_.clear();
-    text_.reserve(total);
-    starts_.clear();
-    starts_.reserve(names.size() + 1);
-    for (const std::string_view name : names) {
-        starts_.push_back(text_.size());
-        text_ += name;
-    }
-    if (!names.empty()) starts_.push_back(text_.size());
+    entries_.Clear(names.size());
+    entries_.Bytes().reserve(total);
+    for (const std::string_view name : names)
+        entries_.Add(name);
     endResetModel();
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "store/packedtexts.h"
+
 #include <QAbstractListModel>
 #include <QListView>
 #include <string>
@@ -7,9 +9,7 @@
 
 namespace wm {
 
-// The entries of the kind list: Windows-1250 names kept in sorted order, one
-// after another in one buffer, so a list of a million kinds is two blocks of
-// memory rather than a million.
+// The entries of the kind list: Windows-1250 names kept in sorted order.
 class KindListModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -19,13 +19,11 @@ public:
 
     // Replaces the entries with the names in this order.
     void SetSorted(const std::vector<std::string_view>& names);
-    size_t Count() const { return starts_.empty() ? 0 : starts_.size() - 1; }
+    size_t Count() const { return entries_.Count(); }
     std::string_view Entry(size_t index) const;
 
 private:
-    std::string text_;
-    // Where each entry starts in text_; one more marks the end.
-    std::vector<size_t> starts_;
+    PackedTexts entries_;
 };
 
 // The sorted kind list. Entries are handed over whole and sorted once by the
