@@ -1,17 +1,32 @@
 #include "about/ui/OProgramieForm.h"
+#include "app/stocklocation.h"
 #include "app/ui/Application.h"
+#include "app/ui/CommandLine.h"
 #include "app/ui/MainForm.h"
 #include "app/ui/Platform.h"
 #include "settings/ui/OpcjeForm.h"
 
 #include <QApplication>
 
+// An installed copy keeps its stock in the user's data folder (CMakeLists.txt
+// builds the installed executable with this set).
+#ifdef WARMELIO_INSTALLED_LAYOUT
+constexpr wm::StockHome Home = wm::StockHome::UserDataFolder;
+#else
+constexpr wm::StockHome Home = wm::StockHome::ProgramFolder;
+#endif
+
 int main(int argc, char* argv[]) {
     wm::LineList& stockLines = wm::GlobalStockLines(); // exists, empty, before the application
+    const wm::CommandLine commandLine = wm::ReadCommandLine(argc, argv);
+    if (commandLine.exitStatus) return *commandLine.exitStatus;
     QApplication app(argc, argv);
     wm::InstallPolishTranslation(app);
+    QGuiApplication::setDesktopFileName("pl.warmelio.Warmelio");
     try {
-        wm::TMainF mainF(stockLines, QCoreApplication::applicationDirPath());
+        const QString programDir = QCoreApplication::applicationDirPath();
+        wm::TMainF mainF(stockLines, programDir,
+                         wm::ChooseStockFile(Home, programDir, commandLine.stockFile));
         wm::TOProgramieF oProgramieF(mainF, &mainF);
         wm::TOpcjeF opcjeF(mainF, &mainF);
         mainF.OProgramieF = &oProgramieF;

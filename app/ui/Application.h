@@ -1,11 +1,11 @@
 #pragma once
 #include <QString>
 
-class QApplication;
+class QCoreApplication;
 
 namespace wm {
 
 // Loads Qt's Polish translation so the standard buttons read "Tak", "Nie".
-void InstallPolishTranslation(QApplication& app);
+void InstallPolishTranslation(QCoreApplication& app);
 
 } // namespace wm

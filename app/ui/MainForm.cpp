@@ -1,5 +1,6 @@
 #include "app/ui/MainForm.h"
 
+#include "app/stocklocation.h"
 #include "app/ui/KindListBox.h"
 #include "app/ui/Platform.h"
 #include "store/numbers.h"
@@ -17,8 +18,10 @@ LineList& GlobalStockLines() {
     return lines;
 }
 
-TMainF::TMainF(LineList& stockLines, const QString& programDir, QWidget* parent)
-    : QWidget(parent), StockLines(stockLines) {
+TMainF::TMainF(LineList& stockLines, const QString& programDir, const QString& stockFile,
+               QWidget* parent)
+    : QWidget(parent), StockLines(stockLines),
+      StockFile(ChooseStockFile(StockHome::ProgramFolder, programDir, stockFile)) {
     setObjectName("MainF");
     setWindowTitle("Warmelio");
     BuildControls();
@@ -33,7 +36,7 @@ TMainF::~TMainF() = default;
 
 void TMainF::FormCreate() {
     // ProgramDir is set by the constructor from the executable's folder.
-    ProgramVersion = 0.76;
+    ProgramVersion = WARMELIO_VERSION;
     QString version = QString::fromStdString(WriteFrac(ProgramVersion));
     version.replace(',', '.');
     setWindowTitle("Warmelio v" + version);
@@ -61,9 +64,8 @@ void TMainF::ShowCentred() {
 void TMainF::LoadOrCreateStockFile() {
     StockLines.clear();
     StockFileRead = false;
-    const QString path = StockFilePath(ProgramDir);
-    if (StockFileExists(path)) {
-        StockLines.assign(ReadStockFile(path));
+    if (StockFileExists(StockFile)) {
+        StockLines.assign(ReadStockFile(StockFile));
         StockFileRead = true;
         return;
     }
@@ -78,7 +80,7 @@ void TMainF::LoadOrCreateStockFile() {
         "że masz prawo do zapisu w folderze programu.",
         "Tworzenie Pliku");
     // A failed write is reported, and the caller goes on with the default lines.
-    Guarded(this, [&] { WriteStockFile(StockFilePath(ProgramDir), StockLines.lines()); });
+    Guarded(this, [&] { WriteStockFile(StockFile, StockLines.lines()); });
 }
 
 void TMainF::ApplySettingsLine() {

@@ -28,14 +28,19 @@ class TMainF : public QWidget, public MainState {
     Q_OBJECT
 public:
     // Builds the window and runs FormCreate. programDir is the folder of the
-    // executable, where the stock file lies.
-    TMainF(LineList& stockLines, const QString& programDir, QWidget* parent = nullptr);
+    // executable; stockFile is this run's stock file (app/stocklocation.h),
+    // by default the one in programDir.
+    TMainF(LineList& stockLines, const QString& programDir, const QString& stockFile = {},
+           QWidget* parent = nullptr);
     ~TMainF() override;
 
     // Shows the window centred on the screen.
     void ShowCentred();
 
     LineList& StockLines;
+    // The path of the stock file that every read, write and message of this
+    // run uses.
+    QString StockFile;
     // Whether the last start-up or reload read the stock file, or made it
     // anew. After a failed read a save would put memory over a file whose
     // content was never read, so saving is refused until a read succeeds.

@@ -1,0 +1,29 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace wm {
+
+// What the command line asks of this run.
+struct CommandLine {
+    // The stock file named, as an absolute path; empty when none is named.
+    QString stockFile;
+    // Set when the program ends here, without a window: 0 after the help or
+    // the version, 2 after a mistake.
+    std::optional<int> exitStatus;
+    // For standard output and standard error.
+    QString output;
+    QString errors;
+};
+
+// The exit status of a command line the program cannot run with.
+inline constexpr int CommandLineMistake = 2;
+
+// Reads `warmelio [PLIK]` with -h/--help and -v/--version; the first argument
+// is the program. The options that Qt's GUI application takes for itself
+// (-style, -platform, ...) pass. Needs a QCoreApplication, whose translators
+// give Qt's part of the help ("Użycie:", "Opcje:") in Polish.
+CommandLine ParseCommandLine(const QStringList& arguments);
+
+} // namespace wm

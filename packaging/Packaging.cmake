@@ -1,0 +1,104 @@
+# Installing (cmake --install, GNUInstallDirs) and the Debian package (CPack).
+#
+# An installed copy cannot keep its stock beside its executable in /usr/bin,
+# so the installed executable is built apart from build/warmelio, with the
+# stock in the user's data folder (app/stocklocation.h); build/warmelio, run
+# from the build folder or copied anywhere, keeps it beside itself.
+
+# The package's documentation folder is named after the package, not the project.
+set(CMAKE_INSTALL_DOCDIR share/doc/warmelio CACHE PATH "Documentation (share/doc/warmelio)")
+include(GNUInstallDirs)
+
+set(WARMELIO_APP_ID pl.warmelio.Warmelio)
+# The date of this version, for the AppStream release and the Debian changelog.
+set(WARMELIO_RELEASE_DATE 2026-12-17)
+set(WARMELIO_RELEASE_DATE_RFC2822 "Thu, 17 Dec 2026 12:00:00 +0000")
+set(WARMELIO_MAINTAINER "Warmelio <autor@warmelio.pl>")
+
+set(pkg ${CMAKE_BINARY_DIR}/packaging)
+
+add_executable(warmelio_installed app/main.cpp)
+target_link_libraries(warmelio_installed PRIVATE warmelio_forms)
+target_compile_definitions(warmelio_installed PRIVATE WARMELIO_INSTALLED_LAYOUT)
+set_target_properties(warmelio_installed PROPERTIES OUTPUT_NAME warmelio
+                      RUNTIME_OUTPUT_DIRECTORY ${pkg}/bin)
+install(TARGETS warmelio_installed RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# The icon in the hicolor theme: the window's icon from the Adwaita theme, at
+# the sizes the theme has, scaled down from its largest where it has none.
+add_executable(warmelio_scaleicon packaging/scaleicon.cpp)
+target_link_libraries(warmelio_scaleicon PRIVATE Qt6::Gui)
+file(GLOB main_icon_files ${WARMELIO_ICON_THEME_DIR}/*x*/*/${WARMELIO_MAIN_ICON}.png)
+set(largest_icon_size 0)
+foreach(file IN LISTS main_icon_files)
+    if(file MATCHES "/([0-9]+)x[0-9]+/[a-z]+/[^/]+$" AND CMAKE_MATCH_1 GREATER largest_icon_size)
+        set(largest_icon_size ${CMAKE_MATCH_1})
+        set(largest_icon ${file})
+    endif()
+endforeach()
+set(icon_outputs)
+foreach(size 48 64 128 256)
+    file(GLOB same_size ${WARMELIO_ICON_THEME_DIR}/${size}x${size}/*/${WARMELIO_MAIN_ICON}.png)
+    if(same_size)
+        list(GET same_size 0 source)
+    else()
+        set(source ${largest_icon})
+    endif()
+    set(output ${pkg}/icons/${size}x${size}/${WARMELIO_APP_ID}.png)
+    add_custom_command(OUTPUT ${output}
+        COMMAND warmelio_scaleicon ${source} ${size} ${output}
+        DEPENDS warmelio_scaleicon ${source} VERBATIM)
+    list(APPEND icon_outputs ${output})
+    install(FILES ${output} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+
+# Files of the desktop, the metadata with this version, and the Debian
+# documentation (compressed as Debian's policy asks: gzip -9n keeps no time).
+configure_file(packaging/${WARMELIO_APP_ID}.metainfo.xml.in
+               ${pkg}/${WARMELIO_APP_ID}.metainfo.xml @ONLY)
+configure_file(packaging/warmelio.1.in ${pkg}/warmelio.1 @ONLY)
+configure_file(packaging/changelog.in ${pkg}/changelog.Debian @ONLY)
+set(gzipped)
+foreach(file warmelio.1 changelog.Debian)
+    add_custom_command(OUTPUT ${pkg}/${file}.gz
+        COMMAND gzip -9nc ${pkg}/${file} > ${pkg}/${file}.gz
+        DEPENDS ${pkg}/${file})
+    list(APPEND gzipped ${pkg}/${file}.gz)
+endforeach()
+add_custom_target(warmelio_desktop_files ALL DEPENDS ${icon_outputs} ${gzipped})
+
+install(FILES packaging/${WARMELIO_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${pkg}/${WARMELIO_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES packaging/${WARMELIO_APP_ID}.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+install(FILES ${pkg}/warmelio.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES packaging/copyright ${pkg}/changelog.Debian.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The Debian package: warmelio_<version>-1_<architecture>.deb.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME warmelio)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_PACKAGE_CONTACT ${WARMELIO_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${WARMELIO_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://warmelio.pl/warmelio)
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "stock catalogue of electronic components
+ Warmelio keeps a hobbyist's home stock of electronic components: kinds with
+ names, synonyms, prices and descriptions, pieces on hand and used up. It
+ shows them in a sorted list with details and statistics, finds kinds by name
+ or synonym, and takes pieces out of stock one kind at a time or through an
+ edit list. The user interface is in Polish.")
+# Linked libraries come from dpkg-shlibdeps; Qt's Polish texts for the
+# standard buttons and a font are needed at run time without being linked,
+# and the version check's HTTPS wants the certificates.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "ca-certificates")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+include(CPack)
