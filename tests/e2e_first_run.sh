@@ -13,9 +13,7 @@ fi
 sleep 0.3
 xdotool key Return
 main=$(wait_window "Warmelio v0.76") || fail "no main window"
-expected=$(printf '<o|opcje|o><h|1|h><i|1|i><b|1|b><q|1|q><s|1|s><t|0|t><p|0|p><x|680|x><y|430|y>\r\n<n|Rezystor 1k|n> <i|0|i> <u|0|u> <s||s> <o|To jest przyk\xb3adowy element wygenerowany automatycznie|o> <c|0,03|c>\r\n' | od -An -tx1)
-actual=$(od -An -tx1 "$WORK/Warmelio.wlx")
-[ "$expected" = "$actual" ] || fail "stock file bytes differ"
+expect_default_stock "$WORK/Warmelio.wlx"
 geometry=$(xdotool getwindowgeometry "$main")
 echo "$geometry" | grep -q "Geometry: 680x430" || fail "client size: $geometry"
 echo "first run: box, file and window as expected"

@@ -1,0 +1,177 @@
+#include "app/commandline.h"
+#include "app/stocklocation.h"
+#include "support/TestFiles.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace wm;
+
+namespace {
+
+// In each argument {dir} stands for a temporary folder that holds the file
+// sklep.wlx and the folder magazyny/.
+struct CommandLineRow {
+    const char* what;
+    std::vector<const char*> arguments;
+    std::optional<int> exitStatus;
+    // The stock file the run uses ({dir} and {cwd} replaced), or "" for none.
+    const char* stockFile;
+    // Found in standard output, or in standard error; "" checks it is empty.
+    const char* output;
+    const char* errors;
+};
+#include "support/TableRows.h"
+
+class CommandLineTest : public ::testing::TestWithParam<CommandLineRow> {
+protected:
+    static void SetUpTestSuite() {
+        // The parser's help names the program from the application's arguments.
+        static int argc = 1;
+        static char name[] = "warmelio";
+        static char* argv[] = {name, nullptr};
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    static void TearDownTestSuite() { app.reset(); }
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        test::WriteBytes(dir.filePath("sklep.wlx"), "<o|opcje|o>\r\n");
+        ASSERT_TRUE(QDir(dir.path()).mkdir("magazyny"));
+    }
+    QString Fill(const char* text) const {
+        return QString::fromUtf8(text)
+            .replace("{dir}", dir.path())
+            .replace("{cwd}", QDir::currentPath());
+    }
+    static inline std::unique_ptr<QCoreApplication> app;
+    QTemporaryDir dir;
+};
+
+TEST_P(CommandLineTest, StatusStockFileAndTexts) {
+    const CommandLineRow& row = GetParam();
+    QStringList arguments{"/opt/cokolwiek/warmelio"};
+    for (const char* argument : row.arguments)
+        arguments << Fill(argument);
+    const CommandLine result = ParseCommandLine(arguments);
+    EXPECT_EQ(result.exitStatus, row.exitStatus);
+    EXPECT_EQ(result.stockFile, Fill(row.stockFile));
+    const auto expectText = [&](const QString& actual, const char* expected) {
+        if (*expected == '\0')
+            EXPECT_EQ(actual, "");
+        else
+            EXPECT_TRUE(actual.contains(Fill(expected))) << actual.toStdString();
+    };
+    expectText(result.output, row.output);
+    expectText(result.errors, row.errors);
+}
+
+const std::optional<int> Runs;
+const std::optional<int> Ends = 0;
+const std::optional<int> Mistake = CommandLineMistake;
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, CommandLineTest,
+    ::testing::Values(
+        CommandLineRow{"NothingGivenRunsWithTheUsualFile", {}, Runs, "", "", ""},
+        CommandLineRow{"HelpLong", {"--help"}, Ends, "", "Wyświetla tę pomoc", ""},
+        CommandLineRow{"HelpShortListsBothOptions", {"-h"}, Ends, "", "-v, --version", ""},
+        CommandLineRow{"HelpWinsOverAFile", {"{dir}/sklep.wlx", "-h"}, Ends, "", "PLIK", ""},
+        CommandLineRow{"VersionLong", {"--version"}, Ends, "", "Warmelio 0.76\n", ""},
+        CommandLineRow{"VersionShort", {"-v"}, Ends, "", "Warmelio 0.76\n", ""},
+        CommandLineRow{
+            "UnknownLongOptionShowsTheHelpOnErrors", {"--bogus"}, Mistake, "", "", "-h, --help"},
+        CommandLineRow{"UnknownShortOptionWithAFile",
+                       {"-x", "{dir}/sklep.wlx"},
+                       Mistake,
+                       "",
+                       "",
+                       "-v, --version"},
+        CommandLineRow{"QtStyleWithItsValuePasses",
+                       {"-style", "fusion", "{dir}/sklep.wlx"},
+                       Runs,
+                       "{dir}/sklep.wlx",
+                       "",
+                       ""},
+        CommandLineRow{"QtFlagPasses", {"-reverse"}, Runs, "", "", ""},
+        CommandLineRow{"QtOptionWithoutItsValue", {"-platform"}, Mistake, "", "", "platform"},
+        CommandLineRow{"ExistingFile", {"{dir}/sklep.wlx"}, Runs, "{dir}/sklep.wlx", "", ""},
+        CommandLineRow{
+            "MissingFileIsCreatedLater", {"{dir}/nowy.wlx"}, Runs, "{dir}/nowy.wlx", "", ""},
+        CommandLineRow{"MissingFileInAMissingFolder",
+                       {"{dir}/brak/nowy.wlx"},
+                       Runs,
+                       "{dir}/brak/nowy.wlx",
+                       "",
+                       ""},
+        CommandLineRow{"RelativeFileIsTakenFromTheWorkingFolder",
+                       {"nowy.wlx"},
+                       Runs,
+                       "{cwd}/nowy.wlx",
+                       "",
+                       ""},
+        CommandLineRow{"FileNamedLikeAnOptionAfterDoubleDash",
+                       {"--", "-dziwny.wlx"},
+                       Runs,
+                       "{cwd}/-dziwny.wlx",
+                       "",
+                       ""},
+        CommandLineRow{"FolderIsNoStockFile",
+                       {"{dir}/magazyny"},
+                       Mistake,
+                       "",
+                       "",
+                       "„{dir}/magazyny” jest folderem"},
+        CommandLineRow{"FolderSuggestsAFileInIt",
+                       {"{dir}/magazyny"},
+                       Mistake,
+                       "",
+                       "",
+                       "„{dir}/magazyny/Warmelio.wlx”"},
+        CommandLineRow{"TwoFilesNameBoth",
+                       {"{dir}/sklep.wlx", "{dir}/nowy.wlx"},
+                       Mistake,
+                       "",
+                       "",
+                       "„{dir}/sklep.wlx”, „{dir}/nowy.wlx”"},
+        CommandLineRow{"EmptyFileName", {""}, Mistake, "", "", "pustą nazwę"}),
+    ByWhat);
+
+// ---- Where the stock file lives --------------------------------------------
+
+class StockLocationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(data.isValid());
+        savedDataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    }
+    void TearDown() override { qputenv("XDG_DATA_HOME", savedDataHome); }
+    QTemporaryDir data;
+    QByteArray savedDataHome;
+};
+
+TEST_F(StockLocationTest, ProgramFolderKeepsItBesideTheExecutable) {
+    EXPECT_EQ(ChooseStockFile(StockHome::ProgramFolder, "/opt/w", ""), "/opt/w//Warmelio.wlx");
+    EXPECT_FALSE(QDir(data.filePath("warmelio")).exists());
+}
+
+TEST_F(StockLocationTest, UserDataFolderIsMadeOnFirstUse) {
+    const QString folder = data.filePath("warmelio");
+    ASSERT_FALSE(QDir(folder).exists());
+    EXPECT_EQ(ChooseStockFile(StockHome::UserDataFolder, "/usr/bin", ""), folder + "/Warmelio.wlx");
+    EXPECT_TRUE(QDir(folder).exists());
+    // Made already, it is simply used.
+    EXPECT_EQ(ChooseStockFile(StockHome::UserDataFolder, "/usr/bin", ""), folder + "/Warmelio.wlx");
+}
+
+TEST_F(StockLocationTest, AGivenFileWinsInEitherHome) {
+    for (const StockHome home : {StockHome::ProgramFolder, StockHome::UserDataFolder})
+        EXPECT_EQ(ChooseStockFile(home, "/usr/bin", "/home/a/warsztat.wlx"),
+                  "/home/a/warsztat.wlx");
+    EXPECT_FALSE(QDir(data.filePath("warmelio")).exists());
+}
+
+} // namespace

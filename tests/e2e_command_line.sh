@@ -1,0 +1,67 @@
+# The real executable's command line. Help, version and mistakes need no
+# display and open no window; a file named on the command line is the stock
+# file of that run, read when it exists and made by the first-run path when
+# it does not, and nothing is written beside the executable.
+source "$(dirname "$0")/e2e_lib.sh.inc"
+APP="$WORK/warmelio"
+# Runs without a display; prints the exit status, keeps the two outputs.
+run_bare() {
+  local status=0
+  env -u DISPLAY QT_QPA_PLATFORM=xcb "$APP" "$@" >"$WORK/out" 2>"$WORK/err" || status=$?
+  echo "$status"
+}
+expect() { # status, what
+  [ "$1" = "$2" ] || fail "$3: exit status $1, expected $2; stderr: $(cat "$WORK/err")"
+}
+
+expect "$(run_bare --help)" 0 "--help"
+grep -q '^Sposób użycia: warmelio \[opcje\] \[PLIK\]$' "$WORK/out" || fail "--help: $(cat "$WORK/out")"
+grep -q -- '-v, --version' "$WORK/out" || fail "--help lists no --version"
+[ ! -s "$WORK/err" ] || fail "--help wrote to stderr"
+expect "$(run_bare -h)" 0 "-h"
+grep -q 'Wyświetla tę pomoc' "$WORK/out" || fail "-h: $(cat "$WORK/out")"
+
+for option in -v --version; do
+  expect "$(run_bare $option)" 0 "$option"
+  [ "$(cat "$WORK/out")" = "Warmelio 0.76" ] || fail "$option: $(cat "$WORK/out")"
+done
+
+expect "$(run_bare --nieznana)" 2 "unknown option"
+grep -q 'Nieznana opcja "nieznana"' "$WORK/err" || fail "unknown option: $(cat "$WORK/err")"
+grep -q '^Sposób użycia:' "$WORK/err" || fail "unknown option: no help on stderr"
+[ ! -s "$WORK/out" ] || fail "unknown option wrote to stdout"
+
+mkdir "$WORK/magazyny"
+expect "$(run_bare "$WORK/magazyny")" 2 "a folder"
+grep -q "„$WORK/magazyny” jest folderem" "$WORK/err" || fail "folder: $(cat "$WORK/err")"
+expect "$(run_bare a.wlx b.wlx)" 2 "two files"
+grep -q 'Podano więcej niż jeden plik: „a.wlx”, „b.wlx”' "$WORK/err" || fail "two files: $(cat "$WORK/err")"
+[ ! -e "$WORK/Warmelio.wlx" ] || fail "a mistake made a stock file"
+
+start_xvfb
+# An existing file: its settings line sizes the window, and it is left as it was.
+printf '<o|opcje|o><h|1|h><i|1|i><b|1|b><q|1|q><s|1|s><t|1|t><p|0|p><x|900|x><y|600|y>\r\n<n|Kondensator|n> <i|3|i> <u|0|u> <s||s> <o||o> <c|1|c>\r\n' >"$WORK/magazyny/warsztat.wlx"
+before=$(od -An -tx1 "$WORK/magazyny/warsztat.wlx")
+QT_QPA_PLATFORM=xcb "$APP" "$WORK/magazyny/warsztat.wlx" &
+APP_PID=$!
+main=$(wait_window "Warmelio v0.76") || fail "no main window for the given file"
+xdotool getwindowgeometry "$main" | grep -q "Geometry: 900x600" ||
+  fail "the given file was not read: $(xdotool getwindowgeometry "$main")"
+if xdotool search --name '^Tworzenie Pliku$' >/dev/null 2>&1; then fail "first-run box for an existing file"; fi
+kill "$APP_PID"; wait "$APP_PID" 2>/dev/null || true; APP_PID=
+[ "$before" = "$(od -An -tx1 "$WORK/magazyny/warsztat.wlx")" ] || fail "the given file changed"
+[ ! -e "$WORK/Warmelio.wlx" ] || fail "a file was written beside the executable"
+
+# A missing file, named relative to the working folder: the first-run box,
+# then the file with the default lines where it was named.
+mkdir "$WORK/nowe"
+(cd "$WORK/nowe" && QT_QPA_PLATFORM=xcb exec "$APP" sklep.wlx) &
+APP_PID=$!
+box=$(wait_window "Tworzenie Pliku") || fail "no first-run box for a missing file"
+[ -n "$box" ] || fail "no first-run box for a missing file"
+sleep 0.3
+xdotool key Return
+wait_window "Warmelio v0.76" >/dev/null || fail "no main window after the first-run box"
+expect_default_stock "$WORK/nowe/sklep.wlx"
+[ ! -e "$WORK/Warmelio.wlx" ] || fail "a file was written beside the executable"
+echo "command line: help, version, mistakes and a given file as expected"
