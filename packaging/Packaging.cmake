@@ -5,9 +5,10 @@
 # stock in the user's data folder (app/stocklocation.h); build/warmelio, run
 # from the build folder or copied anywhere, keeps it beside itself.
 
-# The package's documentation folder is named after the package, not the project.
-set(CMAKE_INSTALL_DOCDIR share/doc/warmelio CACHE PATH "Documentation (share/doc/warmelio)")
 include(GNUInstallDirs)
+# Named after the package, as Debian wants it (GNUInstallDirs' DOCDIR names the
+# project, and Qt's CMake files have fixed it before this point).
+set(WARMELIO_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/warmelio)
 
 set(WARMELIO_APP_ID pl.warmelio.Warmelio)
 # The date of this version, for the AppStream release and the Debian changelog.
@@ -71,7 +72,7 @@ install(FILES packaging/${WARMELIO_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_D
 install(FILES ${pkg}/${WARMELIO_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES packaging/${WARMELIO_APP_ID}.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 install(FILES ${pkg}/warmelio.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES packaging/copyright ${pkg}/changelog.Debian.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES packaging/copyright ${pkg}/changelog.Debian.gz DESTINATION ${WARMELIO_DOCDIR})
 
 # The Debian package: warmelio_<version>-1_<architecture>.deb.
 set(CPACK_GENERATOR DEB)
@@ -85,12 +86,13 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${WARMELIO_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://warmelio.pl/warmelio)
+# CPack indents the lines after the first.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "stock catalogue of electronic components
- Warmelio keeps a hobbyist's home stock of electronic components: kinds with
- names, synonyms, prices and descriptions, pieces on hand and used up. It
- shows them in a sorted list with details and statistics, finds kinds by name
- or synonym, and takes pieces out of stock one kind at a time or through an
- edit list. The user interface is in Polish.")
+Warmelio keeps a hobbyist's home stock of electronic components: kinds with
+names, synonyms, prices and descriptions, pieces on hand and used up. It
+shows them in a sorted list with details and statistics, finds kinds by name
+or synonym, and takes pieces out of stock one kind at a time or through an
+edit list. The user interface is in Polish.")
 # Linked libraries come from dpkg-shlibdeps; Qt's Polish texts for the
 # standard buttons and a font are needed at run time without being linked,
 # and the version check's HTTPS wants the certificates.

@@ -15,6 +15,8 @@ PACKAGES=(
   xvfb xauth xdotool x11-utils imagemagick # tests that drive the real window
   clang libclang-rt-14-dev                 # fuzzing (libFuzzer)
   ca-certificates                          # HTTPS of the version check
+  dpkg-dev file                            # the Debian package (dpkg-shlibdeps, CPack)
+  lintian desktop-file-utils appstream shared-mime-info man-db # its checks
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
