@@ -23,7 +23,7 @@ inline constexpr int CommandLineMistake = 2;
 // Reads `warmelio [PLIK]` with -h/--help and -v/--version; the first argument
 // is the program. The options that Qt's GUI application takes for itself
 // (-style, -platform, ...) pass. Needs a QCoreApplication, whose translators
-// give Qt's part of the help ("Użycie:", "Opcje:") in Polish.
+// give Qt's part of the help ("Sposób użycia:", "Opcje:") in Polish.
 CommandLine ParseCommandLine(const QStringList& arguments);
 
 } // namespace wm

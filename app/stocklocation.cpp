@@ -11,6 +11,7 @@ namespace wm {
 QString ChooseStockFile(StockHome home, const QString& programDir, const QString& givenFile) {
     if (!givenFile.isEmpty()) return givenFile;
     if (home == StockHome::ProgramFolder) return StockFilePath(programDir);
+    // The folder is named after the program, not after its executable's name.
     QCoreApplication::setApplicationName(DataFolderName);
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     // A folder that cannot be made shows as the error of the first write,

@@ -10,14 +10,7 @@ PACKAGES=(
   adwaita-icon-theme      # the pictures compiled in, and the menu icon
   dpkg-dev file           # dpkg-shlibdeps and dpkg-buildflags; CPack finds the executables with file
 )
-missing=()
-for p in "${PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+bash tools/apt-install.sh "${PACKAGES[@]}"
 BUILD_DIR=${WARMELIO_PACKAGE_DIR:-build-package}
 # Debian's hardening flags, as a Debian build would use them.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all

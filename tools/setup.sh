@@ -18,14 +18,7 @@ PACKAGES=(
   dpkg-dev file                            # the Debian package (dpkg-shlibdeps, CPack)
   lintian desktop-file-utils appstream shared-mime-info man-db # its checks
 )
-missing=()
-for p in "${PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+bash tools/apt-install.sh "${PACKAGES[@]}"
 BUILD_DIR=${WARMELIO_BUILD_DIR:-build}
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=${WARMELIO_BUILD_TYPE:-RelWithDebInfo} "$@" >/dev/null
 cmake --build "$BUILD_DIR" -j"$(nproc)"
