@@ -15,7 +15,7 @@ expect() { # status, what
 }
 
 expect "$(run_bare --help)" 0 "--help"
-grep -q '^Sposób użycia: warmelio \[opcje\] \[PLIK\]$' "$WORK/out" || fail "--help: $(cat "$WORK/out")"
+grep -q '^Sposób użycia: .*warmelio \[opcje\] \[PLIK\]$' "$WORK/out" || fail "--help: $(cat "$WORK/out")"
 grep -q -- '-v, --version' "$WORK/out" || fail "--help lists no --version"
 [ ! -s "$WORK/err" ] || fail "--help wrote to stderr"
 expect "$(run_bare -h)" 0 "-h"

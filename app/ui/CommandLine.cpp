@@ -7,18 +7,13 @@
 
 namespace wm {
 
-CommandLine ReadCommandLine(int argc, char* argv[]) {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    // A core application of its own, for the translators only. Its one
-    // argument names the program in the help however it was started.
-    char name[] = "warmelio";
-    char* probeArgv[] = {name, nullptr};
-    int probeArgc = 1;
-    QCoreApplication probe(probeArgc, probeArgv);
+CommandLine ReadCommandLine(int& argc, char* argv[]) {
+    // A core application of its own, gone before the real one is made: for
+    // the translators, and for the arguments as the system gives them (in
+    // full Unicode on Windows too).
+    QCoreApplication probe(argc, argv);
     InstallPolishTranslation(probe);
-    CommandLine commandLine = ParseCommandLine(arguments);
+    CommandLine commandLine = ParseCommandLine(QCoreApplication::arguments());
     std::fputs(commandLine.output.toLocal8Bit().constData(), stdout);
     std::fputs(commandLine.errors.toLocal8Bit().constData(), stderr);
     return commandLine;
