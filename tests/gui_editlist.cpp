@@ -247,8 +247,11 @@ TEST_F(EditListTest, LoadingAsksForATextFileAndCancelKeepsTheMemo) {
     Open({Resistor("4"), Switch("1")});
     SetMemo({"kept"});
     mainF->StanZPlikuSB->click();
-    EXPECT_EQ(platform.lastFilterName, "txt");
-    EXPECT_EQ(platform.lastPattern, "*.txt");
+    EXPECT_EQ(platform.lastFilters,
+              (QList<FileFilter>{{"txt", "*.txt"},
+                                 {QString::fromUtf8("Lista części CSV"), "*.csv"},
+                                 {"Wszystkie pliki", "*"}}))
+        << "the text files' filter first, so still the default";
     EXPECT_EQ(Memo(), QStringList{"kept"});
     platform.ChooseFile(dir.path() + "/missing.txt");
     mainF->StanZPlikuSB->click();
