@@ -23,22 +23,23 @@ QStringView TrimView(QStringView text) {
 
 // A record's fields, read from the header line on. Records end at a line
 // break outside quotes; the lines come joined by '\n', whatever the file used.
+// Quoted fields are unescaped in place, so a field is a view of the text.
 class RecordReader {
 public:
     RecordReader(QString text, QChar separator, int firstLine)
-        : text_(std::move(text)), separator_(separator), line_(firstLine) {}
+        : text_(std::move(text)), data_(text_.data()), separator_(separator), line_(firstLine) {}
 
-    // False at the end of the text or at a quote never closed (see unclosedAt).
-    bool Next(std::vector<QString>& fields) {
+    // The views hold until the next call. False at the end of the text or at
+    // a quote never closed (see unclosedAt).
+    bool Next(std::vector<QStringView>& fields) {
         fields.clear();
         if (pos_ >= text_.size() || unclosedAt > 0) return false;
         for (;;) {
-            QString field;
+            QStringView field;
             if (!ReadField(field)) return false;
-            fields.push_back(std::move(field));
+            fields.push_back(field);
             if (pos_ >= text_.size()) return true;
-            const QChar end = text_.at(pos_++);
-            if (end == '\n') {
+            if (data_[pos_++] == '\n') {
                 ++line_;
                 return true;
             }
@@ -50,48 +51,49 @@ public:
 
 private:
     bool AtFieldEnd() const {
-        return pos_ >= text_.size() || text_.at(pos_) == separator_ || text_.at(pos_) == '\n';
+        return pos_ >= text_.size() || data_[pos_] == separator_ || data_[pos_] == '\n';
     }
 
     // Leaves pos_ on the separator or line break that ends the field.
-    bool ReadField(QString& field) {
+    bool ReadField(QStringView& field) {
         const qsizetype start = pos_;
-        while (!AtFieldEnd() && IsBlank(text_.at(pos_)))
+        while (!AtFieldEnd() && IsBlank(data_[pos_]))
             ++pos_;
-        if (pos_ >= text_.size() || text_.at(pos_) != '"') {
+        if (pos_ >= text_.size() || data_[pos_] != '"') {
             while (!AtFieldEnd())
                 ++pos_;
-            field = TrimView(QStringView(text_).sliced(start, pos_ - start)).toString();
+            field = TrimView(QStringView(data_ + start, pos_ - start));
             return true;
         }
         const int opened = line_;
-        ++pos_;
+        const qsizetype begin = ++pos_;
+        qsizetype out = begin; // never past pos_: unescaping only shortens
         for (;;) {
-            const qsizetype quote = text_.indexOf('"', pos_);
-            if (quote < 0) {
+            if (pos_ >= text_.size()) {
                 unclosedAt = opened;
                 return false;
             }
-            const QStringView part = QStringView(text_).sliced(pos_, quote - pos_);
-            line_ += static_cast<int>(part.count('\n'));
-            field += part;
-            pos_ = quote + 1;
-            if (pos_ < text_.size() && text_.at(pos_) == '"') {
-                field += '"';
+            const QChar c = data_[pos_++];
+            if (c == '"') {
+                if (pos_ >= text_.size() || data_[pos_] != '"') break;
                 ++pos_;
-                continue;
+            } else if (c == '\n') {
+                ++line_;
             }
-            break;
+            data_[out++] = c;
         }
         // Text after the closing quote is kept, as lenient readers do.
         const qsizetype rest = pos_;
         while (!AtFieldEnd())
             ++pos_;
-        field += TrimView(QStringView(text_).sliced(rest, pos_ - rest));
+        for (const QChar c : TrimView(QStringView(data_ + rest, pos_ - rest)))
+            data_[out++] = c;
+        field = QStringView(data_ + begin, out - begin);
         return true;
     }
 
     QString text_;
+    QChar* data_;
     QChar separator_;
     int line_;
     qsizetype pos_ = 0;
@@ -126,7 +128,7 @@ QStringList Lowered(const QStringList& names) {
     return lowered;
 }
 
-// The first column whose trimmed name is the earliest of the wanted names.
+// The first column whose name is the earliest of the wanted names.
 int ColumnOf(const std::vector<QString>& header, const QStringList& wanted) {
     for (const QString& name : Lowered(wanted)) {
         for (size_t c = 0; c < header.size(); ++c)
@@ -152,10 +154,11 @@ std::optional<Header> ReadHeader(const QStringList& lines) {
     Header found{RecordReader(lines.mid(first).join('\n'), SeparatorOf(lines[first]),
                               static_cast<int>(first) + 1),
                  {}};
+    std::vector<QStringView> fields;
+    if (!found.reader.Next(fields)) return found;
     std::vector<QString> header;
-    if (!found.reader.Next(header)) return found;
-    for (QString& name : header)
-        name = TrimView(name).toString().toLower();
+    for (const QStringView name : fields)
+        header.push_back(TrimView(name).toString().toLower());
     static const QStringList notFitted = {"DNP", "Do Not Place", "Not Fitted"};
     found.columns = {ColumnOf(header, BomNameColumns()), ColumnOf(header, BomCountColumns()),
                      ColumnOf(header, BomReferenceColumns()), ColumnOf(header, notFitted)};
@@ -163,20 +166,25 @@ std::optional<Header> ReadHeader(const QStringList& lines) {
 }
 
 bool MarkedNotFitted(QStringView text) {
-    const QString value = TrimView(text).toString().toLower();
-    return !value.isEmpty() && value != u"0" && value != u"no" && value != u"nie" &&
-           value != u"false";
+    text = TrimView(text);
+    if (text.isEmpty()) return false;
+    for (const QStringView no : {u"0", u"no", u"nie", u"false"})
+        if (text.compare(no, Qt::CaseInsensitive) == 0) return false;
+    return true;
 }
 
 // A line break inside the text would split the memo's line.
 QString OnOneLine(QStringView text) {
-    QString line = text.toString();
+    QString line = TrimView(text).toString();
+    bool changed = false;
     for (QChar& c : line)
         if (c == '\n' || c == '\r' || c == '\t' || c == '\v' || c == '\f' ||
             c == QChar(char16_t(0x85)) || c == QChar::LineSeparator ||
-            c == QChar::ParagraphSeparator)
+            c == QChar::ParagraphSeparator) {
             c = ' ';
-    return TrimView(line).toString();
+            changed = true;
+        }
+    return changed ? TrimView(line).toString() : line;
 }
 
 constexpr qint64 BeyondRange = qint64(std::numeric_limits<qint32>::max()) + 1;
@@ -281,15 +289,15 @@ BomList ReadBom(const QStringList& fileLines) {
     if (columns.count < 0 && columns.references < 0) return fail(BomProblem::NoCountColumn);
 
     int rows = 0;
-    std::vector<QString> fields;
+    std::vector<QStringView> fields;
     while (header->reader.Next(fields)) {
         if (std::all_of(fields.begin(), fields.end(),
-                        [](const QString& field) { return TrimView(field).isEmpty(); }))
+                        [](QStringView field) { return TrimView(field).isEmpty(); }))
             continue;
         ++rows;
         const auto cell = [&](int column) {
             return column >= 0 && static_cast<size_t>(column) < fields.size()
-                       ? QStringView(fields[static_cast<size_t>(column)])
+                       ? fields[static_cast<size_t>(column)]
                        : QStringView();
         };
         if (MarkedNotFitted(cell(columns.notFitted))) {
@@ -305,7 +313,10 @@ BomList ReadBom(const QStringList& fileLines) {
         // A count left empty is made from the references where there are any.
         if (quantity.isEmpty() && columns.references >= 0)
             quantity = QString::number(CountReferences(cell(columns.references)));
-        bom.lines.push_back("<i|" + quantity + "|i> <n|" + name + "|n>");
+        QString line;
+        line.reserve(quantity.size() + name.size() + 14);
+        line.append(u"<i|").append(quantity).append(u"|i> <n|").append(name).append(u"|n>");
+        bom.lines.push_back(std::move(line));
     }
     if (header->reader.unclosedAt > 0) return fail(BomProblem::UnclosedQuote);
     if (rows == 0) return fail(BomProblem::NoRows);
