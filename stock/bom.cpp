@@ -28,6 +28,9 @@ class RecordReader {
 public:
     RecordReader(QString text, QChar separator, int firstLine)
         : text_(std::move(text)), data_(text_.data()), separator_(separator), line_(firstLine) {}
+    // A moved text keeps its buffer; a copy would write into the other's.
+    RecordReader(RecordReader&&) = default;
+    RecordReader(const RecordReader&) = delete;
 
     // The views hold until the next call. False at the end of the text or at
     // a quote never closed (see unclosedAt).
@@ -147,12 +150,13 @@ struct Header {
 };
 
 // The reader placed after the header, with the header's columns; no header
-// line gives no reader.
-std::optional<Header> ReadHeader(const QStringList& lines) {
+// line gives no reader. Only the header's own line is read when the rest of
+// the text is not wanted.
+std::optional<Header> ReadHeader(const QStringList& lines, bool headerOnly) {
     const qsizetype first = FirstNonEmpty(lines);
     if (first < 0) return std::nullopt;
-    Header found{RecordReader(lines.mid(first).join('\n'), SeparatorOf(lines[first]),
-                              static_cast<int>(first) + 1),
+    Header found{RecordReader(headerOnly ? lines[first] : lines.mid(first).join('\n'),
+                              SeparatorOf(lines[first]), static_cast<int>(first) + 1),
                  {}};
     std::vector<QStringView> fields;
     if (!found.reader.Next(fields)) return found;
@@ -238,7 +242,7 @@ bool IsBomFileName(const QString& path) {
 }
 
 bool StartsWithBomHeader(const QStringList& fileLines) {
-    const std::optional<Header> header = ReadHeader(fileLines);
+    const std::optional<Header> header = ReadHeader(fileLines, true);
     return header && header->columns.name >= 0 &&
            (header->columns.count >= 0 || header->columns.references >= 0);
 }
@@ -276,7 +280,7 @@ qint64 CountReferences(QStringView references) {
 
 BomList ReadBom(const QStringList& fileLines) {
     BomList bom;
-    std::optional<Header> header = ReadHeader(fileLines);
+    std::optional<Header> header = ReadHeader(fileLines, false);
     const auto fail = [&](BomProblem problem) {
         bom = BomList{};
         bom.problem = problem;
