@@ -3,6 +3,7 @@
 #include "stock/editlist_text.h"
 #include "store/stockfile.h"
 #include "store/tagged.h"
+#include "support/Printers.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -10,10 +11,6 @@
 
 using namespace wm;
 using wm::test::Cp;
-
-void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "store/settings.h"
 #include "store/stockfile.h"
 #include "store/tagged.h"
+#include "support/Printers.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TestFiles.h"
 
@@ -19,10 +20,6 @@ using namespace wm;
 using wm::test::Cp;
 using wm::test::ScriptedPlatform;
 using Kind = ScriptedPlatform::Kind;
-
-void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
