@@ -170,9 +170,9 @@ TEST_F(ScriptedBomLoadTest, BoxesClearedLoadAndRefuseSilently) {
 
 // Runs the check on the next modal widget of the type once it is up; after
 // five seconds without it, fails and closes whatever is modal instead, so the
-// test ends.
-template <class W> void WhenShown(std::function<void(W*)> check) {
-    auto* timer = new QTimer;
+// test ends. The owner deletes the waiting timer if no event loop does.
+template <class W> void WhenShown(QObject* owner, std::function<void(W*)> check) {
+    auto* timer = new QTimer(owner);
     QElapsedTimer waited;
     waited.start();
     QObject::connect(timer, &QTimer::timeout, [=] {
@@ -195,7 +195,7 @@ TEST_F(BomLoadTest, RealDialogOffersTheFiltersAndTheRealBoxReports) {
     Write("plytka.csv", KiCadBom);
     std::optional<QStringList> filters;
     QString selectedFilter;
-    WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+    WhenShown<QFileDialog>(mainF.get(), [&](QFileDialog* dialog) {
         filters = dialog->nameFilters();
         selectedFilter = dialog->selectedNameFilter();
         // In the file's folder, its name typed and opened, as a user would.
@@ -205,7 +205,7 @@ TEST_F(BomLoadTest, RealDialogOffersTheFiltersAndTheRealBoxReports) {
         dialog->setDirectory(dir.path());
         QTest::keyClicks(name, "plytka.csv");
         buttons->button(QDialogButtonBox::Open)->click();
-        WhenShown<QMessageBox>([&](QMessageBox* box) {
+        WhenShown<QMessageBox>(mainF.get(), [&](QMessageBox* box) {
             EXPECT_EQ(box->windowTitle(), "Wczytywanie listy");
             EXPECT_EQ(box->text(), Loaded);
             EXPECT_EQ(box->icon(), QMessageBox::Information);
