@@ -1,6 +1,8 @@
 #pragma once
 #include "app/ui/Platform.h"
 
+#include <utility>
+
 namespace wm::bench {
 
 // A platform that shows nothing and answers every question with Yes, so the
@@ -17,9 +19,13 @@ public:
     void InfoBox(QWidget*, const QString&, const QString&) override { ++boxes; }
     int QuestionBox(QWidget*, const QString&, const QString&) override;
     void StandardErrorBox(QWidget*, const QString& text) override;
-    QString OpenFileDialog(QWidget*, const QString&, const QString&) override { return {}; }
+    // Chooses the file set here, once.
+    QString OpenFileDialog(QWidget*, const QList<FileFilter>&) override {
+        return std::exchange(chosenFile, {});
+    }
     void OpenUrl(const QString&) override {}
 
+    QString chosenFile;
     int boxes = 0;
     // An error no handler caught means the benchmark measured a broken path.
     int uncaught = 0;

@@ -4,6 +4,7 @@
 #include "store/settings.h"
 #include "store/stockfile.h"
 #include "store/tagged.h"
+#include "support/Printers.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TestFiles.h"
 
@@ -19,10 +20,6 @@ using namespace wm;
 using wm::test::Cp;
 using wm::test::ScriptedPlatform;
 using Kind = ScriptedPlatform::Kind;
-
-void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
@@ -247,8 +244,11 @@ TEST_F(EditListTest, LoadingAsksForATextFileAndCancelKeepsTheMemo) {
     Open({Resistor("4"), Switch("1")});
     SetMemo({"kept"});
     mainF->StanZPlikuSB->click();
-    EXPECT_EQ(platform.lastFilterName, "txt");
-    EXPECT_EQ(platform.lastPattern, "*.txt");
+    EXPECT_EQ(platform.lastFilters,
+              (QList<FileFilter>{{"txt", "*.txt"},
+                                 {QString::fromUtf8("Lista części CSV"), "*.csv"},
+                                 {"Wszystkie pliki", "*"}}))
+        << "the text files' filter first, so still the default";
     EXPECT_EQ(Memo(), QStringList{"kept"});
     platform.ChooseFile(dir.path() + "/missing.txt");
     mainF->StanZPlikuSB->click();

@@ -36,10 +36,12 @@ public:
     void StandardErrorBox(QWidget* owner, const QString& text) override {
         ShowBox(owner, QMessageBox::Critical, ApplicationTitle(), text, QMessageBox::Ok);
     }
-    QString OpenFileDialog(QWidget* owner, const QString& filterName,
-                           const QString& pattern) override {
+    QString OpenFileDialog(QWidget* owner, const QList<FileFilter>& filters) override {
         QFileDialog dialog(owner);
-        dialog.setNameFilter(QString("%1 (%2)").arg(filterName, pattern));
+        QStringList shown;
+        for (const FileFilter& filter : filters)
+            shown.push_back(QString("%1 (%2)").arg(filter.name, filter.pattern));
+        dialog.setNameFilters(shown);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};

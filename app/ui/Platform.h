@@ -1,10 +1,18 @@
 #pragma once
+#include <QList>
 #include <QString>
 #include <exception>
 
 class QWidget;
 
 namespace wm {
+
+// One filter of the open-file dialog: shown as "name (pattern)".
+struct FileFilter {
+    QString name;
+    QString pattern;
+    bool operator==(const FileFilter&) const = default;
+};
 
 // The services of the desktop the program asks for: message boxes, the
 // open-file dialog and opening a link. Qt provides them in the program; tests
@@ -22,9 +30,9 @@ public:
     // The box for errors no handler catches: the text already ends with a full
     // stop; the caption is the application's title.
     virtual void StandardErrorBox(QWidget* owner, const QString& text) = 0;
-    // The chosen file, or the empty text when the user cancels.
-    virtual QString OpenFileDialog(QWidget* owner, const QString& filterName,
-                                   const QString& pattern) = 0;
+    // The chosen file, or the empty text when the user cancels. The first
+    // filter is the one selected when the dialog opens.
+    virtual QString OpenFileDialog(QWidget* owner, const QList<FileFilter>& filters) = 0;
     // Hands a web or mail link to the desktop; the answer is ignored.
     virtual void OpenUrl(const QString& url) = 0;
 };

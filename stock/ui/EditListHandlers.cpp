@@ -1,7 +1,9 @@
 #include "app/ui/KindListBox.h"
 #include "app/ui/MainForm.h"
+#include "stock/bom.h"
 #include "stock/editlist.h"
 #include "stock/editlist_text.h"
+#include "stock/ui/BomLoad.h"
 #include "store/codepage.h"
 #include "store/stockfile.h"
 
@@ -20,6 +22,9 @@ const QString ShortageLine = " \n <B> - brak wystarczajacej ilosci elementów w 
 const QString ProblemsTitle = "Problemy z Lista";
 const QString FoundText = "Analiza listy elementów została zakończona pomyslnie. Wszystkie "
                           "rodzaje elementów zostały odnalezione.";
+// The first is selected when the dialog opens.
+const QList<FileFilter> EditListFilters = {
+    {"txt", "*.txt"}, {"Lista części CSV", "*.csv"}, {"Wszystkie pliki", "*"}};
 
 // The memo's text as typed: toPlainText would turn no-break spaces, which a
 // kind's name may hold, into blanks. A line separator breaks the line too.
@@ -110,11 +115,23 @@ void TMainF::StanZabierzListaSBClick() {
 }
 
 void TMainF::StanZPlikuSBClick() {
-    const QString path = CurrentPlatform().OpenFileDialog(this, "txt", "*.txt");
+    const QString path = CurrentPlatform().OpenFileDialog(this, EditListFilters);
     if (path.isEmpty()) return;
-    StanIloscM->clear();
-    if (!StockFileExists(path)) return;
-    StanIloscM->setPlainText(JoinMemoText(DecodeEditListFile(ReadStockFile(path))));
+    QStringList lines; // a missing file empties the memo
+    if (StockFileExists(path)) {
+        try {
+            lines = DecodeEditListFile(ReadStockFile(path));
+        } catch (...) {
+            StanIloscM->clear(); // as when the memo was emptied before reading
+            throw;
+        }
+        // A parts list replaces the memo only when it reads.
+        if (IsBomFileName(path) || StartsWithBomHeader(lines)) {
+            LoadBom(*this, path, lines);
+            return;
+        }
+    }
+    StanIloscM->setPlainText(JoinMemoText(lines));
 }
 
 void TMainF::CzesciLBDblClick() {

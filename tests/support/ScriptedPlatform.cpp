@@ -36,10 +36,8 @@ void ScriptedPlatform::StandardErrorBox(QWidget* owner, const QString& text) {
     boxes.push_back({Kind::StandardError, "Warmelio", text, owner != nullptr});
 }
 
-QString ScriptedPlatform::OpenFileDialog(QWidget*, const QString& filterName,
-                                         const QString& pattern) {
-    lastFilterName = filterName;
-    lastPattern = pattern;
+QString ScriptedPlatform::OpenFileDialog(QWidget*, const QList<FileFilter>& filters) {
+    lastFilters = filters;
     if (files.empty()) return {};
     QString path = files.front();
     files.pop_front();

@@ -26,8 +26,7 @@ public:
     void InfoBox(QWidget* owner, const QString& text, const QString& title) override;
     int QuestionBox(QWidget* owner, const QString& text, const QString& title) override;
     void StandardErrorBox(QWidget* owner, const QString& text) override;
-    QString OpenFileDialog(QWidget* owner, const QString& filterName,
-                           const QString& pattern) override;
+    QString OpenFileDialog(QWidget* owner, const QList<FileFilter>& filters) override;
     void OpenUrl(const QString& url) override;
 
     // Answers for the next questions (true is Yes); a question with no answer
@@ -40,7 +39,7 @@ public:
     std::vector<QString> urls;
     std::deque<bool> answers;
     std::deque<QString> files;
-    QString lastFilterName, lastPattern;
+    QList<FileFilter> lastFilters;
 };
 
 } // namespace wm::test

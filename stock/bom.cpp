@@ -1,0 +1,330 @@
+#include "stock/bom.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <optional>
+#include <vector>
+
+namespace wm {
+namespace {
+
+bool IsBlank(QChar c) {
+    return c.unicode() <= 32;
+}
+
+QStringView TrimView(QStringView text) {
+    while (!text.isEmpty() && IsBlank(text.front()))
+        text = text.sliced(1);
+    while (!text.isEmpty() && IsBlank(text.back()))
+        text.chop(1);
+    return text;
+}
+
+// A record's fields, read from the header line on. Records end at a line
+// break outside quotes; the lines come joined by '\n', whatever the file used.
+// Quoted fields are unescaped in place, so a field is a view of the text.
+class RecordReader {
+public:
+    RecordReader(QString text, QChar separator, int firstLine)
+        : text_(std::move(text)), data_(text_.data()), separator_(separator), line_(firstLine) {}
+    // A moved text keeps its buffer; a copy would write into the other's.
+    RecordReader(RecordReader&&) = default;
+    RecordReader(const RecordReader&) = delete;
+
+    // The views hold until the next call. False at the end of the text or at
+    // a quote never closed (see unclosedAt).
+    bool Next(std::vector<QStringView>& fields) {
+        fields.clear();
+        if (pos_ >= text_.size() || unclosedAt > 0) return false;
+        for (;;) {
+            QStringView field;
+            if (!ReadField(field)) return false;
+            fields.push_back(field);
+            if (pos_ >= text_.size()) return true;
+            if (data_[pos_++] == '\n') {
+                ++line_;
+                return true;
+            }
+        }
+    }
+
+    // The line where a quote never closed opened; 0 while none did.
+    int unclosedAt = 0;
+
+private:
+    bool AtFieldEnd() const {
+        return pos_ >= text_.size() || data_[pos_] == separator_ || data_[pos_] == '\n';
+    }
+
+    // Leaves pos_ on the separator or line break that ends the field.
+    bool ReadField(QStringView& field) {
+        const qsizetype start = pos_;
+        while (!AtFieldEnd() && IsBlank(data_[pos_]))
+            ++pos_;
+        if (pos_ >= text_.size() || data_[pos_] != '"') {
+            while (!AtFieldEnd())
+                ++pos_;
+            field = TrimView(QStringView(data_ + start, pos_ - start));
+            return true;
+        }
+        const int opened = line_;
+        const qsizetype begin = ++pos_;
+        qsizetype out = begin; // never past pos_: unescaping only shortens
+        for (;;) {
+            if (pos_ >= text_.size()) {
+                unclosedAt = opened;
+                return false;
+            }
+            const QChar c = data_[pos_++];
+            if (c == '"') {
+                if (pos_ >= text_.size() || data_[pos_] != '"') break;
+                ++pos_;
+            } else if (c == '\n') {
+                ++line_;
+            }
+            data_[out++] = c;
+        }
+        // Text after the closing quote is kept, as lenient readers do.
+        const qsizetype rest = pos_;
+        while (!AtFieldEnd())
+            ++pos_;
+        for (const QChar c : TrimView(QStringView(data_ + rest, pos_ - rest)))
+            data_[out++] = c;
+        field = QStringView(data_ + begin, out - begin);
+        return true;
+    }
+
+    QString text_;
+    QChar* data_;
+    QChar separator_;
+    int line_;
+    qsizetype pos_ = 0;
+};
+
+// The separator used most often in the line outside quotes; on a tie the one
+// less likely to stand inside a column's name.
+QChar SeparatorOf(QStringView header) {
+    constexpr std::array<char16_t, 3> candidates = {u'\t', u';', u','};
+    std::array<int, 3> uses{};
+    bool quoted = false;
+    for (const QChar c : header) {
+        if (c == '"') quoted = !quoted;
+        if (quoted) continue;
+        for (size_t k = 0; k < candidates.size(); ++k)
+            uses[k] += c == candidates[k] ? 1 : 0;
+    }
+    const auto most = std::max_element(uses.begin(), uses.end());
+    return *most > 0 ? QChar(candidates[static_cast<size_t>(most - uses.begin())]) : QChar(',');
+}
+
+qsizetype FirstNonEmpty(const QStringList& lines) {
+    for (qsizetype k = 0; k < lines.size(); ++k)
+        if (!TrimView(lines[k]).isEmpty()) return k;
+    return -1;
+}
+
+QStringList Lowered(const QStringList& names) {
+    QStringList lowered;
+    for (const QString& name : names)
+        lowered.push_back(name.toLower());
+    return lowered;
+}
+
+// The first column whose name is the earliest of the wanted names.
+int ColumnOf(const std::vector<QString>& header, const QStringList& wanted) {
+    for (const QString& name : Lowered(wanted)) {
+        for (size_t c = 0; c < header.size(); ++c)
+            if (header[c] == name) return static_cast<int>(c);
+    }
+    return -1;
+}
+
+struct Columns {
+    int name = -1, count = -1, references = -1, notFitted = -1;
+};
+
+struct Header {
+    RecordReader reader;
+    Columns columns;
+};
+
+// The reader placed after the header, with the header's columns; no header
+// line gives no reader. Only the header's own line is read when the rest of
+// the text is not wanted.
+std::optional<Header> ReadHeader(const QStringList& lines, bool headerOnly) {
+    const qsizetype first = FirstNonEmpty(lines);
+    if (first < 0) return std::nullopt;
+    Header found{RecordReader(headerOnly ? lines[first] : lines.mid(first).join('\n'),
+                              SeparatorOf(lines[first]), static_cast<int>(first) + 1),
+                 {}};
+    std::vector<QStringView> fields;
+    if (!found.reader.Next(fields)) return found;
+    std::vector<QString> header;
+    for (const QStringView name : fields)
+        header.push_back(TrimView(name).toString().toLower());
+    static const QStringList notFitted = {"DNP", "Do Not Place", "Not Fitted"};
+    found.columns = {ColumnOf(header, BomNameColumns()), ColumnOf(header, BomCountColumns()),
+                     ColumnOf(header, BomReferenceColumns()), ColumnOf(header, notFitted)};
+    return found;
+}
+
+bool MarkedNotFitted(QStringView text) {
+    text = TrimView(text);
+    if (text.isEmpty()) return false;
+    for (const QStringView no : {u"0", u"no", u"nie", u"false"})
+        if (text.compare(no, Qt::CaseInsensitive) == 0) return false;
+    return true;
+}
+
+// A line break inside the text would split the memo's line.
+QString OnOneLine(QStringView text) {
+    QString line = TrimView(text).toString();
+    bool changed = false;
+    for (QChar& c : line)
+        if (c == '\n' || c == '\r' || c == '\t' || c == '\v' || c == '\f' ||
+            c == QChar(char16_t(0x85)) || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator) {
+            c = ' ';
+            changed = true;
+        }
+    return changed ? TrimView(line).toString() : line;
+}
+
+constexpr qint64 BeyondRange = qint64(std::numeric_limits<qint32>::max()) + 1;
+
+// "R12" as the letters and the number; no number gives -1.
+qint64 NumberAtEnd(QStringView reference, QStringView* prefix) {
+    qsizetype digits = reference.size();
+    while (digits > 0 && reference.at(digits - 1) >= '0' && reference.at(digits - 1) <= '9')
+        --digits;
+    *prefix = reference.first(digits);
+    if (digits == reference.size()) return -1;
+    bool ok = false;
+    const qint64 number = reference.sliced(digits).toLongLong(&ok);
+    return ok ? std::min(number, BeyondRange) : BeyondRange;
+}
+
+qint64 ReferencesIn(QStringView token) {
+    const qsizetype dash = token.indexOf('-');
+    if (dash <= 0 || token.lastIndexOf('-') != dash) return 1;
+    QStringView firstPrefix, lastPrefix;
+    const qint64 first = NumberAtEnd(token.first(dash), &firstPrefix);
+    const qint64 last = NumberAtEnd(token.sliced(dash + 1), &lastPrefix);
+    if (first < 0 || last < 0) return 1;
+    if (!lastPrefix.isEmpty() && lastPrefix.compare(firstPrefix, Qt::CaseInsensitive) != 0)
+        return 1;
+    return (first <= last ? last - first : first - last) + 1;
+}
+
+} // namespace
+
+const QStringList& BomNameColumns() {
+    static const QStringList names = {"Value", "Wartość",   "Comment", "Nazwa",
+                                      "Name",  "Part Name", "Item",    "Part"};
+    return names;
+}
+
+const QStringList& BomCountColumns() {
+    static const QStringList names = {"Qty",   "Quantity", "Qnty", "Quantity Per PCB",
+                                      "Ilość", "Ilosc",    "Szt",  "Sztuk"};
+    return names;
+}
+
+const QStringList& BomReferenceColumns() {
+    static const QStringList names = {"Reference",  "References",  "Refs",      "Ref",
+                                      "Designator", "Designators", "Oznaczenie"};
+    return names;
+}
+
+bool IsBomFileName(const QString& path) {
+    return path.endsWith(".csv", Qt::CaseInsensitive);
+}
+
+bool StartsWithBomHeader(const QStringList& fileLines) {
+    const std::optional<Header> header = ReadHeader(fileLines, true);
+    return header && header->columns.name >= 0 &&
+           (header->columns.count >= 0 || header->columns.references >= 0);
+}
+
+qint64 CountReferences(QStringView references) {
+    // "R1 - R5" is one range; an en dash stands for a hyphen.
+    QString text = references.toString();
+    text.replace(QChar(char16_t(0x2013)), '-');
+    QString joined;
+    joined.reserve(text.size());
+    for (qsizetype k = 0; k < text.size();) {
+        if (!IsBlank(text.at(k))) {
+            joined += text.at(k++);
+            continue;
+        }
+        while (k < text.size() && IsBlank(text.at(k)))
+            ++k;
+        const bool aroundDash =
+            (!joined.isEmpty() && joined.back() == '-') || (k < text.size() && text.at(k) == '-');
+        if (!aroundDash) joined += ' ';
+    }
+    qint64 count = 0;
+    qsizetype start = 0;
+    for (qsizetype k = 0; k <= joined.size(); ++k) {
+        if (k < joined.size() && joined.at(k) != ',' && joined.at(k) != ';' &&
+            !IsBlank(joined.at(k)))
+            continue;
+        if (k > start)
+            count = std::min(count + ReferencesIn(QStringView(joined).sliced(start, k - start)),
+                             BeyondRange);
+        start = k + 1;
+    }
+    return count;
+}
+
+BomList ReadBom(const QStringList& fileLines) {
+    BomList bom;
+    std::optional<Header> header = ReadHeader(fileLines, false);
+    const auto fail = [&](BomProblem problem) {
+        bom = BomList{};
+        bom.problem = problem;
+        if (header) bom.problemLine = header->reader.unclosedAt;
+        return bom;
+    };
+    if (header && header->reader.unclosedAt > 0) return fail(BomProblem::UnclosedQuote);
+    if (!header || header->columns.name < 0) return fail(BomProblem::NoNameColumn);
+    const Columns columns = header->columns;
+    if (columns.count < 0 && columns.references < 0) return fail(BomProblem::NoCountColumn);
+
+    int rows = 0;
+    std::vector<QStringView> fields;
+    while (header->reader.Next(fields)) {
+        if (std::all_of(fields.begin(), fields.end(),
+                        [](QStringView field) { return TrimView(field).isEmpty(); }))
+            continue;
+        ++rows;
+        const auto cell = [&](int column) {
+            return column >= 0 && static_cast<size_t>(column) < fields.size()
+                       ? fields[static_cast<size_t>(column)]
+                       : QStringView();
+        };
+        if (MarkedNotFitted(cell(columns.notFitted))) {
+            ++bom.notFitted;
+            continue;
+        }
+        const QString name = OnOneLine(cell(columns.name));
+        if (name.isEmpty()) {
+            ++bom.unnamed;
+            continue;
+        }
+        QString quantity = OnOneLine(cell(columns.count));
+        // A count left empty is made from the references where there are any.
+        if (quantity.isEmpty() && columns.references >= 0)
+            quantity = QString::number(CountReferences(cell(columns.references)));
+        QString line;
+        line.reserve(quantity.size() + name.size() + 14);
+        line.append(u"<i|").append(quantity).append(u"|i> <n|").append(name).append(u"|n>");
+        bom.lines.push_back(std::move(line));
+    }
+    if (header->reader.unclosedAt > 0) return fail(BomProblem::UnclosedQuote);
+    if (rows == 0) return fail(BomProblem::NoRows);
+    return bom;
+}
+
+} // namespace wm

@@ -1,0 +1,14 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+namespace wm {
+
+class TMainF;
+
+// Puts a parts list read from the file's lines into the edit-list memo and
+// says what became of its rows; a list that does not read leaves the memo as
+// it was and says why.
+void LoadBom(TMainF& form, const QString& path, const QStringList& fileLines);
+
+} // namespace wm

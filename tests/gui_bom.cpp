@@ -1,0 +1,225 @@
+#include "app/ui/MainForm.h"
+#include "stock/editlist_text.h"
+#include "store/settings.h"
+#include "store/stockfile.h"
+#include "store/tagged.h"
+#include "support/Printers.h"
+#include "support/ScriptedPlatform.h"
+#include "support/TestFiles.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+
+using namespace wm;
+using wm::test::Cp;
+using wm::test::ScriptedPlatform;
+using Kind = ScriptedPlatform::Kind;
+
+namespace {
+
+// KiCad's schematic export grouped by value: a part left out as not to be
+// fitted, one more LM358 than the stock holds.
+const std::string KiCadBom =
+    "\"Reference\",\"Value\",\"Datasheet\",\"Footprint\",\"Qty\",\"DNP\"\r\n"
+    "\"C1,C2,C3\",\"100nF\",\"~\",\"Capacitor_SMD:C_0603_1608Metric\",\"3\",\"\"\r\n"
+    "\"R1,R2\",\"10k\",\"~\",\"Resistor_SMD:R_0603_1608Metric\",\"2\",\"\"\r\n"
+    "\"U1,U2\",\"LM358\",\"~\",\"Package_SO:SOIC-8\",\"2\",\"\"\r\n"
+    "\"U3\",\"NE555\",\"~\",\"Package_DIP:DIP-8\",\"1\",\"DNP\"\r\n";
+
+std::vector<std::string> Stock(const char* capacitors = "20", const char* capacitorsUsed = "0",
+                               const char* resistors = "50", const char* resistorsUsed = "0") {
+    return {KindLine("100nF", capacitors, capacitorsUsed, "kondensator", "", "0,05"),
+            KindLine("10k", resistors, resistorsUsed, "rezystor", "", "0,01"),
+            KindLine("LM358", "1", "0", "wzmacniacz", "", "1,2")};
+}
+
+const QString Loaded = QString::fromUtf8("Wczytano listę części z pliku „plytka.csv”.\n"
+                                         "Wiersze zamienione na linie listy edycji: 3\n"
+                                         "Wiersze pominięte: 1\n"
+                                         " – oznaczone jako niemontowane (DNP): 1");
+
+// The main window on a small stock with the edit-list panel shown.
+class BomLoadTest : public ::testing::Test {
+protected:
+    void Open(bool boxes = true) {
+        MainState settings;
+        settings.ShowInfo = settings.ShowErrors = settings.AskConfirm = boxes;
+        settings.WindowWidth = 680;
+        settings.WindowHeight = 430;
+        std::vector<std::string> file = Stock();
+        file.insert(file.begin(), BuildSettingsLine(settings));
+        test::WriteLines(StockFilePath(dir.path()), file);
+        mainF = std::make_unique<TMainF>(lines, dir.path());
+        mainF->EdytujStanyP->show();
+    }
+    QString Write(const QString& name, const std::string& bytes) {
+        const QString path = dir.path() + "/" + name;
+        test::WriteBytes(path, bytes);
+        return path;
+    }
+    QStringList Memo() const { return SplitMemoText(mainF->StanIloscM->toPlainText()); }
+
+    QTemporaryDir dir;
+    LineList lines;
+    std::unique_ptr<TMainF> mainF;
+};
+
+class ScriptedBomLoadTest : public BomLoadTest {
+protected:
+    void Load(const QString& path) {
+        platform.ChooseFile(path);
+        mainF->StanZPlikuSB->click();
+    }
+
+    ScriptedPlatform platform;
+};
+
+TEST_F(ScriptedBomLoadTest, KiCadBomIsAnalysedAndTakenAgainstTheStock) {
+    Open();
+    mainF->StanIloscM->setPlainText("<i|1|i> <n|replaced|n>");
+    Load(Write("plytka.csv", KiCadBom));
+    EXPECT_EQ(Memo(),
+              (QStringList{"<i|3|i> <n|100nF|n>", "<i|2|i> <n|10k|n>", "<i|2|i> <n|LM358|n>"}));
+    ASSERT_EQ(platform.boxes.size(), 1u);
+    EXPECT_EQ(platform.boxes[0].kind, Kind::Info);
+    EXPECT_EQ(platform.boxes[0].title, "Wczytywanie listy");
+    EXPECT_EQ(platform.boxes[0].text, Loaded);
+    EXPECT_EQ(lines.lines(), Stock()) << "loading changes no stock";
+
+    mainF->StanAnalizujListeSB->click();
+    EXPECT_EQ(Memo(),
+              (QStringList{"<i|3|i> <n|100nF|n>", "<i|2|i> <n|10k|n>", "<B><i|2|i> <n|LM358|n>"}));
+    platform.AnswerNext(true);
+    mainF->StanZabierzListaSB->click();
+    ASSERT_EQ(platform.boxes.size(), 4u);
+    EXPECT_EQ(platform.boxes[1].title, QString::fromUtf8("Analiza Zakończona"));
+    EXPECT_EQ(platform.boxes[2].kind, Kind::Question);
+    EXPECT_EQ(platform.boxes[3].title, "Zabieranie");
+    EXPECT_EQ(lines.lines(), Stock("17", "3", "48", "2"));
+    EXPECT_EQ(Memo(), QStringList{"<B><i|2|i> <n|LM358|n>"});
+}
+
+TEST_F(ScriptedBomLoadTest, BomRecognisedByItsHeaderWhateverTheFileName) {
+    Open();
+    Load(Write("zamowienie.txt", Cp("\r\nNazwa;Ilość\r\n10k;5\r\nŁącznik żółty;1\r\n")));
+    EXPECT_EQ(Memo(),
+              (QStringList{"<i|5|i> <n|10k|n>", QString::fromUtf8("<i|1|i> <n|Łącznik żółty|n>")}));
+    // An edit list whose later line looks like a header still loads as it is.
+    Load(Write("lista.txt", "<i|1|i> <n|10k|n>\nValue,Qty\n"));
+    EXPECT_EQ(Memo(), (QStringList{"<i|1|i> <n|10k|n>", "Value,Qty"}));
+    ASSERT_EQ(platform.boxes.size(), 1u) << "only the parts list is reported";
+    EXPECT_EQ(platform.boxes[0].text,
+              QString::fromUtf8("Wczytano listę części z pliku „zamowienie.txt”.\n"
+                                "Wiersze zamienione na linie listy edycji: 2\n"
+                                "Wiersze pominięte: 0"));
+}
+
+TEST_F(ScriptedBomLoadTest, BomThatDoesNotReadLeavesTheMemoAsItWas) {
+    Open();
+    const QStringList kept = {"<i|1|i> <n|10k|n>", "typed"};
+    mainF->StanIloscM->setPlainText(kept.join('\n'));
+    const QString unclosed = Write("PLYTKA.CSV", "Value,Qty\n10k,1\n\"LM358,2\n100nF,3\n");
+    Load(unclosed);
+    Load(Write("bez_ilosci.csv", "Value,Footprint\n10k,0603\n"));
+    Load(Write("pusta.csv", "Value,Qty\r\n\r\n"));
+    EXPECT_EQ(Memo(), kept);
+    ASSERT_EQ(platform.boxes.size(), 3u);
+    for (const auto& box : platform.boxes) {
+        EXPECT_EQ(box.kind, Kind::Error);
+        EXPECT_EQ(box.title, QString::fromUtf8("Błąd"));
+        EXPECT_TRUE(box.hasOwner);
+    }
+    EXPECT_EQ(platform.boxes[0].text,
+              QString::fromUtf8("Nie można wczytać listy części z pliku „") + unclosed +
+                  QString::fromUtf8("”: cudzysłów otwarty w wierszu 3 nie został zamknięty.\n"
+                                    "Lista edycji nie została zmieniona."));
+    EXPECT_TRUE(platform.boxes[1].text.contains(
+        QString::fromUtf8("nagłówek nie ma kolumny z ilością (Qty, Quantity, Qnty, Quantity Per "
+                          "PCB, Ilość, Ilosc, Szt lub Sztuk) ani kolumny z oznaczeniami "
+                          "elementów (Reference, References, Refs, Ref, Designator, "
+                          "Designators lub Oznaczenie).")))
+        << platform.boxes[1].text.toStdString();
+    EXPECT_TRUE(platform.boxes[2].text.contains(
+        QString::fromUtf8("pod nagłówkiem nie ma żadnego wiersza z częściami.")));
+}
+
+TEST_F(ScriptedBomLoadTest, BoxesClearedLoadAndRefuseSilently) {
+    Open(false);
+    Load(Write("plytka.csv", KiCadBom));
+    EXPECT_EQ(Memo().size(), 3);
+    Load(Write("zla.csv", "Reference,Footprint\nR1,0603\n"));
+    EXPECT_EQ(Memo().size(), 3);
+    EXPECT_TRUE(platform.boxes.empty());
+}
+
+// ---- The real dialog and box ------------------------------------------------
+
+// Runs the check on the next modal widget of the type once it is up; after
+// five seconds without it, fails and closes whatever is modal instead, so the
+// test ends. The owner deletes the waiting timer if no event loop does.
+template <class W> void WhenShown(QObject* owner, std::function<void(W*)> check) {
+    auto* timer = new QTimer(owner);
+    QElapsedTimer waited;
+    waited.start();
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* shown = qobject_cast<W*>(modal);
+        if (!shown && waited.elapsed() < 5000) return;
+        timer->stop();
+        timer->deleteLater();
+        if (shown) return check(shown);
+        ADD_FAILURE() << "no " << W::staticMetaObject.className()
+                      << " shown; modal: " << (modal ? modal->metaObject()->className() : "none");
+        if (modal) modal->close();
+    });
+    timer->start(10);
+}
+
+TEST_F(BomLoadTest, RealDialogOffersTheFiltersAndTheRealBoxReports) {
+    Open();
+    mainF->show();
+    Write("plytka.csv", KiCadBom);
+    std::optional<QStringList> filters;
+    QString selectedFilter;
+    WhenShown<QFileDialog>(mainF.get(), [&](QFileDialog* dialog) {
+        filters = dialog->nameFilters();
+        selectedFilter = dialog->selectedNameFilter();
+        // In the file's folder, its name typed and opened, as a user would.
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        ASSERT_TRUE(name && buttons);
+        dialog->setDirectory(dir.path());
+        QTest::keyClicks(name, "plytka.csv");
+        buttons->button(QDialogButtonBox::Open)->click();
+        WhenShown<QMessageBox>(mainF.get(), [&](QMessageBox* box) {
+            EXPECT_EQ(box->windowTitle(), "Wczytywanie listy");
+            EXPECT_EQ(box->text(), Loaded);
+            EXPECT_EQ(box->icon(), QMessageBox::Information);
+            box->button(QMessageBox::Ok)->click();
+        });
+    });
+    mainF->StanZPlikuSB->click();
+    ASSERT_TRUE(filters);
+    EXPECT_EQ(*filters, (QStringList{"txt (*.txt)", QString::fromUtf8("Lista części CSV (*.csv)"),
+                                     "Wszystkie pliki (*)"}));
+    EXPECT_EQ(selectedFilter, "txt (*.txt)");
+    EXPECT_EQ(Memo(),
+              (QStringList{"<i|3|i> <n|100nF|n>", "<i|2|i> <n|10k|n>", "<i|2|i> <n|LM358|n>"}));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+} // namespace
