@@ -16,6 +16,9 @@ public:
     void ErrorBox(QWidget*, const QString&, const QString&) override { ++boxes; }
     void InfoBox(QWidget*, const QString&, const QString&) override { ++boxes; }
     int QuestionBox(QWidget*, const QString&, const QString&) override;
+    int QuestionCancelBox(QWidget* owner, const QString& text, const QString& title) override {
+        return QuestionBox(owner, text, title);
+    }
     void StandardErrorBox(QWidget*, const QString& text) override;
     QString OpenFileDialog(QWidget*, const QString&, const QString&) override { return {}; }
     void OpenUrl(const QString&) override {}

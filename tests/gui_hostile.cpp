@@ -173,11 +173,15 @@ TEST_P(HostileFileTest, AnswersAndLeavesTheDiskAsItWas) {
     EXPECT_EQ(Snapshot(dir.path()), before) << "opening changed the disk";
     if (c.save == HostileCase::NoSave) return;
     mainF->ZapiszSB->click();
-    if (c.save == HostileCase::SaveFails)
+    auto expected = before;
+    if (c.save == HostileCase::SaveFails) {
         ExpectBoxes({{Kind::StandardError, "Warmelio.wlx"}});
-    else
+    } else {
         ExpectBoxes({});
-    EXPECT_EQ(Snapshot(dir.path()), before) << "saving changed the disk";
+        // The same bytes, and the file replaced kept beside them.
+        expected[QDir::cleanPath(Path() + ".bak")] = before.at(QDir::cleanPath(Path()));
+    }
+    EXPECT_EQ(Snapshot(dir.path()), expected) << "saving changed the disk";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -395,7 +399,9 @@ TEST_F(HostileTest, SaveWhileAnotherHandleHoldsTheFile) {
     ExpectBoxes({});
     EXPECT_EQ(held.readAll().toStdString(), old);
     EXPECT_EQ(test::ReadBytes(Path()), File({Settings, Resistor, lines[1]}));
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"Warmelio.wlx"});
+    EXPECT_EQ(test::ReadBytes(Path() + ".bak"), old);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"Warmelio.wlx", "Warmelio.wlx.bak"}));
 }
 
 } // namespace

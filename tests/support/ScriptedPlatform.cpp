@@ -32,6 +32,17 @@ int ScriptedPlatform::QuestionBox(QWidget* owner, const QString& text, const QSt
     return yes ? AnswerYes : AnswerNo;
 }
 
+int ScriptedPlatform::QuestionCancelBox(QWidget* owner, const QString& text, const QString& title) {
+    boxes.push_back({Kind::QuestionCancel, title, text, owner != nullptr});
+    if (threeAnswers.empty()) {
+        ADD_FAILURE() << "unexpected question: " << text.toStdString();
+        return AnswerCancel;
+    }
+    const int answer = threeAnswers.front();
+    threeAnswers.pop_front();
+    return answer;
+}
+
 void ScriptedPlatform::StandardErrorBox(QWidget* owner, const QString& text) {
     boxes.push_back({Kind::StandardError, "Warmelio", text, owner != nullptr});
 }
