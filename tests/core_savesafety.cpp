@@ -102,6 +102,8 @@ TEST(StockFileStamp, BytesPastAZeroByteCount) {
     QTemporaryDir dir;
     const QString path = StockFilePath(dir.path());
     test::WriteBytes(path, OldBytes + std::string("\0tail", 5));
+    // Back in time, so that the rewrite of the same size shows in the time.
+    SetModified(path, Modified(path) - 3600 * 1000);
     StockFileStamp stamp;
     EXPECT_EQ(ReadStockFile(path, &stamp), Old);
     EXPECT_EQ(stamp.size, static_cast<int64_t>(OldBytes.size() + 5));
