@@ -169,6 +169,22 @@ TEST_P(ChangeMarkTest, AsksOnClosingExactlyAfterAChangeOfTheStock) {
     }
 }
 
+// A row's act: the edit list given, then one of its buttons.
+std::function<void(TMainF&)> EditList(const char* text, QToolButton* TMainF::*button) {
+    return [=](TMainF& m) {
+        m.StanIloscM->setPlainText(text);
+        (m.*button)->click();
+    };
+}
+
+// A row's act: one piece added to the selected kind, then the button given.
+std::function<void(TMainF&)> AddOneThen(QToolButton* TMainF::*button) {
+    return [=](TMainF& m) {
+        m.PojStanDodajSB->click();
+        (m.*button)->click();
+    };
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Stock, ChangeMarkTest,
     ::testing::Values(
@@ -181,11 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"KindEditorDeletes", [](TMainF& m) { m.UsunRodzajSB->click(); }, true},
         ChangeCase{"SingleKindAdds", [](TMainF& m) { m.PojStanDodajSB->click(); }, true},
         ChangeCase{"EditListTakes",
-                   [](TMainF& m) {
-                       m.StanIloscM->setPlainText("<i|1|i> <n|Rezystor 1k|n>");
-                       m.StanZabierzListaSB->click();
-                   },
-                   true},
+                   EditList("<i|1|i> <n|Rezystor 1k|n>", &TMainF::StanZabierzListaSB), true},
         ChangeCase{"ChangeUndoneByHand",
                    [](TMainF& m) {
                        m.NazwaRodzajE->setText("Nowy");
@@ -195,30 +207,12 @@ INSTANTIATE_TEST_SUITE_P(
                        m.UsunRodzajSB->click();
                    },
                    true},
-        ChangeCase{"ChangeThenSave",
-                   [](TMainF& m) {
-                       m.PojStanDodajSB->click();
-                       m.ZapiszSB->click();
-                   },
-                   false},
-        ChangeCase{"ChangeThenReload",
-                   [](TMainF& m) {
-                       m.PojStanDodajSB->click();
-                       m.PrzeladujListeSB->click();
-                   },
-                   false},
+        ChangeCase{"ChangeThenSave", AddOneThen(&TMainF::ZapiszSB), false},
+        ChangeCase{"ChangeThenReload", AddOneThen(&TMainF::PrzeladujListeSB), false},
         ChangeCase{"EditListOnlyAnalysed",
-                   [](TMainF& m) {
-                       m.StanIloscM->setPlainText("<i|1|i> <n|Rezystor 1k|n>");
-                       m.StanAnalizujListeSB->click();
-                   },
-                   false},
+                   EditList("<i|1|i> <n|Rezystor 1k|n>", &TMainF::StanAnalizujListeSB), false},
         ChangeCase{"EditListNamesNoKind",
-                   [](TMainF& m) {
-                       m.StanIloscM->setPlainText("<i|1|i> <n|Nieznany|n>");
-                       m.StanZabierzListaSB->click();
-                   },
-                   false},
+                   EditList("<i|1|i> <n|Nieznany|n>", &TMainF::StanZabierzListaSB), false},
         ChangeCase{"SearchNarrowsTheList",
                    [](TMainF& m) {
                        m.SzukajE->setText("kond");
