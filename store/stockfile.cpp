@@ -3,6 +3,7 @@
 #include "store/backup.h"
 #include "store/errors.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -156,6 +157,16 @@ int64_t ModificationTime(const QFileDevice& file) {
     return file.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch();
 }
 
+// Longer than the coarsest tick of file times (two seconds on FAT).
+constexpr int64_t RecentMsecs = 3000;
+
+StockFileStamp MakeStamp(int64_t size, int64_t modified, const ContentHash& hash) {
+    StockFileStamp stamp{true, size, modified};
+    stamp.recent = QDateTime::currentMSecsSinceEpoch() - modified < RecentMsecs;
+    hash.Into(stamp);
+    return stamp;
+}
+
 } // namespace
 
 std::vector<std::string> ReadStockFile(const QString& path, StockFileStamp* stamp) {
@@ -177,10 +188,7 @@ std::vector<std::string> ReadStockFile(const QString& path, StockFileStamp* stam
         return true;
     });
     splitter.Finish();
-    if (stamp) {
-        *stamp = {true, size, modified};
-        hash.Into(*stamp);
-    }
+    if (stamp) *stamp = MakeStamp(size, modified, hash);
     return lines;
 }
 
@@ -189,7 +197,7 @@ bool StockFileChanged(const QString& path, const StockFileStamp& stamp) {
     if (!stamp.known) return true;
     const QFileInfo info(path);
     if (info.size() != stamp.size) return true;
-    if (info.lastModified().toMSecsSinceEpoch() == stamp.modified) return false;
+    if (info.lastModified().toMSecsSinceEpoch() == stamp.modified && !stamp.recent) return false;
     StockFileStamp now = stamp;
     try {
         QFile file(path);
@@ -250,8 +258,7 @@ StockFileStamp WriteStock(const QString& path, const std::string_view* firstLine
     // short file in place of the old one, so flush and check first.
     if (!file.flush()) fail(file.errorString());
     // The new file's own time: putting it in place does not change it.
-    StockFileStamp stamp{true, size, ModificationTime(file)};
-    hash.Into(stamp);
+    const StockFileStamp stamp = MakeStamp(size, ModificationTime(file), hash);
     if (backup) {
         try {
             backup->Keep();

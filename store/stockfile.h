@@ -35,6 +35,10 @@ struct StockFileStamp {
     int64_t size = 0;
     // Modification time in milliseconds since the epoch.
     int64_t modified = 0;
+    // Whether the file was written so shortly before the stamp was taken that
+    // a later write could bear the same time (file systems keep times in
+    // ticks of up to two seconds): the time then proves nothing.
+    bool recent = false;
     // A hash of all the file's bytes, a zero byte and what follows it included.
     uint64_t hashLow = 0;
     uint64_t hashHigh = 0;
@@ -59,8 +63,9 @@ StockFileStamp WriteStockFile(const QString& path, std::string_view firstLine,
 
 // Whether the file at the path is no longer the one the stamp describes. A
 // path with no file at it is not changed: a save writes it anew. The bytes
-// are read again only when the size is the same but the time is not, so a
-// file merely touched, or rewritten with the same bytes, is not changed.
+// are read again only when the size is the same but the time is not (or the
+// stamp is recent), so a file merely touched, or rewritten with the same
+// bytes, is not changed.
 bool StockFileChanged(const QString& path, const StockFileStamp& stamp);
 
 } // namespace wm

@@ -112,6 +112,23 @@ TEST(StockFileStamp, BytesPastAZeroByteCount) {
     EXPECT_TRUE(StockFileChanged(path, stamp));
 }
 
+// A file read just after it was written: another write of the same size
+// within the same tick of the file system's clock bears the same time.
+TEST(StockFileStamp, RecentFileIsHashedAgainThoughItsTimeIsTheSame) {
+    QTemporaryDir dir;
+    const QString path = StockFilePath(dir.path());
+    test::WriteBytes(path, OldBytes);
+    StockFileStamp stamp;
+    ReadStockFile(path, &stamp);
+    ASSERT_TRUE(stamp.recent);
+    EXPECT_FALSE(StockFileChanged(path, stamp));
+    std::string bytes = OldBytes;
+    bytes[15] = 'Z';
+    test::WriteBytes(path, bytes);
+    SetModified(path, stamp.modified);
+    EXPECT_TRUE(StockFileChanged(path, stamp));
+}
+
 TEST(StockFileStamp, OfAWriteIsTheStampOfReadingItBack) {
     QTemporaryDir dir;
     const QString path = StockFilePath(dir.path());
