@@ -18,6 +18,9 @@ public:
     void ErrorBox(QWidget*, const QString&, const QString&) override { ++boxes; }
     void InfoBox(QWidget*, const QString&, const QString&) override { ++boxes; }
     int QuestionBox(QWidget*, const QString&, const QString&) override;
+    int QuestionCancelBox(QWidget* owner, const QString& text, const QString& title) override {
+        return QuestionBox(owner, text, title);
+    }
     void StandardErrorBox(QWidget*, const QString& text) override;
     // Chooses the file set here, once.
     QString OpenFileDialog(QWidget*, const QList<FileFilter>&) override {

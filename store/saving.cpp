@@ -5,12 +5,12 @@
 
 namespace wm {
 
-void SaveStock(const LineList& lines, MainState& state, int32_t clientWidth, int32_t clientHeight,
-               const QString& path) {
+StockFileStamp SaveStock(const LineList& lines, MainState& state, int32_t clientWidth,
+                         int32_t clientHeight, const QString& path) {
     state.WindowWidth = clientWidth;
     state.WindowHeight = clientHeight;
     state.SettingsText = BuildSettingsLine(state);
-    WriteStockFile(path, state.SettingsText, lines.lines());
+    return WriteStockFile(path, state.SettingsText, lines.lines());
 }
 
 } // namespace wm

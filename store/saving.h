@@ -1,5 +1,6 @@
 #pragma once
 #include "store/mainstate.h"
+#include "store/stockfile.h"
 #include "store/stocklines.h"
 
 #include <QString>
@@ -11,8 +12,8 @@ namespace wm {
 // builds SettingsText from the settings, and writes it in front of every kind
 // line to the file at path. The lines themselves are not touched, so they
 // stay as they were whatever the write does. Throws FileError, and then the
-// old file is whole (WriteStockFile).
-void SaveStock(const LineList& lines, MainState& state, int32_t clientWidth, int32_t clientHeight,
-               const QString& path);
+// old file is whole (WriteStockFile). Returns the new file's stamp.
+StockFileStamp SaveStock(const LineList& lines, MainState& state, int32_t clientWidth,
+                         int32_t clientHeight, const QString& path);
 
 } // namespace wm

@@ -1,10 +1,17 @@
 #include "store/stockfile.h"
 
+#include "store/backup.h"
 #include "store/errors.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <optional>
+
+// Header only: the hash needs no library of its own.
+#define XXH_INLINE_ALL
+#include <xxhash.h>
 
 namespace wm {
 
@@ -106,14 +113,35 @@ bool StockFileExists(const QString& path) {
     return info.exists() && !info.isDir();
 }
 
-std::vector<std::string> ReadStockFile(const QString& path) {
-    QFile file(path);
+namespace {
+
+// XXH3 at 128 bits: fast enough to hash every byte as it passes (a small part
+// of what reading them costs), wide enough that a changed file never hashes
+// the same by chance.
+class ContentHash {
+public:
+    ContentHash() { XXH3_128bits_reset(&state_); }
+    void Add(std::string_view bytes) { XXH3_128bits_update(&state_, bytes.data(), bytes.size()); }
+    void Into(StockFileStamp& stamp) const {
+        const XXH128_hash_t hash = XXH3_128bits_digest(&state_);
+        stamp.hashLow = hash.low64;
+        stamp.hashHigh = hash.high64;
+    }
+
+private:
+    XXH3_state_t state_;
+};
+
+void OpenForReading(QFile& file, const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
         throw FileError(QString("Nie można otworzyć pliku \"%1\": %2")
                             .arg(path, file.errorString())
                             .toStdString());
-    std::vector<std::string> lines;
-    LineSplitter splitter(lines);
+}
+
+// Hands the file's bytes to each piece by piece until it returns false or the
+// file ends. Throws FileError naming the file.
+template <class Each> void ReadPieces(QFile& file, const QString& path, Each&& each) {
     std::string piece(StockFilePiece, '\0');
     for (;;) {
         const qint64 got = file.read(piece.data(), static_cast<qint64>(piece.size()));
@@ -121,26 +149,90 @@ std::vector<std::string> ReadStockFile(const QString& path) {
             throw FileError(QString("Nie można odczytać pliku \"%1\": %2")
                                 .arg(path, file.errorString())
                                 .toStdString());
-        if (got == 0 || !splitter.Feed(std::string_view(piece.data(), static_cast<size_t>(got))))
-            break;
+        if (got == 0 || !each(std::string_view(piece.data(), static_cast<size_t>(got)))) return;
     }
+}
+
+int64_t ModificationTime(const QFileDevice& file) {
+    return file.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch();
+}
+
+// Longer than the coarsest tick of file times (two seconds on FAT).
+constexpr int64_t RecentMsecs = 3000;
+
+StockFileStamp MakeStamp(int64_t size, int64_t modified, const ContentHash& hash) {
+    StockFileStamp stamp{true, size, modified};
+    stamp.recent = QDateTime::currentMSecsSinceEpoch() - modified < RecentMsecs;
+    hash.Into(stamp);
+    return stamp;
+}
+
+} // namespace
+
+std::vector<std::string> ReadStockFile(const QString& path, StockFileStamp* stamp) {
+    QFile file(path);
+    OpenForReading(file, path);
+    // Taken before the bytes: a change while they are read shows at the next
+    // look as a time that differs.
+    const int64_t modified = ModificationTime(file);
+    std::vector<std::string> lines;
+    LineSplitter splitter(lines);
+    ContentHash hash;
+    int64_t size = 0;
+    ReadPieces(file, path, [&](std::string_view bytes) {
+        const bool more = splitter.Feed(bytes);
+        if (!stamp) return more;
+        // Past a zero byte the bytes still count for the stamp.
+        hash.Add(bytes);
+        size += static_cast<int64_t>(bytes.size());
+        return true;
+    });
     splitter.Finish();
+    if (stamp) *stamp = MakeStamp(size, modified, hash);
     return lines;
+}
+
+bool StockFileChanged(const QString& path, const StockFileStamp& stamp) {
+    if (!StockFileExists(path)) return false;
+    if (!stamp.known) return true;
+    const QFileInfo info(path);
+    if (info.size() != stamp.size) return true;
+    if (info.lastModified().toMSecsSinceEpoch() == stamp.modified && !stamp.recent) return false;
+    StockFileStamp now = stamp;
+    try {
+        QFile file(path);
+        OpenForReading(file, path);
+        ContentHash hash;
+        ReadPieces(file, path, [&](std::string_view bytes) {
+            hash.Add(bytes);
+            return true;
+        });
+        hash.Into(now);
+    } catch (const FileError&) {
+        // What cannot be read cannot be shown to be the same.
+        return true;
+    }
+    return now.hashLow != stamp.hashLow || now.hashHigh != stamp.hashHigh;
 }
 
 namespace {
 
-void WriteStock(const QString& path, const std::string_view* firstLine,
-                const std::vector<std::string>& lines) {
-    QSaveFile file(path);
+StockFileStamp WriteStock(const QString& path, const std::string_view* firstLine,
+                          const std::vector<std::string>& lines) {
+    const QString target = SaveTarget(path);
+    std::optional<PendingBackup> backup;
+    if (StockFileExists(target)) backup.emplace(target);
+    QSaveFile file(target);
     // Writing in place when the folder forbids a new file would risk the old
-    // file; refuse instead.
+    // file, and would write into the backup's bytes too; refuse instead.
     file.setDirectWriteFallback(false);
     const auto fail = [&](const QString& why) {
         file.cancelWriting();
         throw FileError(QString("Nie można zapisać pliku \"%1\": %2").arg(path, why).toStdString());
     };
     if (!file.open(QIODevice::WriteOnly)) fail(file.errorString());
+    ContentHash hash;
+    int64_t size = 0;
     // Written piece by piece: a large stock is never copied whole.
     std::string piece;
     piece.reserve(StockFilePiece + 4096);
@@ -148,6 +240,8 @@ void WriteStock(const QString& path, const std::string_view* firstLine,
         if (file.write(piece.data(), static_cast<qint64>(piece.size())) !=
             static_cast<qint64>(piece.size()))
             fail(file.errorString());
+        hash.Add(piece);
+        size += static_cast<int64_t>(piece.size());
         piece.clear();
     };
     const auto add = [&](std::string_view line) {
@@ -163,18 +257,29 @@ void WriteStock(const QString& path, const std::string_view* firstLine,
     // a buffer flush that fails as it closes (a full disk) and would put the
     // short file in place of the old one, so flush and check first.
     if (!file.flush()) fail(file.errorString());
+    // The new file's own time: putting it in place does not change it.
+    const StockFileStamp stamp = MakeStamp(size, ModificationTime(file), hash);
+    if (backup) {
+        try {
+            backup->Keep();
+        } catch (const FileError&) {
+            file.cancelWriting();
+            throw;
+        }
+    }
     if (!file.commit()) fail(file.errorString());
+    return stamp;
 }
 
 } // namespace
 
-void WriteStockFile(const QString& path, const std::vector<std::string>& lines) {
-    WriteStock(path, nullptr, lines);
+StockFileStamp WriteStockFile(const QString& path, const std::vector<std::string>& lines) {
+    return WriteStock(path, nullptr, lines);
 }
 
-void WriteStockFile(const QString& path, std::string_view firstLine,
-                    const std::vector<std::string>& lines) {
-    WriteStock(path, &firstLine, lines);
+StockFileStamp WriteStockFile(const QString& path, std::string_view firstLine,
+                              const std::vector<std::string>& lines) {
+    return WriteStock(path, &firstLine, lines);
 }
 
 } // namespace wm

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,15 +27,45 @@ std::string JoinStockText(const std::vector<std::string>& lines);
 // is never held whole beside its lines.
 inline constexpr size_t StockFilePiece = 1 << 20;
 
+// What the stock file was when this program last read or wrote it, so that a
+// save can tell whether another program has changed it since.
+struct StockFileStamp {
+    // False until a file has been read or written.
+    bool known = false;
+    int64_t size = 0;
+    // Modification time in milliseconds since the epoch.
+    int64_t modified = 0;
+    // Whether the file was written so shortly before the stamp was taken that
+    // a later write could bear the same time (file systems keep times in
+    // ticks of up to two seconds): the time then proves nothing.
+    bool recent = false;
+    // A hash of all the file's bytes, a zero byte and what follows it included.
+    uint64_t hashLow = 0;
+    uint64_t hashHigh = 0;
+
+    bool operator==(const StockFileStamp&) const = default;
+};
+
 // A file, not a folder, at the path.
 bool StockFileExists(const QString& path);
-// Throws FileError naming the file.
-std::vector<std::string> ReadStockFile(const QString& path);
+// Throws FileError naming the file. The stamp, when asked for, describes the
+// bytes read.
+std::vector<std::string> ReadStockFile(const QString& path, StockFileStamp* stamp = nullptr);
 // Writes a new file beside the old one and only then puts it in place, so a
-// failed write leaves the old file whole. Throws FileError naming the file.
-void WriteStockFile(const QString& path, const std::vector<std::string>& lines);
+// failed write leaves the old file whole. A link is followed: the file at its
+// end gets the new bytes and keeps its permissions. The old file's bytes are
+// kept in its BackupPath, and nothing is written when they cannot be. Returns
+// the new file's stamp. Throws FileError naming the file.
+StockFileStamp WriteStockFile(const QString& path, const std::vector<std::string>& lines);
 // The same with firstLine written in front of the lines.
-void WriteStockFile(const QString& path, std::string_view firstLine,
-                    const std::vector<std::string>& lines);
+StockFileStamp WriteStockFile(const QString& path, std::string_view firstLine,
+                              const std::vector<std::string>& lines);
+
+// Whether the file at the path is no longer the one the stamp describes. A
+// path with no file at it is not changed: a save writes it anew. The bytes
+// are read again only when the size is the same but the time is not (or the
+// stamp is recent), so a file merely touched, or rewritten with the same
+// bytes, is not changed.
+bool StockFileChanged(const QString& path, const StockFileStamp& stamp);
 
 } // namespace wm

@@ -7,6 +7,7 @@
 #include "store/tagged.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TestFiles.h"
+#include "support/WithoutOverrides.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -20,12 +21,10 @@
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
-#include <linux/capability.h>
 #include <map>
 #include <memory>
 #include <sched.h>
 #include <sys/mount.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 using namespace wm;
@@ -58,35 +57,6 @@ std::map<QString, std::string> Snapshot(const QString& folder) {
     }
     return entries;
 }
-
-// As root, no permission stops a read or a write: the thread gives up the
-// capabilities that override permissions while this lives.
-class WithoutOverrides {
-public:
-    WithoutOverrides() {
-        if (geteuid() != 0) return;
-        header_.version = _LINUX_CAPABILITY_VERSION_3;
-        if (syscall(SYS_capget, &header_, saved_) != 0) {
-            failed_ = true;
-            return;
-        }
-        __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
-        for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
-            reduced[cap / 32].effective &= ~(1u << (cap % 32));
-        failed_ = syscall(SYS_capset, &header_, reduced) != 0;
-        dropped_ = !failed_;
-    }
-    ~WithoutOverrides() {
-        if (dropped_) syscall(SYS_capset, &header_, saved_);
-    }
-    bool Failed() const { return failed_; }
-
-private:
-    __user_cap_header_struct header_{};
-    __user_cap_data_struct saved_[2]{};
-    bool dropped_ = false;
-    bool failed_ = false;
-};
 
 // The program's folder and its window; the folder is compared before and
 // after whatever the row does.
@@ -162,7 +132,7 @@ class HostileFileTest : public HostileTest, public ::testing::WithParamInterface
 TEST_P(HostileFileTest, AnswersAndLeavesTheDiskAsItWas) {
     const HostileCase& c = GetParam();
     // Held for the whole row, so that a save is refused as the read was.
-    WithoutOverrides noOverrides;
+    test::WithoutOverrides noOverrides;
     ASSERT_FALSE(noOverrides.Failed()) << "cannot give up the root capabilities";
     const std::string skip = c.make(Path());
     if (!skip.empty()) GTEST_SKIP() << skip;
@@ -173,11 +143,15 @@ TEST_P(HostileFileTest, AnswersAndLeavesTheDiskAsItWas) {
     EXPECT_EQ(Snapshot(dir.path()), before) << "opening changed the disk";
     if (c.save == HostileCase::NoSave) return;
     mainF->ZapiszSB->click();
-    if (c.save == HostileCase::SaveFails)
+    auto expected = before;
+    if (c.save == HostileCase::SaveFails) {
         ExpectBoxes({{Kind::StandardError, "Warmelio.wlx"}});
-    else
+    } else {
         ExpectBoxes({});
-    EXPECT_EQ(Snapshot(dir.path()), before) << "saving changed the disk";
+        // The same bytes, and the file replaced kept beside them.
+        expected[QDir::cleanPath(Path() + ".bak")] = before.at(QDir::cleanPath(Path()));
+    }
+    EXPECT_EQ(Snapshot(dir.path()), expected) << "saving changed the disk";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -358,12 +332,12 @@ TEST_P(FailedWriteTest, SaveReportsAndTheOldFileStaysWhole) {
     // Unsaved changes larger than what is left on disk.
     lines.append(KindLine("Nowy", "1", "0", "", std::string(16000, 'x'), "1"));
     const std::vector<std::string> memory = lines.lines();
-    std::unique_ptr<WithoutOverrides> noOverrides;
+    std::unique_ptr<test::WithoutOverrides> noOverrides;
     if (GetParam() == WriteFailure::FullFileSystem) {
         Fill(folder);
     } else {
         ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-        noOverrides = std::make_unique<WithoutOverrides>();
+        noOverrides = std::make_unique<test::WithoutOverrides>();
         ASSERT_FALSE(noOverrides->Failed()) << "cannot give up the root capabilities";
     }
     const auto before = Snapshot(dir.path());
@@ -395,7 +369,9 @@ TEST_F(HostileTest, SaveWhileAnotherHandleHoldsTheFile) {
     ExpectBoxes({});
     EXPECT_EQ(held.readAll().toStdString(), old);
     EXPECT_EQ(test::ReadBytes(Path()), File({Settings, Resistor, lines[1]}));
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"Warmelio.wlx"});
+    EXPECT_EQ(test::ReadBytes(Path() + ".bak"), old);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"Warmelio.wlx", "Warmelio.wlx.bak"}));
 }
 
 } // namespace

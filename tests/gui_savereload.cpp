@@ -3,6 +3,7 @@
 #include "store/settings.h"
 #include "store/stockfile.h"
 #include "store/tagged.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TestFiles.h"
 
@@ -12,10 +13,8 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QToolButton>
-#include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
-#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace wm;
@@ -108,26 +107,6 @@ TEST_F(SaveReloadTest, SaveWithoutKindsWritesOneLine) {
     EXPECT_EQ(test::ReadBytes(Path()), std::string(DefaultSettingsLine) + "\r\n");
 }
 
-// Files of this process may grow to at most the given size while it lives, as
-// on a full disk. Permissions do not stop root; this limit does.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{bytes, old_.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-};
-
 enum class Failure { WriteStopsMidway, FolderReplacedByAFile };
 
 std::ostream& operator<<(std::ostream& out, Failure failure) {
@@ -147,9 +126,9 @@ TEST_P(FailedSaveTest, OldFileStaysWholeAndMemoryIntact) {
     const std::vector<std::string> entries = Entries();
     QString oldFile = Path();
     {
-        std::unique_ptr<FileSizeLimit> limit;
+        std::unique_ptr<test::FileSizeLimit> limit;
         if (GetParam() == Failure::WriteStopsMidway) {
-            limit = std::make_unique<FileSizeLimit>(before.size() + 100);
+            limit = std::make_unique<test::FileSizeLimit>(before.size() + 100);
         } else {
             ASSERT_TRUE(QDir().rename(folder, folder + ".moved"));
             test::WriteBytes(folder, "not a folder");

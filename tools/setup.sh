@@ -7,6 +7,7 @@ PACKAGES=(
   cmake g++ ninja-build                   # the build
   qt6-base-dev                             # Qt Core/Gui/Widgets/Network/Test
   libicu-dev                               # ICU sort keys for the kind list
+  libxxhash-dev                            # fast hash telling another program's change of the stock file
   qt6-translations-l10n                    # Polish texts of the standard buttons (Tak, Nie)
   fonts-dejavu-core                        # without a font Qt draws no text
   adwaita-icon-theme                       # button pictures, compiled into the executable

@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSessionManager>
 
 namespace wm {
 
@@ -30,6 +31,16 @@ TMainF::TMainF(LineList& stockLines, const QString& programDir, const QString& s
         ProgramDir = programDir;
         FormCreate();
     });
+    // Whatever start-up managed to read is what the user starts from.
+    MarkSaved();
+#ifndef QT_NO_SESSIONMANAGER
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        bool mayAsk = false;
+        const bool goOn = SessionEnding([&] { return mayAsk = manager.allowsInteraction(); });
+        if (mayAsk) manager.release();
+        if (!goOn) manager.cancel();
+    });
+#endif
 }
 
 TMainF::~TMainF() = default;
@@ -65,7 +76,7 @@ void TMainF::LoadOrCreateStockFile() {
     StockLines.clear();
     StockFileRead = false;
     if (StockFileExists(StockFile)) {
-        StockLines.assign(ReadStockFile(StockFile));
+        StockLines.assign(ReadStockFile(StockFile, &StockStamp));
         StockFileRead = true;
         return;
     }
@@ -79,8 +90,10 @@ void TMainF::LoadOrCreateStockFile() {
         "sposób ręczny może spowodowac błędne działanie programu. W razie problemów upewnij się "
         "że masz prawo do zapisu w folderze programu.",
         "Tworzenie Pliku");
-    // A failed write is reported, and the caller goes on with the default lines.
-    Guarded(this, [&] { WriteStockFile(StockFile, StockLines.lines()); });
+    // A failed write is reported, and the caller goes on with the default
+    // lines; a file that appears later is then another program's.
+    StockStamp = {};
+    Guarded(this, [&] { StockStamp = WriteStockFile(StockFile, StockLines.lines()); });
 }
 
 void TMainF::ApplySettingsLine() {
@@ -105,7 +118,36 @@ void TMainF::FormClose() {
     StockLines.clear();
 }
 
+bool TMainF::MayClose() {
+    if (!UnsavedChanges() || discardedVersion_ == StockLines.version()) return true;
+    switch (CurrentPlatform().QuestionCancelBox(
+        this, "Zapisać zmiany w magazynie przed zamknięciem programu?", "Zamykanie")) {
+    case AnswerYes: {
+        // A failed save has shown its error; the window stays with the changes.
+        bool saved = false;
+        Run([&] { saved = SaveChanges(); });
+        return saved;
+    }
+    case AnswerNo:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TMainF::SessionEnding(const std::function<bool()>& mayAsk) {
+    if (!UnsavedChanges() || !mayAsk()) return true;
+    const uint64_t version = StockLines.version();
+    if (!MayClose()) return false;
+    if (UnsavedChanges()) discardedVersion_ = version;
+    return true;
+}
+
 void TMainF::closeEvent(QCloseEvent* event) {
+    if (!MayClose()) {
+        event->ignore();
+        return;
+    }
     Run([&] { FormClose(); });
     event->accept();
 }

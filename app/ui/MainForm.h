@@ -1,9 +1,12 @@
 #pragma once
 #include "app/ui/Platform.h"
 #include "store/mainstate.h"
+#include "store/stockfile.h"
 #include "store/stocklines.h"
 
 #include <QWidget>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -45,6 +48,9 @@ public:
     // anew. After a failed read a save would put memory over a file whose
     // content was never read, so saving is refused until a read succeeds.
     bool StockFileRead = false;
+    // The stock file as last read or saved: a save first looks whether
+    // another program has changed it since.
+    StockFileStamp StockStamp;
     TOProgramieF* OProgramieF = nullptr;
     TOpcjeF* OpcjeF = nullptr;
 
@@ -115,6 +121,17 @@ public:
     void LoadOrCreateStockFile();
     void ApplySettingsLine();
     void ApplyHints();
+    // Whether StockLines has changed since it was last read or saved; any
+    // change counts, even one undone by hand.
+    bool UnsavedChanges() const { return StockLines.version() != savedVersion_; }
+    void MarkSaved() { savedVersion_ = StockLines.version(); }
+    // Asks whether to save unsaved changes before the window closes, whatever
+    // AskConfirm holds, and saves on Yes; true when the window may close.
+    bool MayClose();
+    // The session is ending: with unsaved changes, asks as closing does if
+    // mayAsk (the session manager's leave to ask) allows; where it does not,
+    // nothing is written. False when the user keeps the session.
+    bool SessionEnding(const std::function<bool()>& mayAsk);
 
     // Kind list and layout (app/ui).
     void RefreshKindList();
@@ -152,6 +169,9 @@ public:
     // Saving and reloading (store/ui).
     void ZapiszSBClick();
     void PrzeladujListeSBClick();
+    // The save of ZapiszSB; false when the user chose not to replace a file
+    // another program has changed, and nothing was written.
+    bool SaveChanges();
 
     // Stock changes and edit lists (stock/ui).
     void PojStanDodajSBClick();
@@ -191,6 +211,11 @@ private:
     void ConnectHandlers();
     // Runs a handler of this window; an error escaping it is reported.
     template <class F> void Run(F&& handler) { Guarded(this, std::forward<F>(handler)); }
+
+    uint64_t savedVersion_ = 0;
+    // The changes the user chose not to save at the end of the session: the
+    // windows' closing that follows does not ask about them again.
+    std::optional<uint64_t> discardedVersion_;
 };
 
 } // namespace wm

@@ -33,6 +33,17 @@ public:
             ShowBox(owner, QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No);
         return answer == QMessageBox::Yes ? AnswerYes : AnswerNo;
     }
+    int QuestionCancelBox(QWidget* owner, const QString& text, const QString& title) override {
+        switch (ShowBox(owner, QMessageBox::Question, title, text,
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+        case QMessageBox::Yes:
+            return AnswerYes;
+        case QMessageBox::No:
+            return AnswerNo;
+        default:
+            return AnswerCancel;
+        }
+    }
     void StandardErrorBox(QWidget* owner, const QString& text) override {
         ShowBox(owner, QMessageBox::Critical, ApplicationTitle(), text, QMessageBox::Ok);
     }

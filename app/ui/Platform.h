@@ -27,6 +27,9 @@ public:
     virtual void InfoBox(QWidget* owner, const QString& text, const QString& title) = 0;
     // Returns AnswerYes or AnswerNo.
     virtual int QuestionBox(QWidget* owner, const QString& text, const QString& title) = 0;
+    // The same with a third button, Cancel, which Escape and closing the box
+    // answer too. Returns AnswerYes, AnswerNo or AnswerCancel.
+    virtual int QuestionCancelBox(QWidget* owner, const QString& text, const QString& title) = 0;
     // The box for errors no handler catches: the text already ends with a full
     // stop; the caption is the application's title.
     virtual void StandardErrorBox(QWidget* owner, const QString& text) = 0;

@@ -6,14 +6,29 @@
 namespace wm {
 
 void TMainF::ZapiszSBClick() {
+    SaveChanges();
+}
+
+bool TMainF::SaveChanges() {
     if (!StockFileRead)
         throw FileError(QString("Nie zapisano pliku \"%1\": nie udało się go wczytać, a zapis "
                                 "zastąpiłby jego nieodczytaną treść. Wczytaj go ponownie, zanim "
                                 "zapiszesz zmiany")
                             .arg(StockFile)
                             .toStdString());
+    // Another window of this program, a sync tool or a hand edit may have
+    // written the file since it was read; their work is not replaced unasked.
+    // The question guards data, so AskConfirm does not gate it.
+    if (StockFileChanged(StockFile, StockStamp) &&
+        CurrentPlatform().QuestionBox(this,
+                                      "Plik magazynu został zmieniony przez inny program od czasu "
+                                      "jego wczytania. Zastąpić go zmianami z tego okna?",
+                                      "Zapisywanie") != AnswerYes)
+        return false;
     // The widget's own size is the client area: Qt draws no frame into it.
-    SaveStock(StockLines, *this, width(), height(), StockFile);
+    StockStamp = SaveStock(StockLines, *this, width(), height(), StockFile);
+    MarkSaved();
+    return true;
 }
 
 void TMainF::PrzeladujListeSBClick() {
@@ -26,14 +41,17 @@ void TMainF::PrzeladujListeSBClick() {
     // list goes on showing exactly the kinds memory holds. The settings need
     // no copy: they are read only after the file. The lines are moved aside,
     // not copied: a million kinds would take a third of a second to copy.
+    const bool wasSaved = !UnsavedChanges();
     std::vector<std::string> previous = StockLines.release();
     try {
         LoadOrCreateStockFile();
     } catch (...) {
         StockLines.assign(std::move(previous));
+        if (wasSaved) MarkSaved();
         throw;
     }
     ApplySettingsLine();
+    MarkSaved();
     ApplyHints();
     resize(WindowWidth, height());
     resize(width(), WindowHeight);

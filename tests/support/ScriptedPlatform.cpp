@@ -21,15 +21,29 @@ void ScriptedPlatform::InfoBox(QWidget* owner, const QString& text, const QStrin
     boxes.push_back({Kind::Info, title, text, owner != nullptr});
 }
 
-int ScriptedPlatform::QuestionBox(QWidget* owner, const QString& text, const QString& title) {
-    boxes.push_back({Kind::Question, title, text, owner != nullptr});
+namespace {
+
+// The next scripted answer; a question with none left fails the test.
+template <class Answer> Answer Next(std::deque<Answer>& answers, const QString& text, Answer none) {
     if (answers.empty()) {
         ADD_FAILURE() << "unexpected question: " << text.toStdString();
-        return AnswerNo;
+        return none;
     }
-    const bool yes = answers.front();
+    const Answer answer = answers.front();
     answers.pop_front();
-    return yes ? AnswerYes : AnswerNo;
+    return answer;
+}
+
+} // namespace
+
+int ScriptedPlatform::QuestionBox(QWidget* owner, const QString& text, const QString& title) {
+    boxes.push_back({Kind::Question, title, text, owner != nullptr});
+    return Next(answers, text, false) ? AnswerYes : AnswerNo;
+}
+
+int ScriptedPlatform::QuestionCancelBox(QWidget* owner, const QString& text, const QString& title) {
+    boxes.push_back({Kind::QuestionCancel, title, text, owner != nullptr});
+    return Next(threeAnswers, text, static_cast<int>(AnswerCancel));
 }
 
 void ScriptedPlatform::StandardErrorBox(QWidget* owner, const QString& text) {

@@ -11,7 +11,7 @@ namespace wm::test {
 // Installed for its lifetime.
 class ScriptedPlatform : public Platform {
 public:
-    enum class Kind { Error, Info, Question, StandardError };
+    enum class Kind { Error, Info, Question, QuestionCancel, StandardError };
     struct Box {
         Kind kind;
         QString title;
@@ -25,6 +25,7 @@ public:
     void ErrorBox(QWidget* owner, const QString& text, const QString& title) override;
     void InfoBox(QWidget* owner, const QString& text, const QString& title) override;
     int QuestionBox(QWidget* owner, const QString& text, const QString& title) override;
+    int QuestionCancelBox(QWidget* owner, const QString& text, const QString& title) override;
     void StandardErrorBox(QWidget* owner, const QString& text) override;
     QString OpenFileDialog(QWidget* owner, const QList<FileFilter>& filters) override;
     void OpenUrl(const QString& url) override;
@@ -32,12 +33,16 @@ public:
     // Answers for the next questions (true is Yes); a question with no answer
     // left fails the test.
     void AnswerNext(bool yes) { answers.push_back(yes); }
+    // The answer (AnswerYes, AnswerNo or AnswerCancel) for the next question
+    // that can be called off.
+    void AnswerNextOfThree(int answer) { threeAnswers.push_back(answer); }
     // The file the next open dialog returns (empty: cancelled).
     void ChooseFile(const QString& path) { files.push_back(path); }
 
     std::vector<Box> boxes;
     std::vector<QString> urls;
     std::deque<bool> answers;
+    std::deque<int> threeAnswers;
     std::deque<QString> files;
     QList<FileFilter> lastFilters;
 };

@@ -1,0 +1,97 @@
+#include "store/backup.h"
+
+#include "store/errors.h"
+
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <filesystem>
+#include <system_error>
+
+namespace wm {
+namespace fs = std::filesystem;
+namespace {
+
+fs::path FsPath(const QString& path) {
+    return fs::path(path.toStdU16String());
+}
+
+[[noreturn]] void CannotKeep(const QString& file, const std::error_code& why) {
+    throw FileError(QString("Nie zapisano pliku \"%1\": nie udało się zachować jego poprzedniej "
+                            "treści w pliku \"%2\": %3")
+                        .arg(file, BackupPath(file), QString::fromStdString(why.message()))
+                        .toStdString());
+}
+
+} // namespace
+
+QString SaveTarget(const QString& path) {
+    QFileInfo info(path);
+    if (!info.isSymLink()) return path;
+    // As deep as the system itself follows links before it gives up.
+    for (int depth = 0; info.isSymLink(); ++depth) {
+        if (depth == 40)
+            throw FileError(QString("Nie można zapisać pliku \"%1\": zbyt wiele dowiązań "
+                                    "symbolicznych")
+                                .arg(path)
+                                .toStdString());
+        info.setFile(info.symLinkTarget());
+    }
+    if (!info.exists())
+        throw FileError(QString("Nie można zapisać pliku \"%1\": jest dowiązaniem symbolicznym do "
+                                "\"%2\", którego nie ma")
+                            .arg(path, info.filePath())
+                            .toStdString());
+    return info.filePath();
+}
+
+QString BackupPath(const QString& file) {
+    return file + ".bak";
+}
+
+PendingBackup::PendingBackup(const QString& file) : file_(file) {
+    std::error_code why;
+    // A name already taken (a leftover of a save cut short) only means
+    // another try.
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QString name =
+            BackupPath(file) +
+            QString(".%1").arg(QRandomGenerator::global()->generate(), 8, 16, QChar('0'));
+        // A second name for the old file keeps its bytes without copying them:
+        // the save puts a new file in its place and never writes into it.
+        fs::create_hard_link(FsPath(file), FsPath(name), why);
+        if (!why) {
+            temporary_ = name;
+            return;
+        }
+        if (why == std::errc::file_exists) continue;
+        // Where no link can be made (a file system without them, a file of
+        // another owner under the kernel's link protection), a copy.
+        why.clear();
+        fs::copy_file(FsPath(file), FsPath(name), fs::copy_options::none, why);
+        if (!why) {
+            temporary_ = name;
+            return;
+        }
+        if (why == std::errc::file_exists) continue;
+        std::error_code ignored;
+        fs::remove(FsPath(name), ignored);
+        break;
+    }
+    CannotKeep(file, why);
+}
+
+PendingBackup::~PendingBackup() {
+    if (temporary_.isEmpty()) return;
+    std::error_code ignored;
+    fs::remove(FsPath(temporary_), ignored);
+}
+
+void PendingBackup::Keep() {
+    std::error_code why;
+    // Replaces the older copy in one step: it is there whole until then.
+    fs::rename(FsPath(temporary_), FsPath(BackupPath(file_)), why);
+    if (why) CannotKeep(file_, why);
+    temporary_.clear();
+}
+
+} // namespace wm

@@ -1,0 +1,37 @@
+#pragma once
+#include <QString>
+
+namespace wm {
+
+// The file a save writes: the path itself or, when it is a symbolic link, the
+// file at the end of its links, so the link stays a link and its target gets
+// the new bytes. Throws FileError naming the path for a link that points
+// nowhere: creating its target would put the stock where the user never
+// looks.
+QString SaveTarget(const QString& path);
+
+// The name of the copy of a file's previous bytes: beside the file, named
+// after it.
+QString BackupPath(const QString& file);
+
+// Keeps the bytes of a file that a save is about to replace, first under a
+// temporary name beside it; Keep() then puts that copy in place of the older
+// one. Until then a failed save leaves the older copy as it was, and the
+// temporary one goes with this object.
+class PendingBackup {
+public:
+    // Throws FileError naming the file and saying why the copy cannot be made.
+    explicit PendingBackup(const QString& file);
+    ~PendingBackup();
+    PendingBackup(const PendingBackup&) = delete;
+    PendingBackup& operator=(const PendingBackup&) = delete;
+
+    // Throws FileError as the constructor does.
+    void Keep();
+
+private:
+    QString file_;
+    QString temporary_;
+};
+
+} // namespace wm

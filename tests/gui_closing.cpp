@@ -1,0 +1,402 @@
+// Closing the main window and the end of the session with changes to the
+// stock not yet saved: the question, each of its answers, and what reaches the
+// disk.
+#include "app/ui/KindListBox.h"
+#include "app/ui/MainForm.h"
+#include "store/settings.h"
+#include "store/stockfile.h"
+#include "store/tagged.h"
+#include "support/RealBoxes.h"
+#include "support/ScriptedPlatform.h"
+#include "support/TestFiles.h"
+#include "support/WithoutOverrides.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QWindow>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+
+using namespace wm;
+using wm::test::RealBoxes;
+using wm::test::ScriptedPlatform;
+using Kind = ScriptedPlatform::Kind;
+
+namespace {
+
+#include "support/TableRows.h"
+
+const std::string Resistor = KindLine("Rezystor 1k", "5", "2", "opornik", "", "0,03");
+const std::string Capacitor = KindLine("Kondensator 100nF", "10", "0", "C100n", "", "0,1");
+const QString CloseQuestion =
+    QString::fromUtf8("Zapisać zmiany w magazynie przed zamknięciem programu?");
+
+// The window shown on a stock of two kinds, listed as Kondensator 100nF,
+// Rezystor 1k; every box allowed, questions asked unless a test clears it.
+class ClosingTest : public ::testing::Test {
+protected:
+    void Open(bool askConfirm = true) {
+        MainState settings;
+        settings.ShowInfo = settings.ShowErrors = true;
+        settings.AskConfirm = askConfirm;
+        settings.WindowWidth = 680;
+        settings.WindowHeight = 430;
+        test::WriteLines(Path(), {BuildSettingsLine(settings), Resistor, Capacitor});
+        original = test::ReadBytes(Path());
+        mainF = std::make_unique<TMainF>(lines, dir.path());
+        mainF->show();
+        ASSERT_TRUE(platform->boxes.empty());
+    }
+    QString Path() const { return StockFilePath(dir.path()); }
+    // A change of the stock through the kind editor.
+    void AddKind(const char* name = "Nowy") {
+        mainF->NazwaRodzajE->setText(name);
+        mainF->NowyRodzajSB->click();
+    }
+    // The system's close command, as the title-bar button sends it.
+    void CloseFromTheSystem() {
+        QCloseEvent event;
+        QApplication::sendEvent(mainF->windowHandle(), &event);
+    }
+    bool Closed() const { return !mainF->isVisible(); }
+    // The question, asked once since the last call.
+    void ExpectAsked() {
+        ASSERT_EQ(platform->boxes.size(), 1u);
+        EXPECT_EQ(platform->boxes[0].kind, Kind::QuestionCancel);
+        EXPECT_EQ(platform->boxes[0].title, "Zamykanie");
+        EXPECT_EQ(platform->boxes[0].text, CloseQuestion);
+        EXPECT_TRUE(platform->boxes[0].hasOwner);
+        platform->boxes.clear();
+    }
+
+    QTemporaryDir dir;
+    std::optional<ScriptedPlatform> platform{std::in_place};
+    LineList lines;
+    std::unique_ptr<TMainF> mainF;
+    std::string original;
+};
+
+// ---- the question and its answers ---------------------------------------------
+
+enum class Closer { ZamknijSB, SystemClose };
+
+struct CloseCase {
+    const char* what;
+    bool change;
+    bool askConfirm;
+    Closer closer;
+    // The answer given; unset when nothing may be asked.
+    std::optional<int> answer;
+    bool closes;
+    bool saved;
+};
+
+class CloseTest : public ClosingTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(CloseTest, AsksOnlyAboutChangesAndDoesWhatTheAnswerSays) {
+    const CloseCase& c = GetParam();
+    Open(c.askConfirm);
+    if (c.change) AddKind();
+    const std::vector<std::string> memory = lines.lines();
+    if (c.answer) platform->AnswerNextOfThree(*c.answer);
+    if (c.closer == Closer::ZamknijSB)
+        mainF->ZamknijSB->click();
+    else
+        CloseFromTheSystem();
+    if (c.answer)
+        ExpectAsked();
+    else
+        EXPECT_TRUE(platform->boxes.empty());
+    EXPECT_EQ(Closed(), c.closes);
+    if (c.saved) {
+        EXPECT_EQ(ReadStockFile(Path()).size(), 4u) << "the new kind saved";
+        EXPECT_EQ(test::ReadBytes(Path() + ".bak"), original);
+    } else {
+        EXPECT_EQ(test::ReadBytes(Path()), original);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{"Warmelio.wlx"});
+    }
+    if (!c.closes) {
+        EXPECT_EQ(lines.lines(), memory) << "the changes stay in the window";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Close, CloseTest,
+    ::testing::Values(
+        CloseCase{"NoChangesByTheButton", false, true, Closer::ZamknijSB, {}, true, false},
+        CloseCase{"NoChangesFromTheSystem", false, true, Closer::SystemClose, {}, true, false},
+        CloseCase{"YesSavesAndCloses", true, true, Closer::ZamknijSB, AnswerYes, true, true},
+        CloseCase{"YesFromTheSystem", true, true, Closer::SystemClose, AnswerYes, true, true},
+        CloseCase{"NoClosesWithoutSaving", true, true, Closer::SystemClose, AnswerNo, true, false},
+        CloseCase{"CancelKeepsTheWindow", true, true, Closer::ZamknijSB, AnswerCancel, false,
+                  false},
+        CloseCase{"AskedWithoutAskConfirm", true, false, Closer::SystemClose, AnswerCancel, false,
+                  false}),
+    ByWhat);
+
+// ---- what counts as a change ----------------------------------------------------
+
+struct ChangeCase {
+    const char* what;
+    std::function<void(TMainF& mainF)> act;
+    bool marks;
+};
+
+class ChangeMarkTest : public ClosingTest, public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(ChangeMarkTest, AsksOnClosingExactlyAfterAChangeOfTheStock) {
+    Open();
+    // The commands go ahead unasked; the closing question is asked all the same.
+    mainF->AskConfirm = false;
+    GetParam().act(*mainF);
+    platform->boxes.clear();
+    if (GetParam().marks) platform->AnswerNextOfThree(AnswerCancel);
+    mainF->ZamknijSB->click();
+    if (GetParam().marks) {
+        ExpectAsked();
+        EXPECT_FALSE(Closed());
+    } else {
+        EXPECT_TRUE(platform->boxes.empty());
+        EXPECT_TRUE(Closed());
+    }
+}
+
+// A row's act: the edit list given, then one of its buttons.
+std::function<void(TMainF&)> EditList(const char* text, QToolButton* TMainF::*button) {
+    return [=](TMainF& m) {
+        m.StanIloscM->setPlainText(text);
+        (m.*button)->click();
+    };
+}
+
+// A row's act: one piece added to the selected kind, then the button given.
+std::function<void(TMainF&)> AddOneThen(QToolButton* TMainF::*button) {
+    return [=](TMainF& m) {
+        m.PojStanDodajSB->click();
+        (m.*button)->click();
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stock, ChangeMarkTest,
+    ::testing::Values(
+        ChangeCase{"KindEditorAdds",
+                   [](TMainF& m) {
+                       m.NazwaRodzajE->setText("Nowy");
+                       m.NowyRodzajSB->click();
+                   },
+                   true},
+        ChangeCase{"KindEditorDeletes", [](TMainF& m) { m.UsunRodzajSB->click(); }, true},
+        ChangeCase{"SingleKindAdds", [](TMainF& m) { m.PojStanDodajSB->click(); }, true},
+        ChangeCase{"EditListTakes",
+                   EditList("<i|1|i> <n|Rezystor 1k|n>", &TMainF::StanZabierzListaSB), true},
+        ChangeCase{"ChangeUndoneByHand",
+                   [](TMainF& m) {
+                       m.NazwaRodzajE->setText("Nowy");
+                       m.NowyRodzajSB->click();
+                       m.CzesciLB->SetItemIndex(1);
+                       m.CzesciLBClick();
+                       m.UsunRodzajSB->click();
+                   },
+                   true},
+        ChangeCase{"ChangeThenSave", AddOneThen(&TMainF::ZapiszSB), false},
+        ChangeCase{"ChangeThenReload", AddOneThen(&TMainF::PrzeladujListeSB), false},
+        ChangeCase{"EditListOnlyAnalysed",
+                   EditList("<i|1|i> <n|Rezystor 1k|n>", &TMainF::StanAnalizujListeSB), false},
+        ChangeCase{"EditListNamesNoKind",
+                   EditList("<i|1|i> <n|Nieznany|n>", &TMainF::StanZabierzListaSB), false},
+        ChangeCase{"SearchNarrowsTheList",
+                   [](TMainF& m) {
+                       m.SzukajE->setText("kond");
+                       m.SzukajSB->click();
+                   },
+                   false}),
+    ByWhat);
+
+TEST_F(ClosingTest, ReloadThatFailsKeepsTheChangesMarked) {
+    Open();
+    AddKind();
+    ASSERT_TRUE(QFile::setPermissions(Path(), QFileDevice::Permissions()));
+    mainF->AskConfirm = false;
+    {
+        test::WithoutOverrides noOverrides;
+        ASSERT_FALSE(noOverrides.Failed());
+        mainF->PrzeladujListeSB->click();
+    }
+    ASSERT_EQ(platform->boxes.size(), 1u);
+    EXPECT_EQ(platform->boxes[0].kind, Kind::StandardError) << "the file does not read";
+    platform->boxes.clear();
+    platform->AnswerNextOfThree(AnswerCancel);
+    mainF->ZamknijSB->click();
+    ExpectAsked();
+    EXPECT_FALSE(Closed());
+}
+
+// ---- a save under Yes that does not happen ----------------------------------------
+
+TEST_F(ClosingTest, FailedSaveUnderYesShowsItsErrorAndKeepsTheWindow) {
+    Open();
+    AddKind();
+    const std::vector<std::string> memory = lines.lines();
+    // The previous file's copy cannot be made: a folder holds its name.
+    ASSERT_TRUE(QDir().mkpath(Path() + ".bak/inside"));
+    platform->AnswerNextOfThree(AnswerYes);
+    mainF->ZamknijSB->click();
+    ASSERT_EQ(platform->boxes.size(), 2u);
+    EXPECT_EQ(platform->boxes[1].kind, Kind::StandardError);
+    EXPECT_TRUE(platform->boxes[1].text.contains("Warmelio.wlx.bak"))
+        << platform->boxes[1].text.toStdString();
+    platform->boxes.pop_back();
+    ExpectAsked();
+    EXPECT_FALSE(Closed());
+    EXPECT_EQ(lines.lines(), memory);
+    EXPECT_EQ(test::ReadBytes(Path()), original);
+    // Still unsaved: asked again, and No closes.
+    platform->AnswerNextOfThree(AnswerNo);
+    CloseFromTheSystem();
+    ExpectAsked();
+    EXPECT_TRUE(Closed());
+    EXPECT_EQ(test::ReadBytes(Path()), original);
+}
+
+TEST_F(ClosingTest, YesThenNotReplacingAnotherProgramsFileKeepsTheWindow) {
+    Open();
+    AddKind();
+    const std::string theirs = original + Capacitor + "\r\n";
+    test::WriteBytes(Path(), theirs);
+    platform->AnswerNextOfThree(AnswerYes);
+    platform->AnswerNext(false);
+    mainF->ZamknijSB->click();
+    ASSERT_EQ(platform->boxes.size(), 2u);
+    EXPECT_EQ(platform->boxes[1].title, "Zapisywanie");
+    EXPECT_FALSE(Closed());
+    EXPECT_EQ(test::ReadBytes(Path()), theirs);
+}
+
+// ---- the real box -------------------------------------------------------------------
+
+// The Qt platform's own box, found as the modal widget while it is up.
+class RealCloseBoxTest : public ClosingTest {
+protected:
+    void SetUp() override {
+        Open();
+        AddKind();
+        platform.reset();
+    }
+    void ExpectTheQuestion(const test::ShownBox& box) {
+        EXPECT_EQ(box.title, "Zamykanie");
+        EXPECT_EQ(box.text, CloseQuestion);
+        EXPECT_EQ(box.icon, QMessageBox::Question);
+        EXPECT_EQ(box.buttons, (QStringList{"Tak", "Nie", "Anuluj"}));
+        EXPECT_TRUE(box.modal);
+    }
+};
+
+TEST_F(RealCloseBoxTest, EscapeKeepsTheWindowWithItsChanges) {
+    const std::vector<std::string> memory = lines.lines();
+    RealBoxes boxes({RealBoxes::Key(Qt::Key_Escape)});
+    mainF->ZamknijSB->click();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    ExpectTheQuestion(boxes.shown[0]);
+    EXPECT_FALSE(Closed());
+    EXPECT_EQ(lines.lines(), memory);
+    EXPECT_EQ(test::ReadBytes(Path()), original);
+}
+
+TEST_F(RealCloseBoxTest, NieClosesWithoutSaving) {
+    RealBoxes boxes({RealBoxes::Click("Nie")});
+    CloseFromTheSystem();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    ExpectTheQuestion(boxes.shown[0]);
+    EXPECT_TRUE(Closed());
+    EXPECT_EQ(test::ReadBytes(Path()), original);
+}
+
+TEST_F(RealCloseBoxTest, TakWithAFailedSaveShowsTheErrorAndStays) {
+    ASSERT_TRUE(QDir().mkpath(Path() + ".bak/inside"));
+    RealBoxes boxes({RealBoxes::Click("Tak"), RealBoxes::Key(Qt::Key_Return)});
+    mainF->ZamknijSB->click();
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    ExpectTheQuestion(boxes.shown[0]);
+    EXPECT_EQ(boxes.shown[1].icon, QMessageBox::Critical);
+    EXPECT_TRUE(boxes.shown[1].text.contains("Warmelio.wlx.bak"))
+        << boxes.shown[1].text.toStdString();
+    EXPECT_EQ(boxes.unexpected, 0);
+    EXPECT_FALSE(Closed());
+    EXPECT_EQ(test::ReadBytes(Path()), original);
+}
+
+// ---- the end of the session -----------------------------------------------------------
+
+TEST_F(ClosingTest, SessionEndWithoutChangesAsksForNothing) {
+    Open();
+    bool leaveAsked = false;
+    EXPECT_TRUE(mainF->SessionEnding([&] { return leaveAsked = true; }));
+    EXPECT_FALSE(leaveAsked) << "no leave to ask is needed";
+    EXPECT_TRUE(platform->boxes.empty());
+}
+
+TEST_F(ClosingTest, SessionEndThatMayNotAskWritesNothing) {
+    Open();
+    AddKind();
+    const std::vector<std::string> memory = lines.lines();
+    EXPECT_TRUE(mainF->SessionEnding([] { return false; }));
+    EXPECT_TRUE(platform->boxes.empty());
+    EXPECT_EQ(test::ReadBytes(Path()), original);
+    EXPECT_EQ(lines.lines(), memory);
+}
+
+struct SessionCase {
+    const char* what;
+    int answer;
+    bool goesOn;
+    bool saved;
+};
+
+class SessionEndTest : public ClosingTest, public ::testing::WithParamInterface<SessionCase> {};
+
+TEST_P(SessionEndTest, AsksAsClosingDoesAndTheClosingAfterAsksNoMore) {
+    Open();
+    AddKind();
+    platform->AnswerNextOfThree(GetParam().answer);
+    EXPECT_EQ(mainF->SessionEnding([] { return true; }), GetParam().goesOn);
+    ExpectAsked();
+    EXPECT_EQ(ReadStockFile(Path()).size(), GetParam().saved ? 4u : 3u);
+    if (!GetParam().goesOn) return;
+    // The windows close as the session ends: the answer given holds.
+    CloseFromTheSystem();
+    EXPECT_TRUE(platform->boxes.empty());
+    EXPECT_TRUE(Closed());
+    EXPECT_EQ(ReadStockFile(Path()).size(), GetParam().saved ? 4u : 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Session, SessionEndTest,
+                         ::testing::Values(SessionCase{"YesSaves", AnswerYes, true, true},
+                                           SessionCase{"NoLetsItEnd", AnswerNo, true, false},
+                                           SessionCase{"CancelKeepsIt", AnswerCancel, false,
+                                                       false}),
+                         ByWhat);
+
+TEST_F(ClosingTest, NoAtTheSessionEndCoversOnlyTheChangesItWasAsked) {
+    Open();
+    AddKind();
+    platform->AnswerNextOfThree(AnswerNo);
+    EXPECT_TRUE(mainF->SessionEnding([] { return true; }));
+    ExpectAsked();
+    // The session went on after all, and the user changed more.
+    AddKind("Jeszcze jeden");
+    platform->AnswerNextOfThree(AnswerCancel);
+    mainF->ZamknijSB->click();
+    ExpectAsked();
+    EXPECT_FALSE(Closed());
+}
+
+} // namespace
