@@ -2,6 +2,7 @@
 
 #include "store/errors.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -10,6 +11,10 @@ namespace wm {
 
 QString StockFilePath(const QString& programDir) {
     return programDir + "//Warmelio.wlx";
+}
+
+QString ShownPath(const QString& path) {
+    return QDir::toNativeSeparators(QDir::cleanPath(path));
 }
 
 namespace {
@@ -110,7 +115,7 @@ std::vector<std::string> ReadStockFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw FileError(QString("Nie można otworzyć pliku \"%1\": %2")
-                            .arg(path, file.errorString())
+                            .arg(ShownPath(path), file.errorString())
                             .toStdString());
     std::vector<std::string> lines;
     LineSplitter splitter(lines);
@@ -119,7 +124,7 @@ std::vector<std::string> ReadStockFile(const QString& path) {
         const qint64 got = file.read(piece.data(), static_cast<qint64>(piece.size()));
         if (got < 0)
             throw FileError(QString("Nie można odczytać pliku \"%1\": %2")
-                                .arg(path, file.errorString())
+                                .arg(ShownPath(path), file.errorString())
                                 .toStdString());
         if (got == 0 || !splitter.Feed(std::string_view(piece.data(), static_cast<size_t>(got))))
             break;
@@ -138,7 +143,8 @@ void WriteStock(const QString& path, const std::string_view* firstLine,
     file.setDirectWriteFallback(false);
     const auto fail = [&](const QString& why) {
         file.cancelWriting();
-        throw FileError(QString("Nie można zapisać pliku \"%1\": %2").arg(path, why).toStdString());
+        throw FileError(
+            QString("Nie można zapisać pliku \"%1\": %2").arg(ShownPath(path), why).toStdString());
     };
     if (!file.open(QIODevice::WriteOnly)) fail(file.errorString());
     // Written piece by piece: a large stock is never copied whole.

@@ -1,12 +1,12 @@
 #include "app/ui/KindListBox.h"
 #include "app/ui/MainForm.h"
+#include "app/ui/Memo.h"
 #include "stock/editlist.h"
 #include "stock/editlist_text.h"
 #include "store/codepage.h"
 #include "store/stockfile.h"
 
 #include <QPlainTextEdit>
-#include <QTextDocument>
 
 namespace wm {
 namespace {
@@ -21,15 +21,6 @@ const QString ProblemsTitle = "Problemy z Lista";
 const QString FoundText = "Analiza listy elementów została zakończona pomyslnie. Wszystkie "
                           "rodzaje elementów zostały odnalezione.";
 
-// The memo's text as typed: toPlainText would turn no-break spaces, which a
-// kind's name may hold, into blanks. A line separator breaks the line too.
-QString MemoText(const QPlainTextEdit* memo) {
-    QString text = memo->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, '\n');
-    text.replace(QChar::LineSeparator, '\n');
-    return text;
-}
-
 // The memo's lines for the logic, written back when the work is done, also
 // when an error ends it, so the memo shows every code written so far.
 class MemoLines {
@@ -39,7 +30,7 @@ public:
     ~MemoLines() {
         const QString text = JoinMemoText(DecodeEditLines(lines, typed_));
         // Untouched, the memo keeps its cursor and undo history.
-        if (text != MemoText(memo_)) memo_->setPlainText(text);
+        if (text != MemoText(memo_)) SetMemoText(memo_, text);
     }
     MemoLines(const MemoLines&) = delete;
     MemoLines& operator=(const MemoLines&) = delete;
@@ -114,7 +105,7 @@ void TMainF::StanZPlikuSBClick() {
     if (path.isEmpty()) return;
     StanIloscM->clear();
     if (!StockFileExists(path)) return;
-    StanIloscM->setPlainText(JoinMemoText(DecodeEditListFile(ReadStockFile(path))));
+    SetMemoText(StanIloscM, JoinMemoText(DecodeEditListFile(ReadStockFile(path))));
 }
 
 void TMainF::CzesciLBDblClick() {
@@ -123,7 +114,7 @@ void TMainF::CzesciLBDblClick() {
     if (selected < 0 || !EdytujStanyP->isVisibleTo(this)) return;
     QStringList lines = SplitMemoText(MemoText(StanIloscM));
     lines.push_back(ToUnicode("<i|1|i> <n|" + CzesciLB->Item(selected) + "|n>"));
-    StanIloscM->setPlainText(JoinMemoText(lines));
+    SetMemoText(StanIloscM, JoinMemoText(lines));
 }
 
 void TMainF::StanyOknoWyczyscSBClick() {

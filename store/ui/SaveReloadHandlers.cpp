@@ -10,7 +10,7 @@ void TMainF::ZapiszSBClick() {
         throw FileError(QString("Nie zapisano pliku \"%1\": nie udało się go wczytać, a zapis "
                                 "zastąpiłby jego nieodczytaną treść. Wczytaj go ponownie, zanim "
                                 "zapiszesz zmiany")
-                            .arg(StockFilePath(ProgramDir))
+                            .arg(ShownPath(StockFilePath(ProgramDir)))
                             .toStdString());
     // The widget's own size is the client area: Qt draws no frame into it.
     SaveStock(StockLines, *this, width(), height(), StockFilePath(ProgramDir));
