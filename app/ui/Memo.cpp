@@ -99,8 +99,13 @@ void SetMemoText(QPlainTextEdit* memo, const QString& text) {
         start = lineEnd + 1;
     }
     memo->setPlainText(pieced);
+    // Inside an edit block a cursor put in place does not lay out its
+    // paragraph to find its column, which would lay out the whole text.
+    QTextCursor editing(memo->document());
+    editing.beginEditBlock();
     for (const int position : added)
         breaks->Add(memo->document(), position);
+    editing.endEditBlock();
 }
 
 QString MemoText(const QPlainTextEdit* memo) {
