@@ -31,7 +31,11 @@ int KindListModel::rowCount(const QModelIndex& parent) const {
 
 QVariant KindListModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount()) return {};
-    return ToUnicode(Entry(static_cast<size_t>(index.row())));
+    // A row shows far fewer characters than this, and cuts the rest with an
+    // ellipsis; Qt would measure a name of megabytes whole at every paint.
+    constexpr size_t Shown = 1024;
+    const std::string_view entry = Entry(static_cast<size_t>(index.row()));
+    return ToUnicode(entry.substr(0, Shown));
 }
 
 std::string_view KindListModel::Entry(size_t index) const {
