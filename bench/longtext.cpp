@@ -7,6 +7,7 @@
 
 #include "Session.h"
 #include "app/ui/KindListBox.h"
+#include "operations.h"
 #include "store/stockfile.h"
 #include "store/tagged.h"
 
@@ -81,17 +82,6 @@ struct Shown {
     LineList lines;
     std::unique_ptr<TMainF> form;
 };
-
-bool Broken(benchmark::State& state, bool wrong, const char* why) {
-    SilentPlatform& platform = Silent();
-    if (platform.uncaught > 0) {
-        state.SkipWithError(("uncaught error: " + platform.lastUncaught.toStdString()).c_str());
-        platform.uncaught = 0;
-        return true;
-    }
-    if (wrong) state.SkipWithError(why);
-    return wrong;
-}
 
 void StartUp(benchmark::State& state, const LongCase& c) {
     EndSession();

@@ -195,11 +195,7 @@ const std::string Zener = KindLine("Dioda <b>zenera</b>", "1", "0", "", "", "0,2
 class WindowBoxTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        MainState settings;
-        settings.ShowErrors = settings.AskConfirm = settings.ShowInfo = true;
-        settings.WindowWidth = 680;
-        settings.WindowHeight = 430;
-        test::WriteLines(StockFilePath(dir.path()), {BuildSettingsLine(settings), Zener});
+        test::WriteStockWithBoxesOn(dir.path(), {Zener});
         mainF = std::make_unique<TMainF>(lines, dir.path());
         mainF->ShowCentred();
         mainF->CzesciLB->SetItemIndex(0);

@@ -34,11 +34,7 @@ const std::string Resistor = KindLine("Rezystor 1k", "5", "2", "opornik", "opis 
 class FieldsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        MainState settings;
-        settings.ShowErrors = settings.AskConfirm = settings.ShowInfo = true;
-        settings.WindowWidth = 680;
-        settings.WindowHeight = 430;
-        test::WriteLines(StockFilePath(dir.path()), {BuildSettingsLine(settings), Resistor});
+        test::WriteStockWithBoxesOn(dir.path(), {Resistor});
         mainF = std::make_unique<TMainF>(lines, dir.path());
         mainF->ShowCentred();
         QApplication::setActiveWindow(mainF.get());
@@ -64,18 +60,55 @@ protected:
 
 // ---- the two filtered fields -----------------------------------------------
 
-struct FilteredField {
+// A control of the window with where Tab and Shift+Tab take the focus from
+// it, by the window's tab order.
+struct TabStop {
     const char* what;
-    // Opens the field's panel and gives the field.
-    std::function<QLineEdit*(TMainF&)> open;
-    // Where Tab and Shift+Tab take the focus, by the window's tab order.
+    // Opens the control's panel and gives the control.
+    std::function<QWidget*(TMainF&)> open;
     std::function<QWidget*(TMainF&)> next, previous;
 };
 
-class FilteredFieldTest : public FieldsTest, public ::testing::WithParamInterface<FilteredField> {};
+// The editor's order: name, synonyms, description, price; after the price
+// the focus goes round to the kind list.
+const TabStop Price{"Price",
+                    [](TMainF& f) -> QWidget* {
+                        f.PokazRodzajeSB->click();
+                        return f.CenaJE;
+                    },
+                    [](TMainF& f) -> QWidget* { return f.CzesciLB; },
+                    [](TMainF& f) -> QWidget* { return f.OpisRodzajM; }};
+// The panel's only field, between the search bar and the details.
+const TabStop Quantity{"Quantity",
+                       [](TMainF& f) -> QWidget* {
+                           f.EdytujPojStanSB->click();
+                           return f.PojStanIloscE;
+                       },
+                       [](TMainF& f) -> QWidget* { return f.CzesciLB; },
+                       [](TMainF& f) -> QWidget* { return f.InfoM; }};
+const TabStop KindDescription{"KindDescription",
+                              [](TMainF& f) -> QWidget* {
+                                  f.PokazRodzajeSB->click();
+                                  return f.OpisRodzajM;
+                              },
+                              [](TMainF& f) -> QWidget* { return f.CenaJE; },
+                              [](TMainF& f) -> QWidget* { return f.SynonimyRodzajE; }};
+// The list and the memo are the only controls that take the focus while the
+// edit list is open.
+const TabStop EditList{"EditList",
+                       [](TMainF& f) -> QWidget* {
+                           f.EdytujStanySB->click();
+                           return f.StanIloscM;
+                       },
+                       [](TMainF& f) -> QWidget* { return f.CzesciLB; },
+                       [](TMainF& f) -> QWidget* { return f.CzesciLB; }};
+
+// ---- the two filtered fields -----------------------------------------------
+
+class FilteredFieldTest : public FieldsTest, public ::testing::WithParamInterface<TabStop> {};
 
 TEST_P(FilteredFieldTest, DeleteDeletesAndEditingKeysWork) {
-    QLineEdit* field = GetParam().open(*mainF);
+    auto* field = static_cast<QLineEdit*>(GetParam().open(*mainF));
     Focus(field);
     field->setText("123");
     field->setCursorPosition(1);
@@ -99,7 +132,7 @@ TEST_P(FilteredFieldTest, DeleteDeletesAndEditingKeysWork) {
 }
 
 TEST_P(FilteredFieldTest, ClipboardShortcutsStayDiscarded) {
-    QLineEdit* field = GetParam().open(*mainF);
+    auto* field = static_cast<QLineEdit*>(GetParam().open(*mainF));
     Focus(field);
     QApplication::clipboard()->setText("777");
     field->setText("12");
@@ -110,79 +143,37 @@ TEST_P(FilteredFieldTest, ClipboardShortcutsStayDiscarded) {
     EXPECT_EQ(QApplication::clipboard()->text(), "777");
 }
 
-TEST_P(FilteredFieldTest, TabAndShiftTabMoveTheFocusAlongTheTabOrder) {
-    QLineEdit* field = GetParam().open(*mainF);
-    Focus(field);
-    field->setText("12");
-    QTest::keyClick(field, Qt::Key_Tab);
-    EXPECT_EQ(FocusName(), GetParam().next(*mainF)->objectName().toStdString());
-    Focus(field);
-    QTest::keyClick(field, Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(FocusName(), GetParam().previous(*mainF)->objectName().toStdString());
-    EXPECT_EQ(field->text(), "12");
+INSTANTIATE_TEST_SUITE_P(Keys, FilteredFieldTest, ::testing::Values(Price, Quantity), ByWhat);
+
+// ---- Tab in the filtered fields and the memos --------------------------------
+
+QString TextOf(const QWidget* control) {
+    if (const auto* memo = qobject_cast<const QPlainTextEdit*>(control)) return memo->toPlainText();
+    return static_cast<const QLineEdit*>(control)->text();
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, FilteredFieldTest,
-                         ::testing::Values(
-                             // The editor's order: name, synonyms, description, price; after the
-                             // price the focus goes round to the kind list.
-                             FilteredField{"Price",
-                                           [](TMainF& f) {
-                                               f.PokazRodzajeSB->click();
-                                               return f.CenaJE;
-                                           },
-                                           [](TMainF& f) -> QWidget* { return f.CzesciLB; },
-                                           [](TMainF& f) -> QWidget* { return f.OpisRodzajM; }},
-                             // The panel's only field, between the search bar and the details.
-                             FilteredField{"Quantity",
-                                           [](TMainF& f) {
-                                               f.EdytujPojStanSB->click();
-                                               return f.PojStanIloscE;
-                                           },
-                                           [](TMainF& f) -> QWidget* { return f.CzesciLB; },
-                                           [](TMainF& f) -> QWidget* { return f.InfoM; }}),
-                         ByWhat);
+class TabTest : public FieldsTest, public ::testing::WithParamInterface<TabStop> {};
 
-// ---- Tab in the memos ---------------------------------------------------------
-
-struct TabbedMemo {
-    const char* what;
-    std::function<QPlainTextEdit*(TMainF&)> open;
-    std::function<QWidget*(TMainF&)> next, previous;
-};
-
-class TabbedMemoTest : public FieldsTest, public ::testing::WithParamInterface<TabbedMemo> {};
-
-TEST_P(TabbedMemoTest, TabLeavesTheMemoAndItsTextAsItWas) {
-    QPlainTextEdit* memo = GetParam().open(*mainF);
-    memo->setPlainText("linia 1\nlinia 2");
-    Focus(memo);
-    memo->moveCursor(QTextCursor::End);
-    QTest::keyClick(memo, Qt::Key_Tab);
+TEST_P(TabTest, TabAndShiftTabMoveTheFocusAndLeaveTheText) {
+    QWidget* control = GetParam().open(*mainF);
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) {
+        memo->setPlainText("linia 1\nlinia 2");
+        memo->moveCursor(QTextCursor::End);
+    } else {
+        static_cast<QLineEdit*>(control)->setText("12");
+    }
+    const QString text = TextOf(control);
+    Focus(control);
+    QTest::keyClick(control, Qt::Key_Tab);
     EXPECT_EQ(FocusName(), GetParam().next(*mainF)->objectName().toStdString());
-    Focus(memo);
-    QTest::keyClick(memo, Qt::Key_Backtab, Qt::ShiftModifier);
+    Focus(control);
+    QTest::keyClick(control, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(FocusName(), GetParam().previous(*mainF)->objectName().toStdString());
-    EXPECT_EQ(memo->toPlainText(), "linia 1\nlinia 2");
+    EXPECT_EQ(TextOf(control), text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, TabbedMemoTest,
-    ::testing::Values(TabbedMemo{"KindDescription",
-                                 [](TMainF& f) {
-                                     f.PokazRodzajeSB->click();
-                                     return f.OpisRodzajM;
-                                 },
-                                 [](TMainF& f) -> QWidget* { return f.CenaJE; },
-                                 [](TMainF& f) -> QWidget* { return f.SynonimyRodzajE; }},
-                      TabbedMemo{"EditList",
-                                 [](TMainF& f) {
-                                     f.EdytujStanySB->click();
-                                     return f.StanIloscM;
-                                 },
-                                 [](TMainF& f) -> QWidget* { return f.CzesciLB; },
-                                 [](TMainF& f) -> QWidget* { return f.CzesciLB; }}),
-    ByWhat);
+INSTANTIATE_TEST_SUITE_P(Keys, TabTest,
+                         ::testing::Values(Price, Quantity, KindDescription, EditList), ByWhat);
 
 // A description typed with Tab between its words is saved without one.
 TEST_F(FieldsTest, DescriptionTypedWithTabsHasNone) {
