@@ -32,11 +32,12 @@ int main(int argc, char* argv[]) {
         mainF.OProgramieF = &oProgramieF;
         mainF.OpcjeF = &opcjeF;
         mainF.ShowCentred();
-        app.exec();
+        return app.exec();
     } catch (const std::exception& error) {
         wm::ReportUncaught(nullptr, error);
     } catch (...) {
         wm::ReportUncaught(nullptr, std::runtime_error(""));
     }
-    return 0;
+    // The program could not go on: the error is reported and the exit code says so.
+    return 1;
 }

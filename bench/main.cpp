@@ -2,6 +2,7 @@
 // WARMELIO_BENCH_DATA names their folder; WARMELIO_BENCH_SIZES lists the sizes
 // to run (default 1000,10000,100000,1000000).
 #include "Session.h"
+#include "longtext.h"
 #include "operations.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     for (const QString& size : sizes.split(',', Qt::SkipEmptyParts))
         kinds.push_back(size.toInt());
     wm::bench::RegisterOperations(kinds);
+    wm::bench::RegisterLongText();
     benchmark::RunSpecifiedBenchmarks();
     wm::bench::EndSession();
     benchmark::Shutdown();

@@ -13,10 +13,8 @@
 #include <malloc.h>
 
 namespace wm::bench {
-namespace {
 
-// An error that no handler caught means the path measured was not the one meant.
-bool Broken(benchmark::State& state, bool wrong = false, const char* why = "") {
+bool Broken(benchmark::State& state, bool wrong, const char* why) {
     SilentPlatform& platform = Silent();
     if (platform.uncaught > 0) {
         state.SkipWithError(("uncaught error: " + platform.lastUncaught.toStdString()).c_str());
@@ -26,6 +24,8 @@ bool Broken(benchmark::State& state, bool wrong = false, const char* why = "") {
     if (wrong) state.SkipWithError(why);
     return wrong;
 }
+
+namespace {
 
 void StartUp(benchmark::State& state, int kinds) {
     // The previous size's window would only take memory.

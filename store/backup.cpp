@@ -1,6 +1,7 @@
 #include "store/backup.h"
 
 #include "store/errors.h"
+#include "store/stockfile.h"
 
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -18,7 +19,8 @@ fs::path FsPath(const QString& path) {
 [[noreturn]] void CannotKeep(const QString& file, const std::error_code& why) {
     throw FileError(QString("Nie zapisano pliku \"%1\": nie udało się zachować jego poprzedniej "
                             "treści w pliku \"%2\": %3")
-                        .arg(file, BackupPath(file), QString::fromStdString(why.message()))
+                        .arg(ShownPath(file), ShownPath(BackupPath(file)),
+                             QString::fromStdString(why.message()))
                         .toStdString());
 }
 
@@ -32,14 +34,14 @@ QString SaveTarget(const QString& path) {
         if (depth == 40)
             throw FileError(QString("Nie można zapisać pliku \"%1\": zbyt wiele dowiązań "
                                     "symbolicznych")
-                                .arg(path)
+                                .arg(ShownPath(path))
                                 .toStdString());
         info.setFile(info.symLinkTarget());
     }
     if (!info.exists())
         throw FileError(QString("Nie można zapisać pliku \"%1\": jest dowiązaniem symbolicznym do "
                                 "\"%2\", którego nie ma")
-                            .arg(path, info.filePath())
+                            .arg(ShownPath(path), ShownPath(info.filePath()))
                             .toStdString());
     return info.filePath();
 }

@@ -24,7 +24,7 @@ public:
 };
 
 // The text the standard error box shows: the message with a full stop added
-// when it does not end with one.
+// when it does not end with one; for an error without a message, a general one.
 std::string StandardErrorText(const std::string& message);
 
 } // namespace wm

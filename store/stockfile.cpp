@@ -4,6 +4,7 @@
 #include "store/errors.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -17,6 +18,10 @@ namespace wm {
 
 QString StockFilePath(const QString& programDir) {
     return programDir + "//Warmelio.wlx";
+}
+
+QString ShownPath(const QString& path) {
+    return QDir::toNativeSeparators(QDir::cleanPath(path));
 }
 
 namespace {
@@ -135,7 +140,7 @@ private:
 void OpenForReading(QFile& file, const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
         throw FileError(QString("Nie można otworzyć pliku \"%1\": %2")
-                            .arg(path, file.errorString())
+                            .arg(ShownPath(path), file.errorString())
                             .toStdString());
 }
 
@@ -147,7 +152,7 @@ template <class Each> void ReadPieces(QFile& file, const QString& path, Each&& e
         const qint64 got = file.read(piece.data(), static_cast<qint64>(piece.size()));
         if (got < 0)
             throw FileError(QString("Nie można odczytać pliku \"%1\": %2")
-                                .arg(path, file.errorString())
+                                .arg(ShownPath(path), file.errorString())
                                 .toStdString());
         if (got == 0 || !each(std::string_view(piece.data(), static_cast<size_t>(got)))) return;
     }
@@ -228,7 +233,8 @@ StockFileStamp WriteStock(const QString& path, const std::string_view* firstLine
     file.setDirectWriteFallback(false);
     const auto fail = [&](const QString& why) {
         file.cancelWriting();
-        throw FileError(QString("Nie można zapisać pliku \"%1\": %2").arg(path, why).toStdString());
+        throw FileError(
+            QString("Nie można zapisać pliku \"%1\": %2").arg(ShownPath(path), why).toStdString());
     };
     if (!file.open(QIODevice::WriteOnly)) fail(file.errorString());
     ContentHash hash;

@@ -16,6 +16,9 @@ inline constexpr std::string_view DefaultKindLine =
     "adowy element wygenerowany automatycznie|o> <c|0,03|c>";
 
 QString StockFilePath(const QString& programDir);
+// A path as messages show it: without doubled separators or "." and ".."
+// steps. The file is still opened by the path as built.
+QString ShownPath(const QString& path);
 
 // Lines at CR LF, lone CR and lone LF; no extra line after a final break; a
 // zero byte ends the text.

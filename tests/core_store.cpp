@@ -311,6 +311,34 @@ TEST(StockFile, PathIsProgramDirWithTwoSlashes) {
     EXPECT_EQ(StockFilePath("/"), "///Warmelio.wlx");
 }
 
+// The file is still opened by the path as built; its messages show it clean.
+TEST(StockFile, MessagesShowThePathCleaned) {
+    QTemporaryDir dir;
+    const QString built = StockFilePath(dir.path() + "/./missing/");
+    try {
+        ReadStockFile(built);
+        FAIL() << "a missing folder read";
+    } catch (const FileError& error) {
+        const QString message = QString::fromStdString(error.what());
+        EXPECT_TRUE(message.contains("\"" + dir.path() + "/missing/Warmelio.wlx\""))
+            << message.toStdString();
+    }
+    try {
+        WriteStockFile(built, {"x"});
+        FAIL() << "a missing folder written";
+    } catch (const FileError& error) {
+        EXPECT_FALSE(QString::fromStdString(error.what()).contains("//")) << error.what();
+    }
+    EXPECT_EQ(ShownPath("/opt/w//Warmelio.wlx"), "/opt/w/Warmelio.wlx");
+    EXPECT_EQ(ShownPath("///Warmelio.wlx"), "/Warmelio.wlx");
+}
+
+TEST(StandardError, AddsAFullStopOrSaysSomethingWhenTheMessageIsEmpty) {
+    EXPECT_EQ(StandardErrorText("Nie można otworzyć pliku"), "Nie można otworzyć pliku.");
+    EXPECT_EQ(StandardErrorText("Koniec."), "Koniec.");
+    EXPECT_EQ(StandardErrorText(""), "Wystąpił nieoczekiwany błąd programu.");
+}
+
 TEST(StockFile, WritesAndReadsBackAndRefusesFolders) {
     QTemporaryDir dir;
     const QString path = StockFilePath(dir.path());

@@ -9,6 +9,7 @@
 #include "support/TestFiles.h"
 #include "support/WithoutOverrides.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -17,6 +18,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -74,6 +76,26 @@ protected:
         for (int i = 0; i < mainF->CzesciLB->Count(); ++i)
             entries.push_back(mainF->CzesciLB->Item(i));
         return entries;
+    }
+    // Shows the window and selects each kind as the user does, letting it
+    // draw after each. Only a stock that reported an error no handler caught
+    // at start-up may report one again when its kind is shown.
+    void ShowAndSelectEach(const std::vector<std::pair<Kind, QString>>& startBoxes) {
+        mainF->ShowCentred();
+        QCoreApplication::processEvents();
+        for (int i = 0; i < mainF->CzesciLB->Count(); ++i) {
+            mainF->CzesciLB->SetItemIndex(i);
+            Guarded(mainF.get(), [&] { mainF->CzesciLBClick(); });
+            QCoreApplication::processEvents();
+        }
+        const bool failedAtStart =
+            std::any_of(startBoxes.begin(), startBoxes.end(),
+                        [](const auto& b) { return b.first == Kind::StandardError; });
+        for (const auto& box : platform.boxes) {
+            EXPECT_EQ(box.kind, Kind::StandardError) << box.text.toStdString();
+            EXPECT_TRUE(failedAtStart) << box.text.toStdString();
+        }
+        platform.boxes.clear();
     }
     // The boxes shown since the last call, as "kind|title|text".
     void ExpectBoxes(std::vector<std::pair<Kind, QString>> expected) {
@@ -140,6 +162,7 @@ TEST_P(HostileFileTest, AnswersAndLeavesTheDiskAsItWas) {
     Open();
     ExpectBoxes(c.startBoxes);
     EXPECT_EQ(Entries(), c.entries);
+    ShowAndSelectEach(c.startBoxes);
     EXPECT_EQ(Snapshot(dir.path()), before) << "opening changed the disk";
     if (c.save == HostileCase::NoSave) return;
     mainF->ZapiszSB->click();

@@ -29,12 +29,7 @@ const std::string Diode = KindLine("Dioda", "3", "1", "", "", "0,2");
 class KindEditorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        MainState settings;
-        settings.ShowErrors = settings.AskConfirm = settings.ShowInfo = true;
-        settings.WindowWidth = 680;
-        settings.WindowHeight = 430;
-        test::WriteLines(StockFilePath(dir.path()),
-                         {BuildSettingsLine(settings), Resistor, Capacitor, Diode});
+        test::WriteStockWithBoxesOn(dir.path(), {Resistor, Capacitor, Diode});
         mainF = std::make_unique<TMainF>(lines, dir.path());
         ASSERT_TRUE(platform.boxes.empty());
     }

@@ -2,13 +2,17 @@
 
 #include "app/kindorder.h"
 #include "store/codepage.h"
+#include "store/errors.h"
 
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
-#include <stdexcept>
 
 namespace wm {
 namespace {
+
+[[noreturn]] void NoEntry(qsizetype index) {
+    throw WarmelioError("Lista elementów nie ma pozycji o numerze " + std::to_string(index));
+}
 
 // Rows of a fixed 16 pixels, whatever the font.
 class RowDelegate : public QStyledItemDelegate {
@@ -27,11 +31,15 @@ int KindListModel::rowCount(const QModelIndex& parent) const {
 
 QVariant KindListModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount()) return {};
-    return ToUnicode(Entry(static_cast<size_t>(index.row())));
+    // A row shows far fewer characters than this, and cuts the rest with an
+    // ellipsis; Qt would measure a name of megabytes whole at every paint.
+    constexpr size_t Shown = 1024;
+    const std::string_view entry = Entry(static_cast<size_t>(index.row()));
+    return ToUnicode(entry.substr(0, Shown));
 }
 
 std::string_view KindListModel::Entry(size_t index) const {
-    if (index >= Count()) throw std::out_of_range("no entry of the kind list at this index");
+    if (index >= Count()) NoEntry(static_cast<qsizetype>(index));
     return entries_.At(index);
 }
 
@@ -104,7 +112,7 @@ void KindListBox::SetItemIndex(int index) {
 }
 
 std::string KindListBox::Item(int index) const {
-    if (index < 0) throw std::out_of_range("no entry of the kind list at this index");
+    if (index < 0) NoEntry(index);
     return std::string(model_->Entry(static_cast<size_t>(index)));
 }
 

@@ -44,7 +44,7 @@ public:
     // The selected entry, -1 when none.
     int ItemIndex() const;
     void SetItemIndex(int index);
-    // Throws std::out_of_range for an index that is no entry's.
+    // Throws WarmelioError for an index that is no entry's.
     std::string Item(int index) const;
 
 signals:

@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QToolButton>
+#include <limits>
+#include <type_traits>
 
 namespace wm {
 namespace {
@@ -75,7 +77,30 @@ QToolButton* Button(QWidget* parent, const char* name, const QString& hint, int 
 template <class E> E* Edit(QWidget* parent, const char* name, int x, int y, int w, int h) {
     E* edit = Make<E>(parent, name, x, y, w, h);
     edit->setFont(MainFont(false));
+    if constexpr (std::is_same_v<E, QLineEdit>) {
+        // Qt cuts a text longer than 32,767 characters; a value of a hand-edited
+        // file may be longer and must come back from the field whole.
+        edit->setMaxLength(std::numeric_limits<int>::max());
+    } else {
+        // Tab moves the focus, as in a memo of a desktop form; typed into
+        // the text it would end up in the saved description.
+        edit->setTabChangesFocus(true);
+    }
     return edit;
+}
+
+// The character a key types, as the key-press handlers see it; null for the
+// keys that edit or move the focus rather than type, though on X11 Delete and
+// Tab carry a text.
+QChar TypedCharacter(const QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Delete:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return {};
+    default:
+        return event->text().size() == 1 ? event->text().at(0) : QChar();
+    }
 }
 
 } // namespace
@@ -244,8 +269,8 @@ bool TMainF::eventFilter(QObject* watched, QEvent* event) {
     } else if (event->type() == QEvent::KeyPress) {
         // Key-press handlers see each typed character and may discard it by
         // setting it to zero; keys that type nothing do not reach them.
-        const QString text = static_cast<QKeyEvent*>(event)->text();
-        if (text.size() == 1) {
+        const QChar typed = TypedCharacter(static_cast<QKeyEvent*>(event));
+        if (!typed.isNull()) {
             void (TMainF::*handler)(QChar&) = nullptr;
             if (watched == CzesciLB)
                 handler = &TMainF::CzesciLBKeyPress;
@@ -256,7 +281,7 @@ bool TMainF::eventFilter(QObject* watched, QEvent* event) {
             else if (watched == PojStanIloscE)
                 handler = &TMainF::PojStanIloscEKeyPress;
             if (handler) {
-                QChar key = text.at(0);
+                QChar key = typed;
                 Run([&] { (this->*handler)(key); });
                 if (key.isNull()) return true;
             }

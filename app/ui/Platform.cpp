@@ -13,9 +13,14 @@
 namespace wm {
 namespace {
 
+// Every box of the program is shown here. Its text is shown as the very
+// characters given: texts quote names and values from the stock file, and
+// "<B>" or "<b>" in them would otherwise be taken for markup.
 int ShowBox(QWidget* owner, QMessageBox::Icon icon, const QString& title, const QString& text,
             QMessageBox::StandardButtons buttons) {
-    QMessageBox box(icon, title, text, buttons, owner);
+    QMessageBox box(icon, title, QString(), buttons, owner);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
     box.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
     return box.exec();
 }
@@ -81,7 +86,10 @@ QString ApplicationTitle() {
 }
 
 void ReportUncaught(QWidget* owner, const std::exception& error) {
-    const QString text = QString::fromStdString(StandardErrorText(error.what()));
+    // The program's own errors carry Polish messages; what the libraries
+    // throw is in English and gets the general message.
+    const bool own = dynamic_cast<const WarmelioError*>(&error) != nullptr;
+    const QString text = QString::fromStdString(StandardErrorText(own ? error.what() : ""));
     CurrentPlatform().StandardErrorBox(owner, text);
 }
 

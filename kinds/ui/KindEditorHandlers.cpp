@@ -1,5 +1,6 @@
 #include "app/ui/KindListBox.h"
 #include "app/ui/MainForm.h"
+#include "app/ui/Memo.h"
 #include "kinds/kindeditor.h"
 #include "store/codepage.h"
 #include "store/tagged.h"
@@ -26,7 +27,7 @@ std::optional<TypedKind> ReadTypedKind(TMainF& f) {
         return std::nullopt;
     }
     const EditorValue synonyms = EditorText("Synonimy", f.SynonimyRodzajE->text());
-    const EditorValue description = EditorDescription(f.OpisRodzajM->toPlainText());
+    const EditorValue description = EditorDescription(MemoText(f.OpisRodzajM));
     for (const EditorValue* value : {&name, &synonyms, &description}) {
         if (!value->refusal.isEmpty()) {
             f.ErrorMsg(value->refusal);

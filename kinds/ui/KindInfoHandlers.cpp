@@ -1,5 +1,6 @@
 #include "app/ui/KindListBox.h"
 #include "app/ui/MainForm.h"
+#include "app/ui/Memo.h"
 #include "kinds/kindinfo.h"
 #include "store/codepage.h"
 #include "store/tagged.h"
@@ -10,7 +11,7 @@
 namespace wm {
 namespace {
 
-QString MemoText(const std::vector<std::string>& lines) {
+QString InfoText(const std::vector<std::string>& lines) {
     QStringList text;
     text.reserve(static_cast<qsizetype>(lines.size()));
     for (const auto& line : lines)
@@ -39,16 +40,16 @@ void TMainF::ShowKindInfo() {
     try {
         AppendKindInfo(line, *this, memo);
     } catch (...) {
-        InfoM->setPlainText(MemoText(memo));
+        SetMemoText(InfoM, InfoText(memo));
         throw;
     }
-    InfoM->setPlainText(MemoText(memo));
+    SetMemoText(InfoM, InfoText(memo));
     NazwaRodzajE->setText(ToUnicode(TagValue(line, 'n')));
     SynonimyRodzajE->setText(ToUnicode(TagValue(line, 's')));
     CenaJE->setText(ToUnicode(TagValue(line, 'c')));
     OpisRodzajM->clear();
     // The value followed by one line break: one line, also when it is empty.
-    OpisRodzajM->setPlainText(ToUnicode(TagValue(line, 'o')) + '\n');
+    SetMemoText(OpisRodzajM, ToUnicode(TagValue(line, 'o')) + '\n');
 }
 
 void TMainF::CzesciLBClick() {

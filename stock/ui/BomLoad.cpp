@@ -4,7 +4,8 @@
 #include "stock/bom.h"
 #include "stock/editlist_text.h"
 
-#include <QDir>
+#include "store/stockfile.h"
+
 #include <QFileInfo>
 #include <QPlainTextEdit>
 
@@ -50,11 +51,11 @@ QString Summary(const BomList& bom, const QString& path) {
 void LoadBom(TMainF& form, const QString& path, const QStringList& fileLines) {
     const BomList bom = ReadBom(fileLines);
     if (bom.problem != BomProblem::None) {
-        form.ErrorMsg("Nie można wczytać listy części z pliku „" + QDir::toNativeSeparators(path) +
+        form.ErrorMsg("Nie można wczytać listy części z pliku „" + ShownPath(path) +
                       "”: " + Missing(bom) + ".\nLista edycji nie została zmieniona.");
         return;
     }
-    form.StanIloscM->setPlainText(JoinMemoText(bom.lines));
+    SetMemoText(form.StanIloscM, JoinMemoText(bom.lines));
     form.InfoMsg(Summary(bom, path), "Wczytywanie listy");
 }
 

@@ -1,5 +1,6 @@
 #include "app/ui/KindListBox.h"
 #include "app/ui/MainForm.h"
+#include "app/ui/Memo.h"
 #include "stock/bom.h"
 #include "stock/editlist.h"
 #include "stock/editlist_text.h"
@@ -8,7 +9,6 @@
 #include "store/stockfile.h"
 
 #include <QPlainTextEdit>
-#include <QTextDocument>
 
 namespace wm {
 namespace {
@@ -26,15 +26,6 @@ const QString FoundText = "Analiza listy elementów została zakończona pomysln
 const QList<FileFilter> EditListFilters = {
     {"txt", "*.txt"}, {"Lista części CSV", "*.csv"}, {"Wszystkie pliki", "*"}};
 
-// The memo's text as typed: toPlainText would turn no-break spaces, which a
-// kind's name may hold, into blanks. A line separator breaks the line too.
-QString MemoText(const QPlainTextEdit* memo) {
-    QString text = memo->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, '\n');
-    text.replace(QChar::LineSeparator, '\n');
-    return text;
-}
-
 // The memo's lines for the logic, written back when the work is done, also
 // when an error ends it, so the memo shows every code written so far.
 class MemoLines {
@@ -44,7 +35,7 @@ public:
     ~MemoLines() {
         const QString text = JoinMemoText(DecodeEditLines(lines, typed_));
         // Untouched, the memo keeps its cursor and undo history.
-        if (text != MemoText(memo_)) memo_->setPlainText(text);
+        if (text != MemoText(memo_)) SetMemoText(memo_, text);
     }
     MemoLines(const MemoLines&) = delete;
     MemoLines& operator=(const MemoLines&) = delete;
@@ -131,7 +122,7 @@ void TMainF::StanZPlikuSBClick() {
             return;
         }
     }
-    StanIloscM->setPlainText(JoinMemoText(lines));
+    SetMemoText(StanIloscM, JoinMemoText(lines));
 }
 
 void TMainF::CzesciLBDblClick() {
@@ -140,7 +131,7 @@ void TMainF::CzesciLBDblClick() {
     if (selected < 0 || !EdytujStanyP->isVisibleTo(this)) return;
     QStringList lines = SplitMemoText(MemoText(StanIloscM));
     lines.push_back(ToUnicode("<i|1|i> <n|" + CzesciLB->Item(selected) + "|n>"));
-    StanIloscM->setPlainText(JoinMemoText(lines));
+    SetMemoText(StanIloscM, JoinMemoText(lines));
 }
 
 void TMainF::StanyOknoWyczyscSBClick() {

@@ -14,7 +14,7 @@ bool TMainF::SaveChanges() {
         throw FileError(QString("Nie zapisano pliku \"%1\": nie udało się go wczytać, a zapis "
                                 "zastąpiłby jego nieodczytaną treść. Wczytaj go ponownie, zanim "
                                 "zapiszesz zmiany")
-                            .arg(StockFile)
+                            .arg(ShownPath(StockFile))
                             .toStdString());
     // Another window of this program, a sync tool or a hand edit may have
     // written the file since it was read; their work is not replaced unasked.

@@ -1,6 +1,8 @@
 #include "support/TestFiles.h"
 
 #include "store/codepage.h"
+#include "store/settings.h"
+#include "store/stockfile.h"
 
 #include <QFile>
 #include <stdexcept>
@@ -27,6 +29,16 @@ void WriteLines(const QString& path, const std::vector<std::string>& lines) {
     for (const auto& line : lines)
         text += line + "\r\n";
     WriteBytes(path, text);
+}
+
+void WriteStockWithBoxesOn(const QString& folder, const std::vector<std::string>& kinds) {
+    MainState settings;
+    settings.ShowErrors = settings.AskConfirm = settings.ShowInfo = true;
+    settings.WindowWidth = 680;
+    settings.WindowHeight = 430;
+    std::vector<std::string> lines{BuildSettingsLine(settings)};
+    lines.insert(lines.end(), kinds.begin(), kinds.end());
+    WriteLines(StockFilePath(folder), lines);
 }
 
 std::string Cp(const char* utf8) {

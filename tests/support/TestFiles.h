@@ -9,6 +9,9 @@ std::string ReadBytes(const QString& path);
 void WriteBytes(const QString& path, const std::string& bytes);
 // Writes lines, each followed by CR LF.
 void WriteLines(const QString& path, const std::vector<std::string>& lines);
+// Writes the stock file of the folder: a settings line with every box and
+// question on and the smallest client size, then the kind lines.
+void WriteStockWithBoxesOn(const QString& folder, const std::vector<std::string>& kinds);
 // A Windows-1250 line from UTF-8 text typed in a test.
 std::string Cp(const char* utf8);
 

@@ -1,0 +1,25 @@
+#pragma once
+#include <QString>
+
+class QPlainTextEdit;
+
+namespace wm {
+
+// The longest paragraph a memo lays out as one piece. Qt lays out a paragraph
+// whole whenever it is shown or the memo's width changes, and it wraps a run
+// without break opportunities in time that grows with the square of the run's
+// length; a longer line is therefore kept in pieces of at most this many
+// characters, and the memo lays out only the pieces in view.
+inline constexpr qsizetype MemoPieceLength = 4096;
+
+// Shows the text in the memo. A line longer than MemoPieceLength goes into
+// several paragraphs; the breaks between them are only the memo's and are
+// left out again by MemoText, whatever the user types around them.
+void SetMemoText(QPlainTextEdit* memo, const QString& text);
+
+// The memo's text as typed: lines joined by line feeds (also where the user
+// typed a line or paragraph separator), the memo's own breaks left out, and
+// no-break spaces kept as they are.
+QString MemoText(const QPlainTextEdit* memo);
+
+} // namespace wm

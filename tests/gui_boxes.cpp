@@ -1,0 +1,258 @@
+// The message boxes as Qt shows them: the real platform layer, not the
+// scripted one, each box found as the active modal widget and answered by
+// pressing one of its buttons.
+#include "app/ui/KindListBox.h"
+#include "app/ui/MainForm.h"
+#include "app/ui/Platform.h"
+#include "store/errors.h"
+#include "store/settings.h"
+#include "store/stockfile.h"
+#include "store/tagged.h"
+#include "support/TestFiles.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <algorithm>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <stdexcept>
+
+using namespace wm;
+
+namespace {
+
+#include "support/TableRows.h"
+
+// What a box showed while it was up.
+struct SeenBox {
+    bool found = false;
+    QString text;
+    Qt::TextFormat format = Qt::AutoText;
+    QString title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons;
+};
+
+// Waits for the next modal box, notes what it shows and presses the button
+// whose text (without its shortcut mark) is press; a box without that button
+// is closed all the same, so that no test hangs.
+class BoxAnswerer {
+public:
+    explicit BoxAnswerer(QString press) : press_(std::move(press)) {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Look(); });
+        timer_.start();
+    }
+    const SeenBox& Seen() const { return seen_; }
+    bool Pressed() const { return pressed_; }
+
+private:
+    void Look() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            if (++tries_ > 500) timer_.stop();
+            return;
+        }
+        timer_.stop();
+        seen_.found = true;
+        const auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+        if (label) {
+            seen_.text = label->text();
+            seen_.format = label->textFormat();
+        }
+        seen_.title = box->windowTitle();
+        seen_.icon = box->icon();
+        QAbstractButton* chosen = nullptr;
+        for (QAbstractButton* button : box->buttons()) {
+            seen_.buttons.push_back(button->text().remove('&'));
+            if (seen_.buttons.back() == press_) chosen = button;
+        }
+        seen_.buttons.sort();
+        pressed_ = chosen != nullptr;
+        if (chosen)
+            chosen->click();
+        else
+            box->done(0);
+    }
+
+    QString press_;
+    QTimer timer_;
+    int tries_ = 0;
+    SeenBox seen_;
+    bool pressed_ = false;
+};
+
+// ---- each kind of box, with texts that look like markup ---------------------
+
+struct BoxKind {
+    const char* what;
+    // Shows the box over owner (or standing alone) and gives the answer, if any.
+    std::function<int(QWidget* owner, const QString& text)> show;
+    bool standsAlone;
+    QMessageBox::Icon icon;
+    QString title;
+    QStringList buttons;
+    QString press;
+    int answer;
+};
+
+const QStringList Ok{"OK"};
+const QStringList YesNo{"Nie", "Tak"};
+
+const BoxKind BoxKinds[] = {
+    {"Error",
+     [](QWidget* o, const QString& t) { return CurrentPlatform().ErrorBox(o, t, "Błąd"), 0; },
+     false, QMessageBox::Critical, "Błąd", Ok, "OK", 0},
+    {"Information",
+     [](QWidget* o, const QString& t) {
+         return CurrentPlatform().InfoBox(o, t, "Analiza Zakończona"), 0;
+     },
+     false, QMessageBox::Information, "Analiza Zakończona", Ok, "OK", 0},
+    {"FirstRunStandingAlone",
+     [](QWidget*, const QString& t) {
+         return CurrentPlatform().InfoBox(nullptr, t, "Tworzenie Pliku"), 0;
+     },
+     true, QMessageBox::Information, "Tworzenie Pliku", Ok, "OK", 0},
+    {"QuestionAnsweredYes",
+     [](QWidget* o, const QString& t) { return CurrentPlatform().QuestionBox(o, t, "Usuwanie"); },
+     false, QMessageBox::Question, "Usuwanie", YesNo, "Tak", AnswerYes},
+    {"QuestionAnsweredNo",
+     [](QWidget* o, const QString& t) {
+         return CurrentPlatform().QuestionBox(o, t, "Modyfikacja");
+     },
+     false, QMessageBox::Question, "Modyfikacja", YesNo, "Nie", AnswerNo},
+    {"StandardError",
+     [](QWidget* o, const QString& t) { return CurrentPlatform().StandardErrorBox(o, t), 0; },
+     false, QMessageBox::Critical, "", Ok, "OK", 0},
+};
+
+struct BoxText {
+    const char* what;
+    QString text;
+};
+
+const BoxText BoxTexts[] = {
+    {"ShortageCode", "Niektórych elementów nie ma w magazynie w żądanej ilosci, zostały one "
+                     "oznaczone kodem <B>"},
+    {"NameWithBoldMarkup", "Czy napewno chcesz usunac element o nazwie: Dioda <b>zenera</b>"},
+    {"Ampersand", "Nie ma takiej ilosci elementu: R & C"},
+    {"NameWithATagOpening", "Czy napewno chcesz zmodyfikowac element o nazwie: Dioda <i|x"},
+};
+
+class RealBoxTest : public ::testing::TestWithParam<std::tuple<BoxKind, BoxText>> {};
+
+TEST_P(RealBoxTest, ShowsTheVeryCharactersAndAnswersByItsButtons) {
+    const auto& [kind, text] = GetParam();
+    QWidget owner;
+    owner.show();
+    BoxAnswerer answerer(kind.press);
+    const int answer = kind.show(kind.standsAlone ? nullptr : &owner, text.text);
+    const SeenBox& seen = answerer.Seen();
+    ASSERT_TRUE(seen.found) << "no modal box came up";
+    EXPECT_EQ(seen.text, text.text);
+    EXPECT_EQ(seen.format, Qt::PlainText) << "markup in the text would be drawn, not shown";
+    EXPECT_EQ(seen.title, kind.title.isEmpty() ? ApplicationTitle() : kind.title);
+    EXPECT_EQ(seen.icon, kind.icon);
+    EXPECT_EQ(seen.buttons, kind.buttons);
+    EXPECT_TRUE(answerer.Pressed());
+    EXPECT_EQ(answer, kind.answer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Platform, RealBoxTest,
+                         ::testing::Combine(::testing::ValuesIn(BoxKinds),
+                                            ::testing::ValuesIn(BoxTexts)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).what) + "_" +
+                                    std::get<1>(info.param).what;
+                         });
+
+// An error without a message of its own, or with the English text of a
+// library, gets the general Polish message in the standard box.
+TEST(RealBoxTest, UncaughtErrorWithoutAPolishMessage) {
+    for (const std::exception& error :
+         {static_cast<const std::exception&>(WarmelioError("")),
+          static_cast<const std::exception&>(std::out_of_range("vector::_M_range_check"))}) {
+        BoxAnswerer answerer("OK");
+        ReportUncaught(nullptr, error);
+        EXPECT_EQ(answerer.Seen().text, QString::fromUtf8("Wystąpił nieoczekiwany błąd programu."));
+    }
+}
+
+// ---- the boxes of the real window --------------------------------------------
+
+const std::string Zener = KindLine("Dioda <b>zenera</b>", "1", "0", "", "", "0,2");
+
+// The main window on a stock whose one kind is named with markup; every box
+// and question on.
+class WindowBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::WriteStockWithBoxesOn(dir.path(), {Zener});
+        mainF = std::make_unique<TMainF>(lines, dir.path());
+        mainF->ShowCentred();
+        mainF->CzesciLB->SetItemIndex(0);
+        mainF->CzesciLBClick();
+    }
+    QTemporaryDir dir;
+    LineList lines;
+    std::unique_ptr<TMainF> mainF;
+};
+
+TEST_F(WindowBoxTest, ShortageBoxAfterAnAnalysisEndsInTheCode) {
+    mainF->EdytujStanySB->click();
+    mainF->StanIloscM->setPlainText("<i|5|i> <n|Dioda <b>zenera</b>|n>");
+    BoxAnswerer answerer("OK");
+    mainF->StanAnalizujListeSB->click();
+    ASSERT_TRUE(answerer.Seen().found);
+    EXPECT_EQ(answerer.Seen().title, QString::fromUtf8("Analiza Zakończona"));
+    EXPECT_TRUE(answerer.Seen().text.endsWith("oznaczone kodem <B>"))
+        << answerer.Seen().text.toStdString();
+    EXPECT_EQ(answerer.Seen().format, Qt::PlainText);
+}
+
+struct NamedBox {
+    const char* what;
+    std::function<void(TMainF&)> act;
+    QString title;
+    QString text;
+    QString press;
+};
+
+class WindowNamedBoxTest : public WindowBoxTest, public ::testing::WithParamInterface<NamedBox> {};
+
+TEST_P(WindowNamedBoxTest, ShowsTheNameLiterally) {
+    const NamedBox& b = GetParam();
+    BoxAnswerer answerer(b.press);
+    b.act(*mainF);
+    ASSERT_TRUE(answerer.Seen().found);
+    EXPECT_EQ(answerer.Seen().title, b.title);
+    EXPECT_EQ(answerer.Seen().text, b.text);
+    EXPECT_EQ(answerer.Seen().format, Qt::PlainText);
+    EXPECT_EQ(lines[0], Zener) << "the answer kept the kind as it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Window, WindowNamedBoxTest,
+    ::testing::Values(
+        NamedBox{"Delete", [](TMainF& f) { f.UsunRodzajSB->click(); }, "Usuwanie",
+                 "Czy napewno chcesz usunac element o nazwie: Dioda <b>zenera</b>", "Nie"},
+        NamedBox{"Modify", [](TMainF& f) { f.EdytujRodzajSB->click(); }, "Modyfikacja",
+                 "Czy napewno chcesz zmodyfikowac element o nazwie: Dioda <b>zenera</b>", "Nie"},
+        NamedBox{"Shortage",
+                 [](TMainF& f) {
+                     f.PojStanIloscE->setText("5");
+                     f.PojStanZabierzSB->click();
+                 },
+                 QString::fromUtf8("Brak elementów"),
+                 "Nie ma takiej ilosci elementu: Dioda <b>zenera</b>", "OK"}),
+    ByWhat);
+
+} // namespace

@@ -1,0 +1,228 @@
+// What the user types into the real fields and memos of the main window:
+// real key events through QTest, the focus as the shown window moves it, and
+// values longer than Qt's default limit of a line edit.
+#include "app/ui/KindListBox.h"
+#include "app/ui/MainForm.h"
+#include "store/errors.h"
+#include "store/settings.h"
+#include "store/stockfile.h"
+#include "store/tagged.h"
+#include "support/ScriptedPlatform.h"
+#include "support/TestFiles.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace wm;
+using wm::test::ScriptedPlatform;
+
+namespace {
+
+#include "support/TableRows.h"
+
+const std::string Resistor = KindLine("Rezystor 1k", "5", "2", "opornik", "opis ", "0,03");
+
+// The main window shown and active on a stock of one kind, selected.
+class FieldsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::WriteStockWithBoxesOn(dir.path(), {Resistor});
+        mainF = std::make_unique<TMainF>(lines, dir.path());
+        mainF->ShowCentred();
+        QApplication::setActiveWindow(mainF.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(mainF.get()));
+        mainF->CzesciLB->SetItemIndex(0);
+        mainF->CzesciLBClick();
+    }
+    static std::string FocusName() {
+        const QWidget* focus = QApplication::focusWidget();
+        return focus ? focus->objectName().toStdString() : "none";
+    }
+    // Gives the widget the focus as a click would.
+    void Focus(QWidget* widget) {
+        widget->setFocus(Qt::MouseFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), widget);
+    }
+
+    QTemporaryDir dir;
+    ScriptedPlatform platform;
+    LineList lines;
+    std::unique_ptr<TMainF> mainF;
+};
+
+// ---- the two filtered fields -----------------------------------------------
+
+// A control of the window with where Tab and Shift+Tab take the focus from
+// it, by the window's tab order.
+struct TabStop {
+    const char* what;
+    // Opens the control's panel and gives the control.
+    std::function<QWidget*(TMainF&)> open;
+    std::function<QWidget*(TMainF&)> next, previous;
+};
+
+// The editor's order: name, synonyms, description, price; after the price
+// the focus goes round to the kind list.
+const TabStop Price{"Price",
+                    [](TMainF& f) -> QWidget* {
+                        f.PokazRodzajeSB->click();
+                        return f.CenaJE;
+                    },
+                    [](TMainF& f) -> QWidget* { return f.CzesciLB; },
+                    [](TMainF& f) -> QWidget* { return f.OpisRodzajM; }};
+// The panel's only field, between the search bar and the details.
+const TabStop Quantity{"Quantity",
+                       [](TMainF& f) -> QWidget* {
+                           f.EdytujPojStanSB->click();
+                           return f.PojStanIloscE;
+                       },
+                       [](TMainF& f) -> QWidget* { return f.CzesciLB; },
+                       [](TMainF& f) -> QWidget* { return f.InfoM; }};
+const TabStop KindDescription{"KindDescription",
+                              [](TMainF& f) -> QWidget* {
+                                  f.PokazRodzajeSB->click();
+                                  return f.OpisRodzajM;
+                              },
+                              [](TMainF& f) -> QWidget* { return f.CenaJE; },
+                              [](TMainF& f) -> QWidget* { return f.SynonimyRodzajE; }};
+// The list and the memo are the only controls that take the focus while the
+// edit list is open.
+const TabStop EditList{"EditList",
+                       [](TMainF& f) -> QWidget* {
+                           f.EdytujStanySB->click();
+                           return f.StanIloscM;
+                       },
+                       [](TMainF& f) -> QWidget* { return f.CzesciLB; },
+                       [](TMainF& f) -> QWidget* { return f.CzesciLB; }};
+
+// ---- the two filtered fields -----------------------------------------------
+
+class FilteredFieldTest : public FieldsTest, public ::testing::WithParamInterface<TabStop> {};
+
+TEST_P(FilteredFieldTest, DeleteDeletesAndEditingKeysWork) {
+    auto* field = static_cast<QLineEdit*>(GetParam().open(*mainF));
+    Focus(field);
+    field->setText("123");
+    field->setCursorPosition(1);
+    // Delete as X11 delivers it, with a text of its own.
+    QTest::sendKeyEvent(QTest::Click, field, Qt::Key_Delete, QString(QChar(0x7f)), Qt::NoModifier);
+    EXPECT_EQ(field->text(), "13");
+    QTest::keyClick(field, Qt::Key_Home);
+    QTest::keyClicks(field, "9");
+    EXPECT_EQ(field->text(), "913");
+    QTest::keyClick(field, Qt::Key_End);
+    QTest::keyClick(field, Qt::Key_Left);
+    QTest::keyClicks(field, "4");
+    EXPECT_EQ(field->text(), "9143");
+    QTest::keyClick(field, Qt::Key_Right);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    EXPECT_EQ(field->text(), "914");
+    // Letters, blanks and Enter are still discarded.
+    QTest::keyClicks(field, "a -");
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(field->text(), "914");
+}
+
+TEST_P(FilteredFieldTest, ClipboardShortcutsStayDiscarded) {
+    auto* field = static_cast<QLineEdit*>(GetParam().open(*mainF));
+    Focus(field);
+    QApplication::clipboard()->setText("777");
+    field->setText("12");
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), "12");
+    EXPECT_EQ(QApplication::clipboard()->text(), "777");
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, FilteredFieldTest, ::testing::Values(Price, Quantity), ByWhat);
+
+// ---- Tab in the filtered fields and the memos --------------------------------
+
+QString TextOf(const QWidget* control) {
+    if (const auto* memo = qobject_cast<const QPlainTextEdit*>(control)) return memo->toPlainText();
+    return static_cast<const QLineEdit*>(control)->text();
+}
+
+class TabTest : public FieldsTest, public ::testing::WithParamInterface<TabStop> {};
+
+TEST_P(TabTest, TabAndShiftTabMoveTheFocusAndLeaveTheText) {
+    QWidget* control = GetParam().open(*mainF);
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) {
+        memo->setPlainText("linia 1\nlinia 2");
+        memo->moveCursor(QTextCursor::End);
+    } else {
+        static_cast<QLineEdit*>(control)->setText("12");
+    }
+    const QString text = TextOf(control);
+    Focus(control);
+    QTest::keyClick(control, Qt::Key_Tab);
+    EXPECT_EQ(FocusName(), GetParam().next(*mainF)->objectName().toStdString());
+    Focus(control);
+    QTest::keyClick(control, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(FocusName(), GetParam().previous(*mainF)->objectName().toStdString());
+    EXPECT_EQ(TextOf(control), text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, TabTest,
+                         ::testing::Values(Price, Quantity, KindDescription, EditList), ByWhat);
+
+// A description typed with Tab between its words is saved without one.
+TEST_F(FieldsTest, DescriptionTypedWithTabsHasNone) {
+    mainF->PokazRodzajeSB->click();
+    mainF->OpisRodzajM->clear();
+    Focus(mainF->OpisRodzajM);
+    QTest::keyClicks(mainF->OpisRodzajM, "ab");
+    QTest::keyClick(mainF->OpisRodzajM, Qt::Key_Tab);
+    Focus(mainF->OpisRodzajM);
+    QTest::keyClicks(mainF->OpisRodzajM, "cd");
+    platform.AnswerNext(true);
+    mainF->EdytujRodzajSB->click();
+    EXPECT_EQ(TagValue(lines[0], 'o'), "abcd ");
+}
+
+// ---- values longer than a line edit's default limit --------------------------
+
+TEST_F(FieldsTest, NameOfFortyThousandCharactersSurvivesAChangeOfPrice) {
+    std::string name;
+    for (int i = 0; name.size() < 40000; ++i)
+        name += "Dioda " + std::to_string(i) + " \xB3\xB9 ";
+    name.resize(40000);
+    name.back() = 'x';
+    const std::string synonyms(33000, 's');
+    lines.replace(0, KindLine(name, "5", "2", synonyms, "opis ", "0,03"));
+    mainF->RefreshKindList();
+    mainF->CzesciLB->SetItemIndex(0);
+    mainF->CzesciLBClick();
+    mainF->PokazRodzajeSB->click();
+    Focus(mainF->CenaJE);
+    mainF->CenaJE->selectAll();
+    QTest::keyClicks(mainF->CenaJE, "1,5");
+    platform.AnswerNext(true);
+    mainF->EdytujRodzajSB->click();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(TagValue(lines[0], 'n') == name) << "the name came back cut or changed";
+    EXPECT_TRUE(TagValue(lines[0], 's') == synonyms) << "the synonyms came back cut or changed";
+    EXPECT_EQ(TagValue(lines[0], 'c'), "1,5");
+}
+
+// ---- no English text from the kind list ----------------------------------------
+
+TEST_F(FieldsTest, KindListAskedForAnEntryItDoesNotHaveAnswersInPolish) {
+    Guarded(mainF.get(), [&] { mainF->CzesciLB->Item(mainF->CzesciLB->Count()); });
+    Guarded(mainF.get(), [&] { mainF->CzesciLB->Item(-1); });
+    ASSERT_EQ(platform.boxes.size(), 2u);
+    for (const auto& box : platform.boxes)
+        EXPECT_TRUE(box.text.startsWith(QString::fromUtf8("Lista elementów nie ma pozycji")))
+            << box.text.toStdString();
+}
+
+} // namespace

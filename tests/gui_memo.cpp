@@ -1,0 +1,162 @@
+// Long lines in the memos: kept in pieces the memo lays out on demand, while
+// the text the program reads back is exactly the text it put in and what the
+// user typed, real keys included.
+#include "app/ui/KindListBox.h"
+#include "app/ui/MainForm.h"
+#include "app/ui/Memo.h"
+#include "store/settings.h"
+#include "store/stockfile.h"
+#include "store/tagged.h"
+#include "support/ScriptedPlatform.h"
+#include "support/TestFiles.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace wm;
+
+namespace {
+
+#include "support/TableRows.h"
+
+QString Unbroken(qsizetype n, QChar c = 'x') {
+    return QString(n, c);
+}
+
+QString Words(qsizetype n) {
+    QString text;
+    while (text.size() < n)
+        text += QString::fromUtf8("słowo ");
+    return text.left(n);
+}
+
+struct MemoRow {
+    const char* what;
+    QString text;
+};
+
+const MemoRow MemoRows[] = {
+    {"ShortLines", "a\nb\n"},
+    {"UnbrokenRun", Unbroken(20000) + "\n"},
+    {"WordsOverManyPieces", Words(30000)},
+    {"SurrogatePairAtAPieceEnd",
+     Unbroken(MemoPieceLength - 1) + QString::fromUtf8("😀") + Unbroken(5000, 'y')},
+    {"LongLineBetweenShortOnes", "a\n" + Unbroken(10000, 'z') + "\n\nb"},
+    {"NoBreakSpacesAndTabs", QString(QChar(0xA0)) + Unbroken(9000) + "\t" + QChar(0xA0)},
+    {"Empty", ""},
+};
+
+class MemoTextTest : public ::testing::TestWithParam<MemoRow> {};
+
+TEST_P(MemoTextTest, ReadsBackWhatWasPutInAndLaysOutNoLongParagraph) {
+    QPlainTextEdit memo;
+    memo.resize(300, 200);
+    memo.show();
+    SetMemoText(&memo, GetParam().text);
+    EXPECT_TRUE(MemoText(&memo) == GetParam().text);
+    for (QTextBlock b = memo.document()->begin(); b.isValid(); b = b.next())
+        EXPECT_LE(b.length() - 1, MemoPieceLength) << "paragraph " << b.blockNumber();
+}
+
+INSTANTIATE_TEST_SUITE_P(Memo, MemoTextTest, ::testing::ValuesIn(MemoRows), ByWhat);
+
+// One line of three pieces, with the cursor put at the start of the second.
+class MemoEditTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        memo.resize(300, 200);
+        memo.show();
+        SetMemoText(&memo, line);
+        ASSERT_EQ(memo.document()->blockCount(), 3);
+        cut = memo.document()->findBlockByNumber(1).position();
+        ASSERT_EQ(cut, MemoPieceLength + 1) << "one break between the pieces";
+        memo.setFocus();
+        AtSecondPiece();
+    }
+    void AtSecondPiece() {
+        QTextCursor cursor(memo.document()->findBlockByNumber(1));
+        memo.setTextCursor(cursor);
+    }
+    // The line with text put in at the place of the first break.
+    QString With(const QString& typed) const {
+        return line.left(MemoPieceLength) + typed + line.mid(MemoPieceLength);
+    }
+
+    const QString line =
+        Unbroken(MemoPieceLength, 'a') + Unbroken(MemoPieceLength, 'b') + Unbroken(100, 'c');
+    QPlainTextEdit memo;
+    int cut = 0;
+};
+
+TEST_F(MemoEditTest, TypingAtABreakPutsTheTextInItsPlace) {
+    QTest::keyClicks(&memo, "12");
+    EXPECT_TRUE(MemoText(&memo) == With("12"));
+    // At the end of the first piece, before the break.
+    memo.moveCursor(QTextCursor::StartOfBlock);
+    memo.moveCursor(QTextCursor::PreviousCharacter);
+    QTest::keyClicks(&memo, "0");
+    EXPECT_TRUE(MemoText(&memo) == With("012"));
+}
+
+TEST_F(MemoEditTest, EnterAtABreakIsTheUsersLineBreak) {
+    QTest::keyClick(&memo, Qt::Key_Return);
+    EXPECT_TRUE(MemoText(&memo) == With("\n"));
+    memo.moveCursor(QTextCursor::PreviousBlock);
+    memo.moveCursor(QTextCursor::PreviousCharacter);
+    memo.moveCursor(QTextCursor::EndOfBlock);
+    QTest::keyClick(&memo, Qt::Key_Return);
+    EXPECT_TRUE(MemoText(&memo) == With("\n\n"));
+}
+
+TEST_F(MemoEditTest, DeletingTheMemosBreakLeavesTheTextAsItWas) {
+    QTest::keyClick(&memo, Qt::Key_Backspace);
+    EXPECT_TRUE(MemoText(&memo) == line);
+    QTest::keyClick(&memo, Qt::Key_Backspace);
+    EXPECT_TRUE(MemoText(&memo) == line.left(MemoPieceLength - 1) + line.mid(MemoPieceLength));
+    // A selection across the second break, deleted, joins what is left.
+    const int second = memo.document()->findBlockByNumber(1).position();
+    QTextCursor across(memo.document());
+    across.setPosition(second - 3);
+    across.setPosition(second + 2, QTextCursor::KeepAnchor);
+    memo.setTextCursor(across);
+    QTest::keyClick(&memo, Qt::Key_Delete);
+    EXPECT_EQ(MemoText(&memo).size(), line.size() - 1 - 4);
+    EXPECT_FALSE(MemoText(&memo).contains('\n'));
+}
+
+// ---- through the window --------------------------------------------------------
+
+TEST(MemoWindowTest, LongDescriptionSurvivesAChangeOfPrice) {
+    QTemporaryDir dir;
+    test::ScriptedPlatform platform;
+    MainState settings;
+    settings.AskConfirm = false;
+    std::string description;
+    while (description.size() < 20000)
+        description += std::string(5000, 'd') + " zwyk\xB3y opis ";
+    test::WriteLines(
+        StockFilePath(dir.path()),
+        {BuildSettingsLine(settings), KindLine("Opornik", "5", "1", "", description, "0,5")});
+    LineList lines;
+    TMainF mainF(lines, dir.path());
+    mainF.ShowCentred();
+    mainF.PokazRodzajeSB->click();
+    QCoreApplication::processEvents();
+    EXPECT_GT(mainF.OpisRodzajM->document()->blockCount(), 2) << "shown in pieces";
+    EXPECT_GT(mainF.InfoM->document()->blockCount(), 8);
+    mainF.CenaJE->setText("2");
+    mainF.EdytujRodzajSB->click();
+    ASSERT_EQ(lines.size(), 1u);
+    // The memo holds the description as its one line, which the editor stores
+    // with a blank after it.
+    EXPECT_TRUE(TagValue(lines[0], 'o') == description + " ");
+    EXPECT_EQ(TagValue(lines[0], 'c'), "2");
+}
+
+} // namespace
