@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -106,12 +107,14 @@ qsizetype PieceEnd(const QString& text, qsizetype from, qsizetype lineEnd) {
 // document again costs more than the fill itself. The memo gets a fresh,
 // empty document with the same settings instead.
 void RenewDocument(QPlainTextEdit* memo) {
-    QTextDocument* old = memo->document();
+    // The memo's own document is deleted by the memo when replaced.
+    const QPointer<QTextDocument> old = memo->document();
     old->clear();
     QTextDocument* fresh = old->clone(memo);
     fresh->setDocumentLayout(new QPlainTextDocumentLayout(fresh));
     memo->setDocument(fresh);
-    if (old->parent() == memo || (old->parent() && old->parent()->parent() == memo)) delete old;
+    if (old && (old->parent() == memo || (old->parent() && old->parent()->parent() == memo)))
+        delete old;
 }
 
 } // namespace
