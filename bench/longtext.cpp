@@ -107,11 +107,15 @@ void Select(benchmark::State& state, const LongCase& c) {
     }
 }
 
-// Opening the kind editor on the kind with the description.
+// Opening the kind editor on the kind with the description, just selected:
+// the editor's memo receives a long text only when it is shown.
 void OpenEditor(benchmark::State& state, const LongCase& c) {
     const LongStock stock(c);
     Shown shown(stock.Dir());
     for (auto _ : state) {
+        shown.Select(1);
+        shown.Select(0);
+        Repaint();
         state.SetIterationTime(Timed([&] { shown.form->PokazRodzajeSB->click(); }));
         const bool wrong = !shown.form->OpisRodzajM->isVisible();
         shown.form->StanyOKClick();

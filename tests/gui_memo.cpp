@@ -130,6 +130,48 @@ TEST_F(MemoEditTest, DeletingTheMemosBreakLeavesTheTextAsItWas) {
     EXPECT_FALSE(MemoText(&memo).contains('\n'));
 }
 
+// A hidden memo given a long text: what reads it, shows it or changes it
+// first decides what it holds.
+struct DeferredRow {
+    const char* what;
+    void (*change)(QPlainTextEdit&);
+    QString expected;
+};
+
+const DeferredRow DeferredRows[] = {
+    {"NothingElseKeepsTheText", [](QPlainTextEdit&) {}, Unbroken(10000) + "\n"},
+    {"ClearEmptiesIt", [](QPlainTextEdit& m) { m.clear(); }, ""},
+    {"SetPlainTextReplacesIt", [](QPlainTextEdit& m) { m.setPlainText("abc"); }, "abc"},
+    {"ShortTextReplacesIt", [](QPlainTextEdit& m) { SetMemoText(&m, "k\n"); }, "k\n"},
+    {"LongTextReplacesIt", [](QPlainTextEdit& m) { SetMemoText(&m, Words(9000)); }, Words(9000)},
+};
+
+class MemoDeferredTest : public ::testing::TestWithParam<DeferredRow> {};
+
+TEST_P(MemoDeferredTest, ReadOrShownTheMemoHoldsTheLastText) {
+    for (const bool showFirst : {false, true}) {
+        SCOPED_TRACE(showFirst ? "shown, then read" : "read, then shown");
+        QWidget panel;
+        panel.resize(300, 200);
+        QPlainTextEdit memo(&panel);
+        memo.resize(300, 200);
+        SetMemoText(&memo, Unbroken(9000, 'o'));
+        SetMemoTextWhenShown(&memo, Unbroken(10000) + "\n");
+        GetParam().change(memo);
+        if (showFirst) panel.show();
+        EXPECT_TRUE(MemoText(&memo) == GetParam().expected);
+        panel.show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(MemoText(&memo) == GetParam().expected);
+        // What the memo shows is the text, in pieces.
+        QString shown = memo.document()->toPlainText();
+        shown.remove('\n');
+        EXPECT_TRUE(shown == QString(GetParam().expected).remove('\n'));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Memo, MemoDeferredTest, ::testing::ValuesIn(DeferredRows), ByWhat);
+
 // ---- through the window --------------------------------------------------------
 
 TEST(MemoWindowTest, LongDescriptionSurvivesAChangeOfPrice) {
@@ -157,6 +199,42 @@ TEST(MemoWindowTest, LongDescriptionSurvivesAChangeOfPrice) {
     // with a blank after it.
     EXPECT_TRUE(TagValue(lines[0], 'o') == description + " ");
     EXPECT_EQ(TagValue(lines[0], 'c'), "2");
+}
+
+// The editor's memo of a kind just selected is read, saved and cleared right
+// as if it had been shown, and shows the text when opened.
+TEST(MemoWindowTest, EditorNeverOpenedHoldsTheSelectedDescription) {
+    QTemporaryDir dir;
+    test::ScriptedPlatform platform;
+    MainState settings;
+    settings.AskConfirm = false;
+    const std::string description(20000, 'u');
+    test::WriteLines(StockFilePath(dir.path()),
+                     {BuildSettingsLine(settings),
+                      KindLine("A opis", "5", "1", "", description, "0,5"),
+                      KindLine("B krotki", "1", "0", "", "b", "1")});
+    LineList lines;
+    TMainF mainF(lines, dir.path());
+    mainF.ShowCentred();
+    mainF.CzesciLB->SetItemIndex(1);
+    mainF.CzesciLBClick();
+    mainF.CzesciLB->SetItemIndex(0);
+    mainF.CzesciLBClick();
+    ASSERT_FALSE(mainF.OpisRodzajM->isVisible());
+    EXPECT_TRUE(MemoText(mainF.OpisRodzajM) == QString::fromStdString(description) + "\n");
+    mainF.CenaJE->setText("2");
+    mainF.EdytujRodzajSB->click();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(TagValue(lines[0], 'o') == description + " ");
+    EXPECT_EQ(TagValue(lines[0], 'c'), "2");
+    // Selected again, cleared unseen, then opened: nothing comes back.
+    mainF.WyczyscPolaRadzajeSB->click();
+    mainF.PokazRodzajeSB->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(mainF.OpisRodzajM->toPlainText().isEmpty());
+    mainF.CzesciLB->SetItemIndex(0);
+    mainF.CzesciLBClick();
+    EXPECT_GT(mainF.OpisRodzajM->document()->blockCount(), 2) << "shown in pieces at once";
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 #include "app/ui/Memo.h"
 
+#include <QEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace wm {
@@ -17,10 +20,29 @@ namespace {
 // it, brings them together for good.
 class MemoBreaks : public QObject {
 public:
-    explicit MemoBreaks(QPlainTextEdit* memo) : QObject(memo) { setObjectName(Name); }
+    explicit MemoBreaks(QPlainTextEdit* memo) : QObject(memo), memo_(memo) {
+        setObjectName(Name);
+        memo->installEventFilter(this);
+        // Whatever else changes the text replaces a text still waiting.
+        connect(memo, &QPlainTextEdit::textChanged, this, [this] { pending_.reset(); });
+    }
     static constexpr const char* Name = "MemoBreaks";
 
+    // A text kept back from a hidden memo until it is shown or read.
+    void Defer(const QString& text) { pending_ = text; }
+    void FillDeferred() {
+        if (!pending_) return;
+        const QString text = std::move(*pending_);
+        pending_.reset();
+        SetMemoText(memo_, text);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show) FillDeferred();
+        return false;
+    }
+
     void Clear() { breaks_.clear(); }
+    bool Empty() const { return breaks_.empty(); }
 
     void Add(QTextDocument* document, int position) {
         QTextCursor before(document);
@@ -43,6 +65,8 @@ public:
     }
 
 private:
+    QPlainTextEdit* memo_;
+    std::optional<QString> pending_;
     std::vector<std::pair<QTextCursor, QTextCursor>> breaks_;
 };
 
@@ -50,6 +74,21 @@ MemoBreaks* BreaksOf(const QPlainTextEdit* memo) {
     // Without a meta-object of its own it is found by name.
     return dynamic_cast<MemoBreaks*>(
         memo->findChild<QObject*>(MemoBreaks::Name, Qt::FindDirectChildrenOnly));
+}
+
+MemoBreaks* MakeBreaks(QPlainTextEdit* memo) {
+    MemoBreaks* breaks = BreaksOf(memo);
+    return breaks ? breaks : new MemoBreaks(memo);
+}
+
+bool HasLongLine(const QString& text) {
+    for (qsizetype start = 0; start <= text.size();) {
+        qsizetype end = text.indexOf('\n', start);
+        if (end < 0) end = text.size();
+        if (end - start > MemoPieceLength) return true;
+        start = end + 1;
+    }
+    return false;
 }
 
 // Where a piece of a long line ends: after the last blank of its last
@@ -63,21 +102,31 @@ qsizetype PieceEnd(const QString& text, qsizetype from, qsizetype lineEnd) {
     return text.at(limit - 1).isHighSurrogate() ? limit - 1 : limit;
 }
 
+// A document keeps the room it once needed for its cursors, and walks all of
+// it at every insertion: after the breaks of a long text, filling the same
+// document again costs more than the fill itself. The memo gets a fresh,
+// empty document with the same settings instead.
+void RenewDocument(QPlainTextEdit* memo) {
+    // The memo's own document is deleted by the memo when replaced.
+    const QPointer<QTextDocument> old = memo->document();
+    old->clear();
+    QTextDocument* fresh = old->clone(memo);
+    fresh->setDocumentLayout(new QPlainTextDocumentLayout(fresh));
+    memo->setDocument(fresh);
+    if (old && (old->parent() == memo || (old->parent() && old->parent()->parent() == memo)))
+        delete old;
+}
+
 } // namespace
 
 void SetMemoText(QPlainTextEdit* memo, const QString& text) {
-    MemoBreaks* breaks = BreaksOf(memo);
-    if (!breaks) breaks = new MemoBreaks(memo);
-    breaks->Clear();
-    // Short lines, the usual case, go in as they are.
-    bool longLine = false;
-    for (qsizetype start = 0; start <= text.size() && !longLine;) {
-        qsizetype end = text.indexOf('\n', start);
-        if (end < 0) end = text.size();
-        longLine = end - start > MemoPieceLength;
-        start = end + 1;
+    MemoBreaks* breaks = MakeBreaks(memo);
+    if (!breaks->Empty()) {
+        breaks->Clear();
+        RenewDocument(memo);
     }
-    if (!longLine) {
+    // Short lines, the usual case, go in as they are.
+    if (!HasLongLine(text)) {
         memo->setPlainText(text);
         return;
     }
@@ -108,7 +157,18 @@ void SetMemoText(QPlainTextEdit* memo, const QString& text) {
     editing.endEditBlock();
 }
 
+void SetMemoTextWhenShown(QPlainTextEdit* memo, const QString& text) {
+    if (memo->isVisible() || !HasLongLine(text)) {
+        SetMemoText(memo, text);
+        return;
+    }
+    SetMemoText(memo, QString());
+    MakeBreaks(memo)->Defer(text);
+}
+
 QString MemoText(const QPlainTextEdit* memo) {
+    // Read as it will be shown: the text held back goes in first.
+    if (MemoBreaks* waiting = BreaksOf(memo)) waiting->FillDeferred();
     const MemoBreaks* breaks = BreaksOf(memo);
     QString text = memo->document()->toRawText();
     if (breaks) {

@@ -17,6 +17,11 @@ inline constexpr qsizetype MemoPieceLength = 4096;
 // left out again by MemoText, whatever the user types around them.
 void SetMemoText(QPlainTextEdit* memo, const QString& text);
 
+// The same for a memo the user may not open: while it is hidden, a text with
+// a long line goes in only when the memo is shown or MemoText reads it, and
+// whatever else changes the memo's text first replaces it.
+void SetMemoTextWhenShown(QPlainTextEdit* memo, const QString& text);
+
 // The memo's text as typed: lines joined by line feeds (also where the user
 // typed a line or paragraph separator), the memo's own breaks left out, and
 // no-break spaces kept as they are.

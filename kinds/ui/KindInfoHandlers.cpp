@@ -11,12 +11,21 @@
 namespace wm {
 namespace {
 
-QString InfoText(const std::vector<std::string>& lines) {
-    QStringList text;
-    text.reserve(static_cast<qsizetype>(lines.size()));
+// The details joined by line feeds. The description is decoded once for both
+// memos: a line that holds its bytes takes the decoded text. Each byte of
+// the code page is one character, which sizes the text in advance.
+QString InfoText(const std::vector<std::string>& lines, std::string_view description,
+                 const QString& decoded) {
+    qsizetype size = 0;
     for (const auto& line : lines)
-        text.push_back(ToUnicode(line));
-    return text.join('\n');
+        size += static_cast<qsizetype>(line.size()) + 1;
+    QString text;
+    text.reserve(size);
+    for (const auto& line : lines) {
+        if (&line != &lines.front()) text += '\n';
+        text += line == description ? decoded : ToUnicode(line);
+    }
+    return text;
 }
 
 } // namespace
@@ -36,20 +45,22 @@ void TMainF::ShowKindInfo() {
     const std::optional<SelectedKind> selected = FindSelectedKind();
     if (!selected) return;
     const std::string line = StockLines[selected->index];
+    const std::string_view description = TagValue(line, 'o');
+    const QString decoded = ToUnicode(description);
     std::vector<std::string> memo;
     try {
         AppendKindInfo(line, *this, memo);
     } catch (...) {
-        SetMemoText(InfoM, InfoText(memo));
+        SetMemoText(InfoM, InfoText(memo, description, decoded));
         throw;
     }
-    SetMemoText(InfoM, InfoText(memo));
+    SetMemoText(InfoM, InfoText(memo, description, decoded));
     NazwaRodzajE->setText(ToUnicode(TagValue(line, 'n')));
     SynonimyRodzajE->setText(ToUnicode(TagValue(line, 's')));
     CenaJE->setText(ToUnicode(TagValue(line, 'c')));
     OpisRodzajM->clear();
     // The value followed by one line break: one line, also when it is empty.
-    SetMemoText(OpisRodzajM, ToUnicode(TagValue(line, 'o')) + '\n');
+    SetMemoTextWhenShown(OpisRodzajM, decoded + '\n');
 }
 
 void TMainF::CzesciLBClick() {
