@@ -39,10 +39,15 @@ xdotool windowmove "$second" 344 338
 
 # The first instance, made larger, saves: its size goes into the file.
 xdotool windowsize "$first" 700 450
-sleep 0.5
+# A busy machine may take its time to lay the window out anew.
+for _ in $(seq 200); do
+  xdotool getwindowgeometry "$first" | grep -q "Geometry: 700x450" && break
+  sleep 0.1
+done
 xdotool getwindowgeometry "$first" | grep -q "Geometry: 700x450" || fail "first window not resized"
+sleep 0.5
 click_button "$first" 700 450 81
-for _ in $(seq 50); do
+for _ in $(seq 200); do
   grep -q '<x|700|x><y|450|y>' "$STOCK" && break
   sleep 0.1
 done
@@ -65,7 +70,7 @@ click_button "$second" 680 430 81
 box=$(wait_window "Zapisywanie") || fail "the third save did not ask"
 sleep 0.3
 xdotool key Return
-for _ in $(seq 50); do
+for _ in $(seq 200); do
   grep -q '<x|680|x><y|430|y>' "$STOCK" && break
   sleep 0.1
 done
@@ -74,7 +79,7 @@ grep -q '<x|680|x><y|430|y>' "$STOCK" || fail "Tak did not save"
 
 # No stock changes in the first window: ZamknijSB closes it without a question.
 click_button "$first" 700 450 41
-for _ in $(seq 50); do
+for _ in $(seq 200); do
   kill -0 "$APP_PID" 2>/dev/null || break
   sleep 0.1
 done
