@@ -1,6 +1,7 @@
 #include "stock/ui/BomLoad.h"
 
 #include "app/ui/MainForm.h"
+#include "app/ui/Memo.h"
 #include "stock/bom.h"
 #include "stock/editlist_text.h"
 
