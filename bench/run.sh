@@ -7,7 +7,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${WARMELIO_BUILD_DIR:-build}
-SHARED=${WARMELIO_SHARED_DIR:-../shared}
 SIZES=("$@")
 [ ${#SIZES[@]} -gt 0 ] || SIZES=(1000 10000 100000 1000000)
 
@@ -24,12 +23,12 @@ for kinds in 0 "${SIZES[@]}"; do
   if [ ! -f "$stock" ]; then
     echo "making a stock of $kinds kinds" >&2
     mkdir -p "$DATA/stock-$kinds"
-    python3 "$SHARED/data/make_stock.py" stock "$kinds" "$stock.part"
+    python3 tools/make_stock.py stock "$kinds" "$stock.part"
     mv "$stock.part" "$stock"
   fi
   list=$DATA/editlist-$kinds.txt
   if [ "$kinds" -gt 0 ] && [ ! -f "$list" ]; then
-    python3 "$SHARED/data/make_stock.py" editlist 1000 "$stock" "$list.part"
+    python3 tools/make_stock.py editlist 1000 "$stock" "$list.part"
     mv "$list.part" "$list"
   fi
 done

@@ -41,7 +41,7 @@ void AppendKindInfo(std::string_view line, const MainState& state, std::vector<s
     }
     if (!description.empty()) {
         memo.emplace_back();
-        memo.push_back("Opis:");
+        memo.emplace_back("Opis:");
         memo.emplace_back(description);
     }
     if (state.ShowStats) {

@@ -49,11 +49,6 @@ const SearchCache& CacheFor(const LineList& lines) {
 
 } // namespace
 
-std::vector<std::string> FilterKindNames(const LineList& lines, const QString& typed) {
-    const std::vector<std::string_view> names = FilterKindNameViews(lines, typed);
-    return std::vector<std::string>(names.begin(), names.end());
-}
-
 std::vector<std::string_view> FilterKindNameViews(const LineList& lines, const QString& typed) {
     bool lossy = false;
     const std::string encoded = FromUnicode(typed, &lossy);

@@ -13,8 +13,7 @@ namespace wm {
 // the list can take them without sorting. An empty text matches every kind.
 // The lower-cased names and synonyms are kept until the lines change, so a
 // search at every keystroke only scans them.
-std::vector<std::string> FilterKindNames(const LineList& lines, const QString& typed);
-// The same as views into the kept names, valid until the next search or the
+// The names are views into the kept names, valid until the next search or the
 // next change of names: the list copies them into its own buffer at once.
 std::vector<std::string_view> FilterKindNameViews(const LineList& lines, const QString& typed);
 

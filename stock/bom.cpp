@@ -161,6 +161,7 @@ std::optional<Header> ReadHeader(const QStringList& lines, bool headerOnly) {
     std::vector<QStringView> fields;
     if (!found.reader.Next(fields)) return found;
     std::vector<QString> header;
+    header.reserve(fields.size());
     for (const QStringView name : fields)
         header.push_back(TrimView(name).toString().toLower());
     static const QStringList notFitted = {"DNP", "Do Not Place", "Not Fitted"};

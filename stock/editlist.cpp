@@ -111,6 +111,9 @@ Verdict Check(std::vector<std::string>& lines, const LineList& stock, EditListUs
     return verdict;
 }
 
+// Merges the lines that name one kind into the first of them, rewritten as
+// "<i|TOTAL|i> <n|NAME|n>" with that line's name; a total outside the 32-bit
+// range is written as it is, for the next check to mark "<I>".
 void Merge(std::vector<std::string>& lines, KindMatcher& matcher) {
     // Lines are only rewritten or dropped, never moved ahead, so the first
     // kind of each line can be found before anything changes.
@@ -192,18 +195,9 @@ void RemoveOldCodes(std::string& line) {
         if (const size_t at = line.find(code); at != std::string::npos) line.erase(at, code.size());
 }
 
-bool EditLineMatchesKind(std::string_view editLine, std::string_view kindLine) {
-    return NameMatchesKey(EditLineName(editLine), MatchKeyOf(kindLine));
-}
-
 Verdict CheckEditList(std::vector<std::string>& lines, const LineList& stock, EditListUse use) {
     KindMatcher matcher(stock);
     return Check(lines, stock, use, matcher);
-}
-
-void MergeEditListDuplicates(std::vector<std::string>& lines, const LineList& stock) {
-    KindMatcher matcher(stock);
-    Merge(lines, matcher);
 }
 
 Verdict AnalyseEditList(std::vector<std::string>& lines, const LineList& stock, EditListUse use) {

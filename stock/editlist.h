@@ -24,10 +24,6 @@ inline constexpr std::array<std::string_view, 4> OldCodes = {"<L>", "<N>", "<B>"
 // Deletes the first occurrence of each code, wherever it stands.
 void RemoveOldCodes(std::string& line);
 
-// The kind matches when, both lines lower-cased whole, the edit line's name
-// equals the kind's name or occurs inside its synonyms; blanks count.
-bool EditLineMatchesKind(std::string_view editLine, std::string_view kindLine);
-
 // Removes old codes, marks each line "<L>", "<N>", "<I>" or "<B>", drops lines
 // with an empty name or quantity, and gives the verdict. A matching kind whose
 // own on-hand count does not read throws ConversionError; the lines keep the
@@ -35,13 +31,8 @@ bool EditLineMatchesKind(std::string_view editLine, std::string_view kindLine);
 Verdict CheckEditList(std::vector<std::string>& lines, const LineList& stock,
                       EditListUse use = EditListUse::Check);
 
-// Merges the lines that name one kind into the first of them, rewritten as
-// "<i|TOTAL|i> <n|NAME|n>" with that line's name. Meant for a list checked
-// without errors; a total outside the 32-bit range is written as it is, for
-// the next check to mark "<I>".
-void MergeEditListDuplicates(std::vector<std::string>& lines, const LineList& stock);
-
-// Check; unless it found errors, merge and check again with the use in mind.
+// Check; unless it found errors, merge the lines naming one kind into the
+// first of them and check again with the use in mind.
 Verdict AnalyseEditList(std::vector<std::string>& lines, const LineList& stock,
                         EditListUse use = EditListUse::Check);
 

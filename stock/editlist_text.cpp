@@ -10,9 +10,11 @@ namespace wm {
 namespace {
 
 void RemoveOldCodes(QString& line) {
-    for (const std::string_view code : OldCodes)
-        if (const qsizetype at = line.indexOf(QLatin1StringView(code.data(), code.size())); at >= 0)
-            line.remove(at, static_cast<qsizetype>(code.size()));
+    for (const std::string_view code : OldCodes) {
+        const auto size = static_cast<qsizetype>(code.size());
+        if (const qsizetype at = line.indexOf(QLatin1StringView(code.data(), size)); at >= 0)
+            line.remove(at, size);
+    }
 }
 
 std::string EncodeLine(const QString& line) {

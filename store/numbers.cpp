@@ -54,7 +54,13 @@ std::optional<int32_t> In32Bits(int64_t value) {
 }
 
 std::string Quoted(std::string_view text) {
-    return "'" + ToUnicode(text).toStdString() + "'";
+    // Built by appending: GCC 12 at -O2 warns falsely (-Wrestrict) on
+    // "'" + std::string&&.
+    const std::string inner = ToUnicode(text).toStdString();
+    std::string quoted;
+    quoted.reserve(inner.size() + 2);
+    quoted.append(1, '\'').append(inner).append(1, '\'');
+    return quoted;
 }
 
 } // namespace

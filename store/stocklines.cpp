@@ -82,11 +82,4 @@ int FindKindIndex(const LineList& lines, std::string_view name) {
     return lines.index_.Find(lines.lines_, Lower(Trim(name)));
 }
 
-int ScanForKindIndex(const LineList& lines, std::string_view name) {
-    const std::string wanted = Lower(Trim(name));
-    for (size_t i = 0; i < lines.size(); ++i)
-        if (LowersTo(TagValue(lines[i], 'n'), wanted)) return static_cast<int>(i);
-    return -1;
-}
-
 } // namespace wm

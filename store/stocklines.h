@@ -64,7 +64,4 @@ private:
 // trimmed and lower-cased; -1 when none does.
 int FindKindIndex(const LineList& lines, std::string_view name);
 
-// The same by reading every line, as the lookup is defined.
-int ScanForKindIndex(const LineList& lines, std::string_view name);
-
 } // namespace wm

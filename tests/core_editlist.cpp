@@ -2,6 +2,7 @@
 #include "stock/editlist_text.h"
 #include "store/errors.h"
 #include "store/tagged.h"
+#include "support/Oracles.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 
 using namespace wm;
 using wm::test::Cp;
+using wm::test::EditLineMatchesKind;
 
 namespace {
 

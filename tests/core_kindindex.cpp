@@ -4,11 +4,13 @@
 // without a name.
 #include "store/stocklines.h"
 #include "store/tagged.h"
+#include "support/Oracles.h"
 
 #include <gtest/gtest.h>
 #include <random>
 
 using namespace wm;
+using wm::test::ScanForKindIndex;
 
 namespace {
 

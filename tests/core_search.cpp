@@ -1,11 +1,13 @@
 #include "search/filter.h"
 #include "store/tagged.h"
+#include "support/Oracles.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
 using namespace wm;
 using wm::test::Cp;
+using wm::test::FilterKindNames;
 
 namespace {
 

@@ -276,9 +276,8 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- a long edit list -------------------------------------------------------
 
 TEST_F(HostileTest, EditListOfAHundredThousandLines) {
-    const QString generator = WARMELIO_SHARED_DIR "/data/make_stock.py";
-    if (!QFile::exists(generator))
-        GTEST_SKIP() << "no stock generator at " << generator.toStdString();
+    const QString generator = WARMELIO_SOURCE_DIR "/tools/make_stock.py";
+    ASSERT_TRUE(QFile::exists(generator)) << generator.toStdString();
     const QString list = dir.path() + "/lista.txt";
     ASSERT_EQ(QProcess::execute("python3", {generator, "stock", "300", Path(), "--seed", "8"}), 0);
     ASSERT_EQ(QProcess::execute("python3",

@@ -15,6 +15,7 @@ PACKAGES=(
   libbenchmark-dev python3                 # benchmarks and the stock generator
   xvfb xauth xdotool x11-utils imagemagick # tests that drive the real window
   clang libclang-rt-14-dev                 # fuzzing (libFuzzer)
+  clang-format clang-tidy                  # the format and clang-tidy checks of CI
   ca-certificates                          # HTTPS of the version check
   dpkg-dev file                            # the Debian package (dpkg-shlibdeps, CPack)
   lintian desktop-file-utils appstream shared-mime-info man-db # its checks

@@ -50,7 +50,7 @@ public:
         QTextCursor after(document);
         after.setPosition(position + 1);
         after.setKeepPositionOnInsert(true);
-        breaks_.push_back({before, after});
+        breaks_.emplace_back(before, after);
     }
 
     // The positions of the breaks that are still the memo's own, in order.
