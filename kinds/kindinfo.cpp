@@ -14,7 +14,8 @@ std::string T(const char* utf8) {
 
 } // namespace
 
-void AppendKindInfo(std::string_view line, const MainState& state, std::vector<std::string>& memo) {
+void AppendKindInfo(std::string_view line, const KindTotals* stats,
+                    std::vector<std::string>& memo) {
     const std::string_view name = TagValue(line, 'n');
     const std::string_view onHand = TagValue(line, 'i');
     const std::string_view used = TagValue(line, 'u');
@@ -44,14 +45,14 @@ void AppendKindInfo(std::string_view line, const MainState& state, std::vector<s
         memo.emplace_back("Opis:");
         memo.emplace_back(description);
     }
-    if (state.ShowStats) {
+    if (stats != nullptr) {
         memo.emplace_back();
         memo.push_back(T("Satystyka Ogólna:"));
-        memo.push_back(T("Rodzaje elementów: ") + WriteWhole(state.KindCount));
-        memo.push_back(T("Elementów ogółem: ") + WriteWhole(state.TotalAvailable));
-        memo.push_back(T("Użytych ogółem: ") + WriteWhole(state.TotalUsed));
-        memo.push_back("Cena Wszystkich: " + WriteFrac(state.ValueAvailable) + " PLN");
-        memo.push_back(T("Cena Użytych: ") + WriteFrac(state.ValueUsed) + " PLN");
+        memo.push_back(T("Rodzaje elementów: ") + WriteWhole(stats->KindCount));
+        memo.push_back(T("Elementów ogółem: ") + WriteWhole(stats->TotalAvailable));
+        memo.push_back(T("Użytych ogółem: ") + WriteWhole(stats->TotalUsed));
+        memo.push_back("Cena Wszystkich: " + WriteFrac(stats->ValueAvailable) + " PLN");
+        memo.push_back(T("Cena Użytych: ") + WriteFrac(stats->ValueUsed) + " PLN");
     }
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "store/mainstate.h"
+#include "catalogue/kindlist.h"
 
 #include <string>
 #include <string_view>
@@ -7,10 +7,10 @@
 
 namespace wm {
 
-// Appends the details memo's lines for a kind line, with the statistics while
-// ShowStats is set. A price or quantity that does not read throws
+// Appends the details memo's lines for a kind line, with the statistics of
+// the whole stock when they are given. A price or quantity that does not read throws
 // ConversionError, leaving the lines appended so far.
-void AppendKindInfo(std::string_view kindLine, const MainState& state,
+void AppendKindInfo(std::string_view kindLine, const KindTotals* stats,
                     std::vector<std::string>& memo);
 
 } // namespace wm

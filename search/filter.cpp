@@ -1,6 +1,6 @@
 #include "search/filter.h"
 
-#include "app/kindorder.h"
+#include "catalogue/kindorder.h"
 #include "store/codepage.h"
 #include "store/packedtexts.h"
 #include "store/tagged.h"

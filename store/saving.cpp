@@ -5,12 +5,12 @@
 
 namespace wm {
 
-StockFileStamp SaveStock(const LineList& lines, MainState& state, int32_t clientWidth,
+StockFileStamp SaveStock(const LineList& lines, Settings& settings, int32_t clientWidth,
                          int32_t clientHeight, const QString& path) {
-    state.WindowWidth = clientWidth;
-    state.WindowHeight = clientHeight;
-    state.SettingsText = BuildSettingsLine(state);
-    return WriteStockFile(path, state.SettingsText, lines.lines());
+    settings.WindowWidth = clientWidth;
+    settings.WindowHeight = clientHeight;
+    settings.SettingsText = BuildSettingsLine(settings);
+    return WriteStockFile(path, settings.SettingsText, lines.lines());
 }
 
 } // namespace wm

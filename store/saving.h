@@ -1,5 +1,5 @@
 #pragma once
-#include "store/mainstate.h"
+#include "store/settings.h"
 #include "store/stockfile.h"
 #include "store/stocklines.h"
 
@@ -13,7 +13,7 @@ namespace wm {
 // line to the file at path. The lines themselves are not touched, so they
 // stay as they were whatever the write does. Throws FileError, and then the
 // old file is whole (WriteStockFile). Returns the new file's stamp.
-StockFileStamp SaveStock(const LineList& lines, MainState& state, int32_t clientWidth,
+StockFileStamp SaveStock(const LineList& lines, Settings& settings, int32_t clientWidth,
                          int32_t clientHeight, const QString& path);
 
 } // namespace wm

@@ -9,13 +9,13 @@ namespace wm {
 namespace {
 
 // The settings line's keys, in the order the line holds them.
-constexpr std::pair<bool MainState::*, char> FlagKeys[] = {
-    {&MainState::ShowHints, 'h'},  {&MainState::ShowInfo, 'i'},      {&MainState::ShowErrors, 'b'},
-    {&MainState::AskConfirm, 'q'}, {&MainState::DynamicSearch, 's'}, {&MainState::ShowStats, 't'}};
-constexpr std::pair<int32_t MainState::*, char> NumberKeys[] = {
-    {&MainState::Proportion, 'p'}, {&MainState::WindowWidth, 'x'}, {&MainState::WindowHeight, 'y'}};
+constexpr std::pair<bool Settings::*, char> FlagKeys[] = {
+    {&Settings::ShowHints, 'h'},  {&Settings::ShowInfo, 'i'},      {&Settings::ShowErrors, 'b'},
+    {&Settings::AskConfirm, 'q'}, {&Settings::DynamicSearch, 's'}, {&Settings::ShowStats, 't'}};
+constexpr std::pair<int32_t Settings::*, char> NumberKeys[] = {
+    {&Settings::Proportion, 'p'}, {&Settings::WindowWidth, 'x'}, {&Settings::WindowHeight, 'y'}};
 
-void SetNumberFallbacks(MainState& state) {
+void SetNumberFallbacks(Settings& state) {
     state.Proportion = 0;
     state.WindowWidth = 700;
     state.WindowHeight = 480;
@@ -23,7 +23,7 @@ void SetNumberFallbacks(MainState& state) {
 
 } // namespace
 
-void ApplySettingsLine(LineList& lines, MainState& state) {
+void ApplySettingsLine(LineList& lines, Settings& state) {
     if (lines.empty() || TagValue(lines[0], 'o') != "opcje") {
         state.ShowHints = true;
         state.ShowInfo = true;
@@ -49,7 +49,7 @@ void ApplySettingsLine(LineList& lines, MainState& state) {
     }
 }
 
-std::string BuildSettingsLine(const MainState& state) {
+std::string BuildSettingsLine(const Settings& state) {
     std::string line = "<o|opcje|o>";
     const auto add = [&](char key, std::string_view value) {
         line.append({'<', key, '|'}).append(value).append({'|', key, '>'});

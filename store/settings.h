@@ -1,14 +1,31 @@
 #pragma once
-#include "store/mainstate.h"
 #include "store/stocklines.h"
+
+#include <cstdint>
+#include <string>
 
 namespace wm {
 
-// Reads line 0 into the settings fields and, when it is the settings line,
-// takes it off the list; otherwise the fallback values apply.
-void ApplySettingsLine(LineList& lines, MainState& state);
+// The settings the stock file keeps in its first line, as last read or saved.
+struct Settings {
+    // The settings line as read or last built, kept to be written back.
+    std::string SettingsText;
+    bool ShowHints = false;
+    bool ShowInfo = false;
+    bool ShowErrors = false;
+    bool AskConfirm = false;
+    bool DynamicSearch = false;
+    bool ShowStats = false;
+    int32_t Proportion = 0;
+    int32_t WindowWidth = 0;
+    int32_t WindowHeight = 0;
+};
+
+// Reads line 0 into the settings and, when it is the settings line, takes it
+// off the list; otherwise the fallback values apply.
+void ApplySettingsLine(LineList& lines, Settings& settings);
 
 // The settings line for the current settings and WindowWidth x WindowHeight.
-std::string BuildSettingsLine(const MainState& state);
+std::string BuildSettingsLine(const Settings& settings);
 
 } // namespace wm

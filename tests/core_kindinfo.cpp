@@ -33,15 +33,15 @@ std::vector<std::string> Utf8(const std::vector<std::string>& memo) {
     return lines;
 }
 
-MainState Stats(bool shown) {
-    MainState state;
-    state.ShowStats = shown;
-    state.KindCount = 3;
-    state.TotalAvailable = 150;
-    state.TotalUsed = 42;
-    state.ValueAvailable = 1234.5;
-    state.ValueUsed = 0.1 + 0.2; // written with 15 significant digits: 0,3
-    return state;
+// The statistics the memo shows while they are switched on, or none.
+const KindTotals* Stats(bool shown) {
+    static const KindTotals totals = {.KindCount = 3,
+                                      .TotalAvailable = 150,
+                                      .TotalUsed = 42,
+                                      // written with 15 significant digits: 0,3
+                                      .ValueUsed = 0.1 + 0.2,
+                                      .ValueAvailable = 1234.5};
+    return shown ? &totals : nullptr;
 }
 
 struct InfoCase {

@@ -1,6 +1,6 @@
-#include "app/collation.h"
-#include "app/kindlist.h"
-#include "app/kindorder.h"
+#include "catalogue/collation.h"
+#include "catalogue/kindlist.h"
+#include "catalogue/kindorder.h"
 #include "store/codepage.h"
 #include "store/errors.h"
 #include "store/stockfile.h"
@@ -204,7 +204,7 @@ class TotalsTest : public ::testing::TestWithParam<TotalsCase> {};
 
 TEST_P(TotalsTest, SumsEveryKind) {
     const TotalsCase& c = GetParam();
-    MainState state;
+    KindTotals state;
     state.TotalAvailable = state.TotalUsed = 99; // stale values from an earlier refresh
     state.ValueAvailable = state.ValueUsed = 99;
     std::vector<std::string> names;
@@ -248,7 +248,7 @@ class TotalsFailureTest : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(TotalsFailureTest, StopsAtTheFirstValueThatDoesNotRead) {
     const FailureCase& c = GetParam();
-    MainState state;
+    KindTotals state;
     std::vector<std::string> names;
     EXPECT_THROW(CollectKindList(Lines(c.lines), state, names), ConversionError);
     EXPECT_EQ(names, c.names) << "the faulty line's name is included";

@@ -1,8 +1,8 @@
 // What the program writes reads back as written: values the kind editor lets
 // through, kind lines rebuilt with new counts, numbers at the edges of their
 // range; and the kind list's comparison agrees with the sort that orders it.
-#include "app/collation.h"
-#include "app/kindorder.h"
+#include "catalogue/collation.h"
+#include "catalogue/kindorder.h"
 #include "kinds/kindeditor.h"
 #include "stock/editlist.h"
 #include "stock/singlechange.h"

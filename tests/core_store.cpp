@@ -375,7 +375,7 @@ TEST_P(SettingsTest, ReadsOrFallsBack) {
     const SettingsCase& c = GetParam();
     LineList lines;
     lines.assign(c.lines);
-    MainState s;
+    Settings s;
     ApplySettingsLine(lines, s);
     const std::array<bool, 6> flags{s.ShowHints,  s.ShowInfo,      s.ShowErrors,
                                     s.AskConfirm, s.DynamicSearch, s.ShowStats};
@@ -439,7 +439,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SettingsLine, BuildsTheDefaultLineFromNewFileSettings) {
     LineList lines;
     lines.assign({std::string(DefaultSettingsLine)});
-    MainState s;
+    Settings s;
     ApplySettingsLine(lines, s);
     EXPECT_EQ(s.SettingsText, DefaultSettingsLine);
     EXPECT_EQ(BuildSettingsLine(s), DefaultSettingsLine);

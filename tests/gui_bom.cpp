@@ -56,7 +56,7 @@ const QString Loaded = QString::fromUtf8("Wczytano listę części z pliku „pl
 class BomLoadTest : public ::testing::Test {
 protected:
     void Open(bool boxes = true) {
-        MainState settings;
+        Settings settings;
         settings.ShowInfo = settings.ShowErrors = settings.AskConfirm = boxes;
         settings.WindowWidth = 680;
         settings.WindowHeight = 430;

@@ -43,7 +43,7 @@ const QString CloseQuestion =
 class ClosingTest : public ::testing::Test {
 protected:
     void Open(bool askConfirm = true) {
-        MainState settings;
+        Settings settings;
         settings.ShowInfo = settings.ShowErrors = true;
         settings.AskConfirm = askConfirm;
         settings.WindowWidth = 680;

@@ -46,7 +46,7 @@ std::string Switch(const char* onHand, const char* used = "0") {
 class EditListTest : public ::testing::Test {
 protected:
     void Open(std::vector<std::string> kinds, bool boxes = true) {
-        MainState settings;
+        Settings settings;
         settings.ShowInfo = settings.ShowErrors = settings.AskConfirm = boxes;
         settings.WindowWidth = 680;
         settings.WindowHeight = 430;

@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Memo, MemoDeferredTest, ::testing::ValuesIn(DeferredRow
 TEST(MemoWindowTest, LongDescriptionSurvivesAChangeOfPrice) {
     QTemporaryDir dir;
     test::ScriptedPlatform platform;
-    MainState settings;
+    Settings settings;
     settings.AskConfirm = false;
     std::string description;
     while (description.size() < 20000)
@@ -206,7 +206,7 @@ TEST(MemoWindowTest, LongDescriptionSurvivesAChangeOfPrice) {
 TEST(MemoWindowTest, EditorNeverOpenedHoldsTheSelectedDescription) {
     QTemporaryDir dir;
     test::ScriptedPlatform platform;
-    MainState settings;
+    Settings settings;
     settings.AskConfirm = false;
     const std::string description(20000, 'u');
     test::WriteLines(StockFilePath(dir.path()),

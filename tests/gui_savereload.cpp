@@ -191,7 +191,7 @@ TEST_F(SaveReloadTest, ReloadAnsweredYesBringsBackKindsSettingsAndSize) {
 }
 
 TEST_F(SaveReloadTest, ReloadWithoutAskConfirmGoesAheadAtOnce) {
-    MainState state;
+    Settings state;
     state.ShowErrors = state.ShowInfo = true;
     state.WindowWidth = 720;
     state.WindowHeight = 500;

@@ -40,7 +40,7 @@ const std::vector<std::string> AllEntries = {"Dioda", "Kondensator 100nF", "REZO
 class SearchTest : public ::testing::Test {
 protected:
     void Open(bool dynamicSearch) {
-        MainState settings;
+        Settings settings;
         settings.ShowErrors = settings.AskConfirm = settings.ShowStats = true;
         settings.DynamicSearch = dynamicSearch;
         settings.WindowWidth = 680;

@@ -29,7 +29,7 @@ const std::string Capacitor = KindLine("Kondensator 100nF", "10", "0", "C100n", 
 class SingleChangeTest : public ::testing::Test {
 protected:
     void Open(const char* onHand, const char* used) {
-        MainState settings;
+        Settings settings;
         settings.ShowErrors = settings.AskConfirm = settings.ShowStats = true;
         settings.WindowWidth = 680;
         settings.WindowHeight = 430;

@@ -1,6 +1,6 @@
 #include "app/ui/KindListBox.h"
 
-#include "app/kindorder.h"
+#include "catalogue/kindorder.h"
 #include "store/codepage.h"
 #include "store/errors.h"
 

@@ -1,7 +1,7 @@
-#include "app/kindlist.h"
-#include "app/kindorder.h"
 #include "app/ui/KindListBox.h"
 #include "app/ui/MainForm.h"
+#include "catalogue/kindlist.h"
+#include "catalogue/kindorder.h"
 
 namespace wm {
 

@@ -49,7 +49,7 @@ void TMainF::ShowKindInfo() {
     const QString decoded = ToUnicode(description);
     std::vector<std::string> memo;
     try {
-        AppendKindInfo(line, *this, memo);
+        AppendKindInfo(line, ShowStats ? static_cast<const KindTotals*>(this) : nullptr, memo);
     } catch (...) {
         SetMemoText(InfoM, InfoText(memo, description, decoded));
         throw;

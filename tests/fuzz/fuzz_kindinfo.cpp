@@ -38,11 +38,11 @@ void CheckProduct(const std::string& shown, const std::string& label, double val
     if (std::isfinite(value)) FUZZ_REQUIRE(TryReadFrac(WriteFrac(value)).has_value());
 }
 
-void CheckMemo(std::string_view line, const MainState& state) {
+void CheckMemo(std::string_view line, const KindTotals* stats) {
     std::vector<std::string> memo;
     bool stopped = false;
     try {
-        AppendKindInfo(line, state, memo);
+        AppendKindInfo(line, stats, memo);
     } catch (const ConversionError&) {
         stopped = true;
     }
@@ -70,7 +70,7 @@ void CheckMemo(std::string_view line, const MainState& state) {
     }
     size_t at = expected.size();
     const size_t lines =
-        at + (priceShown ? 4 : 0) + (o.empty() ? 0 : 3) + (state.ShowStats ? 7 : 0);
+        at + (priceShown ? 4 : 0) + (o.empty() ? 0 : 3) + (stats != nullptr ? 7 : 0);
     FUZZ_REQUIRE(memo.size() == lines);
     FUZZ_REQUIRE(std::equal(expected.begin(), expected.end(), memo.begin()));
     for (const std::string& shown : memo)
@@ -86,15 +86,15 @@ void CheckMemo(std::string_view line, const MainState& state) {
         FUZZ_REQUIRE(memo[at].empty() && memo[at + 1] == "Opis:" && memo[at + 2] == o);
         at += 3;
     }
-    if (state.ShowStats) {
+    if (stats != nullptr) {
         FUZZ_REQUIRE(memo[at].empty());
         FUZZ_REQUIRE(memo[at + 1] == T("Satystyka Ogólna:"));
-        FUZZ_REQUIRE(memo[at + 2] == T("Rodzaje elementów: ") + std::to_string(state.KindCount));
+        FUZZ_REQUIRE(memo[at + 2] == T("Rodzaje elementów: ") + std::to_string(stats->KindCount));
         FUZZ_REQUIRE(memo[at + 3] ==
-                     T("Elementów ogółem: ") + std::to_string(state.TotalAvailable));
-        FUZZ_REQUIRE(memo[at + 4] == T("Użytych ogółem: ") + std::to_string(state.TotalUsed));
-        CheckProduct(memo[at + 5], "Cena Wszystkich: ", state.ValueAvailable);
-        CheckProduct(memo[at + 6], T("Cena Użytych: "), state.ValueUsed);
+                     T("Elementów ogółem: ") + std::to_string(stats->TotalAvailable));
+        FUZZ_REQUIRE(memo[at + 4] == T("Użytych ogółem: ") + std::to_string(stats->TotalUsed));
+        CheckProduct(memo[at + 5], "Cena Wszystkich: ", stats->ValueAvailable);
+        CheckProduct(memo[at + 6], T("Cena Użytych: "), stats->ValueUsed);
     }
 }
 
@@ -109,8 +109,8 @@ double AnyDouble(FuzzedDataProvider& in) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
-    MainState state;
-    state.ShowStats = in.ConsumeBool();
+    KindTotals state;
+    const bool showStats = in.ConsumeBool();
     state.KindCount = in.ConsumeIntegral<int32_t>();
     state.TotalAvailable = in.ConsumeIntegral<int32_t>();
     state.TotalUsed = in.ConsumeIntegral<int32_t>();
@@ -124,6 +124,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view entry = TagValue(lines[selected % lines.size()], 'n');
     const int index = FindKindIndex(lines, entry);
     FUZZ_REQUIRE(index == Lookup(lines, entry));
-    if (index >= 0) CheckMemo(lines[static_cast<size_t>(index)], state);
+    if (index >= 0) CheckMemo(lines[static_cast<size_t>(index)], showStats ? &state : nullptr);
     return 0;
 }

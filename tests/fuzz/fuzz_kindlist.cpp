@@ -3,9 +3,9 @@
 // does not read stops the filling at its line, and the shown order is a
 // permutation sorted by the collation with equal names in file order.
 #include "FuzzCheck.h"
-#include "app/collation.h"
-#include "app/kindlist.h"
-#include "app/kindorder.h"
+#include "catalogue/collation.h"
+#include "catalogue/kindlist.h"
+#include "catalogue/kindorder.h"
 #include "store/errors.h"
 #include "store/numbers.h"
 #include "store/settings.h"
@@ -55,8 +55,9 @@ bool Same(double a, double b) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LineList lines;
     lines.assign(SplitStockText(std::string_view(reinterpret_cast<const char*>(data), size)));
-    MainState state;
-    ApplySettingsLine(lines, state);
+    Settings settings;
+    ApplySettingsLine(lines, settings);
+    KindTotals state;
     const std::vector<std::string> before = lines.lines();
 
     std::vector<std::string> names;

@@ -23,15 +23,15 @@ QString FilePath() {
     return StockFilePath(dir.path());
 }
 
-bool SameSettings(const MainState& a, const MainState& b) {
+bool SameSettings(const Settings& a, const Settings& b) {
     return a.ShowHints == b.ShowHints && a.ShowInfo == b.ShowInfo && a.ShowErrors == b.ShowErrors &&
            a.AskConfirm == b.AskConfirm && a.DynamicSearch == b.DynamicSearch &&
            a.ShowStats == b.ShowStats && a.Proportion == b.Proportion &&
            a.WindowWidth == b.WindowWidth && a.WindowHeight == b.WindowHeight;
 }
 
-MainState Fallbacks() {
-    MainState s;
+Settings Fallbacks() {
+    Settings s;
     s.ShowHints = s.ShowInfo = s.ShowErrors = s.AskConfirm = s.ShowStats = true;
     s.DynamicSearch = false;
     s.Proportion = 0;
@@ -63,7 +63,7 @@ void CheckReading(std::string_view bytes, const std::vector<std::string>& lines)
 void CheckSettings(const std::vector<std::string>& lines) {
     LineList list;
     list.assign(lines);
-    MainState state;
+    Settings state;
     state.SettingsText = "untouched";
     ApplySettingsLine(list, state);
     const bool recognised = !lines.empty() && TagValue(lines[0], 'o') == "opcje";
@@ -95,7 +95,7 @@ void CheckSettings(const std::vector<std::string>& lines) {
     // The settings saved and read back are the same settings.
     LineList again;
     again.assign({BuildSettingsLine(state)});
-    MainState reread;
+    Settings reread;
     ApplySettingsLine(again, reread);
     FUZZ_REQUIRE(again.empty());
     FUZZ_REQUIRE(SameSettings(reread, state));

@@ -32,7 +32,7 @@ void WriteLines(const QString& path, const std::vector<std::string>& lines) {
 }
 
 void WriteStockWithBoxesOn(const QString& folder, const std::vector<std::string>& kinds) {
-    MainState settings;
+    Settings settings;
     settings.ShowErrors = settings.AskConfirm = settings.ShowInfo = true;
     settings.WindowWidth = 680;
     settings.WindowHeight = 430;

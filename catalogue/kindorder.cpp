@@ -1,6 +1,6 @@
-#include "app/kindorder.h"
+#include "catalogue/kindorder.h"
 
-#include "app/collation.h"
+#include "catalogue/collation.h"
 #include "store/codepage.h"
 #include "store/tagged.h"
 

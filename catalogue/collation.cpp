@@ -1,4 +1,4 @@
-#include "app/collation.h"
+#include "catalogue/collation.h"
 
 #include "store/codepage.h"
 

@@ -1,4 +1,4 @@
-#include "app/kindlist.h"
+#include "catalogue/kindlist.h"
 
 #include "store/numbers.h"
 #include "store/tagged.h"
@@ -14,11 +14,11 @@ int32_t WrappingAdd(int32_t a, int32_t b) {
 
 } // namespace
 
-void CollectKindList(const LineList& lines, MainState& state, std::vector<std::string>& names) {
+void CollectKindList(const LineList& lines, KindTotals& totals, std::vector<std::string>& names) {
     std::vector<std::string_view> views;
     const auto copy = [&] { names.assign(views.begin(), views.end()); };
     try {
-        CollectKindList(lines, state, views);
+        CollectKindList(lines, totals, views);
     } catch (...) {
         copy();
         throw;
@@ -26,24 +26,24 @@ void CollectKindList(const LineList& lines, MainState& state, std::vector<std::s
     copy();
 }
 
-void CollectKindList(const LineList& lines, MainState& state,
+void CollectKindList(const LineList& lines, KindTotals& totals,
                      std::vector<std::string_view>& names) {
     names.clear();
     names.reserve(lines.size());
-    state.KindCount = static_cast<int32_t>(lines.size());
-    state.TotalAvailable = 0;
-    state.TotalUsed = 0;
-    state.ValueUsed = 0;
-    state.ValueAvailable = 0;
+    totals.KindCount = static_cast<int32_t>(lines.size());
+    totals.TotalAvailable = 0;
+    totals.TotalUsed = 0;
+    totals.ValueUsed = 0;
+    totals.ValueAvailable = 0;
     for (const std::string& line : lines.lines()) {
         names.emplace_back(TagValue(line, 'n'));
         const std::string_view onHand = TagValue(line, 'i');
         const std::string_view used = TagValue(line, 'u');
-        state.TotalAvailable = WrappingAdd(state.TotalAvailable, ReadWhole(onHand));
-        state.TotalUsed = WrappingAdd(state.TotalUsed, ReadWhole(used));
+        totals.TotalAvailable = WrappingAdd(totals.TotalAvailable, ReadWhole(onHand));
+        totals.TotalUsed = WrappingAdd(totals.TotalUsed, ReadWhole(used));
         const double price = ReadFrac(TagValue(line, 'c'));
-        state.ValueAvailable += ReadFrac(onHand) * price;
-        state.ValueUsed += ReadFrac(used) * price;
+        totals.ValueAvailable += ReadFrac(onHand) * price;
+        totals.ValueUsed += ReadFrac(used) * price;
     }
 }
 
