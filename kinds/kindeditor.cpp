@@ -4,39 +4,41 @@
 #include "store/numbers.h"
 #include "store/tagged.h"
 
+#include <QSet>
 #include <algorithm>
 
 namespace wm {
 namespace {
 
-// The characters of the typed text that the code page cannot hold, each once.
-QString Unencodable(const QString& typed, std::string_view encoded) {
-    QString found;
-    size_t out = 0;
-    for (qsizetype i = 0; i < typed.size(); ++i, ++out) {
-        QString character(typed.at(i));
-        if (typed.at(i).isHighSurrogate() && i + 1 < typed.size() &&
-            typed.at(i + 1).isLowSurrogate())
-            character += typed.at(++i);
-        // FromUnicode writes 0x1A for each character it cannot hold.
-        if (encoded[out] == '\x1A' && character != QChar(0x1A) && !found.contains(character)) {
-            if (!found.isEmpty()) found += ' ';
-            found += character;
-        }
-    }
-    return found;
+// The typed text in the code page, with the characters it cannot hold, each
+// once, in the order typed.
+struct Encoded {
+    std::string bytes;
+    QString lost;
+};
+
+Encoded Encode(const QString& typed) {
+    Encoded encoded;
+    // A pasted text can hold thousands of distinct such characters.
+    QSet<char32_t> seen;
+    encoded.bytes = FromUnicode(typed, '\x1A', [&](QStringView character) {
+        const char32_t code = character.toUcs4().value(0);
+        if (seen.contains(code)) return;
+        seen.insert(code);
+        if (!encoded.lost.isEmpty()) encoded.lost += ' ';
+        encoded.lost += character;
+    });
+    return encoded;
 }
 
 // Why the stored value would not read back as typed, or the empty text.
-QString Refusal(const QString& fieldName, const QString& typed, std::string_view encoded,
-                std::string_view stored) {
+QString Refusal(const QString& fieldName, const QString& lost, std::string_view stored) {
     // A line break would split the stock file's line, a zero byte would end
     // the file when it is read again.
     if (stored.find_first_of("\r\n") != std::string_view::npos)
         return QString("Pole %1 nie może zawierać znaku końca linii!").arg(fieldName);
     if (stored.find('\0') != std::string_view::npos)
         return QString("Pole %1 nie może zawierać znaku o kodzie 0!").arg(fieldName);
-    const QString lost = Unencodable(typed, encoded);
     if (!lost.isEmpty())
         return QString("Pole %1 zawiera znaki, których nie można zapisać w pliku magazynu: %2")
             .arg(fieldName, lost);
@@ -50,9 +52,9 @@ QString Refusal(const QString& fieldName, const QString& typed, std::string_view
 } // namespace
 
 EditorValue EditorText(const QString& fieldName, const QString& typed) {
-    const std::string encoded = FromUnicode(typed);
-    EditorValue value{std::string(Trim(encoded)), {}};
-    value.refusal = Refusal(fieldName, typed, encoded, value.stored);
+    const Encoded encoded = Encode(typed);
+    EditorValue value{std::string(Trim(encoded.bytes)), {}};
+    value.refusal = Refusal(fieldName, encoded.lost, value.stored);
     return value;
 }
 
@@ -70,9 +72,9 @@ std::string JoinDescription(std::string_view memoText) {
 }
 
 EditorValue EditorDescription(const QString& memoText) {
-    const std::string encoded = FromUnicode(memoText);
-    EditorValue value{JoinDescription(encoded), {}};
-    value.refusal = Refusal("Opis", memoText, encoded, value.stored);
+    const Encoded encoded = Encode(memoText);
+    EditorValue value{JoinDescription(encoded.bytes), {}};
+    value.refusal = Refusal("Opis", encoded.lost, value.stored);
     return value;
 }
 

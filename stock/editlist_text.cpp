@@ -4,6 +4,7 @@
 #include "store/codepage.h"
 
 #include <QHash>
+#include <QStringDecoder>
 #include <algorithm>
 
 namespace wm {
@@ -17,23 +18,10 @@ void RemoveOldCodes(QString& line) {
     }
 }
 
+// A lost character becomes a zero byte, which no typed line holds, so that a
+// real U+001A stays 0x1A.
 std::string EncodeLine(const QString& line) {
-    bool lossy = false;
-    std::string bytes = FromUnicode(line, &lossy);
-    if (!lossy) return bytes;
-    // Which 0x1A bytes stand for lost characters is known only character by
-    // character; a real U+001A stays 0x1A.
-    bytes.clear();
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const qsizetype width =
-            line.at(i).isHighSurrogate() && i + 1 < line.size() && line.at(i + 1).isLowSurrogate()
-                ? 2
-                : 1;
-        const std::string one = FromUnicode(line.mid(i, width), &lossy);
-        bytes += lossy ? std::string(1, '\0') : one;
-        i += width - 1;
-    }
-    return bytes;
+    return FromUnicode(line, '\0', {});
 }
 
 } // namespace
@@ -64,11 +52,12 @@ QStringList DecodeEditLines(const std::vector<std::string>& lines, const QString
     // both with old codes removed as the check removes them.
     QHash<QByteArray, QString> typed;
     for (const QString& memoLine : memoLines) {
-        std::string bytes = EncodeLine(memoLine);
-        if (bytes.find('\0') == std::string::npos) continue;
-        RemoveOldCodes(bytes);
+        // The codes are ASCII, which the code page keeps byte for byte, so
+        // removing them before encoding removes the same bytes.
         QString unicode = memoLine;
         RemoveOldCodes(unicode);
+        const std::string bytes = EncodeLine(unicode);
+        if (bytes.find('\0') == std::string::npos) continue;
         typed.insert(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())), unicode);
     }
     QStringList result;
@@ -99,49 +88,44 @@ QStringList DecodeEditLines(const std::vector<std::string>& lines, const QString
     return result;
 }
 
-bool IsValidUtf8(std::string_view bytes) {
-    size_t i = 0;
-    while (i < bytes.size()) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        size_t more = 0;
-        unsigned char low = 0x80, high = 0xBF; // range of the second byte
-        if (b < 0x80) {
-            ++i;
-            continue;
-        } else if (b >= 0xC2 && b <= 0xDF) {
-            more = 1;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            more = 2;
-            if (b == 0xE0) low = 0xA0;  // no overlong forms
-            if (b == 0xED) high = 0x9F; // no surrogates
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            more = 3;
-            if (b == 0xF0) low = 0x90;
-            if (b == 0xF4) high = 0x8F; // nothing above U+10FFFF
-        } else {
-            return false;
-        }
-        if (i + more >= bytes.size()) return false;
-        for (size_t k = 1; k <= more; ++k) {
-            const auto c = static_cast<unsigned char>(bytes[i + k]);
-            if (c < (k == 1 ? low : 0x80) || c > (k == 1 ? high : 0xBF)) return false;
-        }
-        i += more + 1;
-    }
-    return true;
+namespace {
+
+// Qt's decoder rejects what strict UTF-8 rejects (overlong forms, surrogates,
+// code points above U+10FFFF, cut sequences). A byte order mark is kept as a
+// character; the caller decides where one may stand.
+QString DecodeUtf8(QStringDecoder& decoder, std::string_view bytes) {
+    return decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
-QStringList DecodeEditListFile(std::vector<std::string> fileLines) {
-    bool utf8 = true;
-    for (const auto& line : fileLines)
-        utf8 = utf8 && IsValidUtf8(line);
+QStringDecoder StrictUtf8() {
+    return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                    QStringDecoder::Flag::ConvertInitialBom);
+}
+
+} // namespace
+
+bool IsValidUtf8(std::string_view bytes) {
+    QStringDecoder decoder = StrictUtf8();
+    DecodeUtf8(decoder, bytes);
+    return !decoder.hasError();
+}
+
+QStringList DecodeEditListFile(const std::vector<std::string>& fileLines) {
     QStringList lines;
     lines.reserve(static_cast<qsizetype>(fileLines.size()));
-    if (utf8 && !fileLines.empty() && fileLines.front().starts_with("\xEF\xBB\xBF"))
-        fileLines.front().erase(0, 3);
+    QStringDecoder decoder = StrictUtf8();
+    for (const auto& line : fileLines) {
+        lines.push_back(DecodeUtf8(decoder, line));
+        if (decoder.hasError()) break;
+    }
+    if (!decoder.hasError()) {
+        if (!lines.isEmpty() && lines.front().startsWith(QChar(0xFEFF))) lines.front().remove(0, 1);
+        return lines;
+    }
+    // Not UTF-8 as a whole: every line is the code page's, a mark's bytes too.
+    lines.clear();
     for (const auto& line : fileLines)
-        lines.push_back(utf8 ? QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()))
-                             : ToUnicode(line));
+        lines.push_back(ToUnicode(line));
     return lines;
 }
 

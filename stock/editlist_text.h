@@ -27,6 +27,6 @@ bool IsValidUtf8(std::string_view bytes);
 // The lines of an edit-list file already split at its line breaks: UTF-8 when
 // the whole file is valid UTF-8 (a byte order mark at its start is dropped),
 // Windows-1250 otherwise.
-QStringList DecodeEditListFile(std::vector<std::string> fileLines);
+QStringList DecodeEditListFile(const std::vector<std::string>& fileLines);
 
 } // namespace wm

@@ -78,23 +78,31 @@ QString ToUnicode(std::string_view bytes) {
     return result;
 }
 
-std::string FromUnicode(const QString& text, bool* lossy) {
+std::string FromUnicode(const QString& text, char lostByte,
+                        const std::function<void(QStringView)>& onLost) {
     const auto& map = Table().fromUnicode;
     std::string result;
     result.reserve(static_cast<size_t>(text.size()));
-    bool anyLost = false;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         const auto it = map.constFind(c.unicode());
         if (it != map.cend()) {
             result.push_back(static_cast<char>(it.value()));
-        } else {
-            result.push_back('\x1A');
-            anyLost = true;
-            if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-                ++i; // one replacement per character, not per UTF-16 unit
+            continue;
         }
+        result.push_back(lostByte);
+        // One replacement per character, not per UTF-16 unit.
+        const qsizetype width =
+            c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
+        if (onLost) onLost(QStringView(text).mid(i, width));
+        i += width - 1;
     }
+    return result;
+}
+
+std::string FromUnicode(const QString& text, bool* lossy) {
+    bool anyLost = false;
+    std::string result = FromUnicode(text, '\x1A', [&](QStringView) { anyLost = true; });
     if (lossy) *lossy = anyLost;
     return result;
 }

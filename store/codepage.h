@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,5 +24,9 @@ std::string_view Trim(std::string_view text);
 QString ToUnicode(std::string_view bytes);
 // Characters the code page cannot hold become 0x1A; *lossy tells whether any did.
 std::string FromUnicode(const QString& text, bool* lossy = nullptr);
+// The same with each character the code page cannot hold (a surrogate pair is
+// one) written as lostByte and handed to onLost, when one is given.
+std::string FromUnicode(const QString& text, char lostByte,
+                        const std::function<void(QStringView)>& onLost);
 
 } // namespace wm
