@@ -11,20 +11,14 @@
 namespace wm {
 namespace {
 
-// The details joined by line feeds. The description is decoded once for both
-// memos: a line that holds its bytes takes the decoded text. Each byte of
-// the code page is one character, which sizes the text in advance.
-QString InfoText(const std::vector<std::string>& lines, std::string_view description,
-                 const QString& decoded) {
-    qsizetype size = 0;
+// The details' lines. The description is decoded once for both memos: a
+// line that holds its bytes takes the decoded text, shared, not copied.
+QStringList InfoLines(const std::vector<std::string>& lines, std::string_view description,
+                      const QString& decoded) {
+    QStringList text;
+    text.reserve(static_cast<qsizetype>(lines.size()));
     for (const auto& line : lines)
-        size += static_cast<qsizetype>(line.size()) + 1;
-    QString text;
-    text.reserve(size);
-    for (const auto& line : lines) {
-        if (&line != &lines.front()) text += '\n';
-        text += line == description ? decoded : ToUnicode(line);
-    }
+        text.push_back(line == description ? decoded : ToUnicode(line));
     return text;
 }
 
@@ -51,16 +45,16 @@ void TMainF::ShowKindInfo() {
     try {
         AppendKindInfo(line, *this, memo);
     } catch (...) {
-        SetMemoText(InfoM, InfoText(memo, description, decoded));
+        SetMemoLines(InfoM, InfoLines(memo, description, decoded));
         throw;
     }
-    SetMemoText(InfoM, InfoText(memo, description, decoded));
+    SetMemoLines(InfoM, InfoLines(memo, description, decoded));
     NazwaRodzajE->setText(ToUnicode(TagValue(line, 'n')));
     SynonimyRodzajE->setText(ToUnicode(TagValue(line, 's')));
     CenaJE->setText(ToUnicode(TagValue(line, 'c')));
     OpisRodzajM->clear();
     // The value followed by one line break: one line, also when it is empty.
-    SetMemoTextWhenShown(OpisRodzajM, decoded + '\n');
+    SetMemoLinesWhenShown(OpisRodzajM, {decoded, QString()});
 }
 
 void TMainF::CzesciLBClick() {
