@@ -14,7 +14,9 @@ std::string T(const char* utf8) {
 
 } // namespace
 
-void AppendKindInfo(std::string_view line, const MainState& state, std::vector<std::string>& memo) {
+void AppendKindInfo(std::string_view line, const MainState& state, std::vector<std::string>& memo,
+                    size_t* descriptionLine) {
+    if (descriptionLine) *descriptionLine = std::string::npos;
     const std::string_view name = TagValue(line, 'n');
     const std::string_view onHand = TagValue(line, 'i');
     const std::string_view used = TagValue(line, 'u');
@@ -42,7 +44,8 @@ void AppendKindInfo(std::string_view line, const MainState& state, std::vector<s
     if (!description.empty()) {
         memo.emplace_back();
         memo.emplace_back("Opis:");
-        memo.emplace_back(description);
+        if (descriptionLine) *descriptionLine = memo.size();
+        memo.emplace_back(descriptionLine ? std::string_view() : description);
     }
     if (state.ShowStats) {
         memo.emplace_back();

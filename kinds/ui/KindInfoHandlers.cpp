@@ -11,14 +11,14 @@
 namespace wm {
 namespace {
 
-// The details' lines. The description is decoded once for both memos: a
-// line that holds its bytes takes the decoded text, shared, not copied.
-QStringList InfoLines(const std::vector<std::string>& lines, std::string_view description,
+// The details' lines, the description decoded once for both memos and
+// shared, not copied, in its line.
+QStringList InfoLines(const std::vector<std::string>& lines, size_t descriptionLine,
                       const QString& decoded) {
     QStringList text;
     text.reserve(static_cast<qsizetype>(lines.size()));
-    for (const auto& line : lines)
-        text.push_back(line == description ? decoded : ToUnicode(line));
+    for (size_t i = 0; i < lines.size(); ++i)
+        text.push_back(i == descriptionLine ? decoded : ToUnicode(lines[i]));
     return text;
 }
 
@@ -38,17 +38,17 @@ void TMainF::ShowKindInfo() {
     InfoM->clear();
     const std::optional<SelectedKind> selected = FindSelectedKind();
     if (!selected) return;
-    const std::string line = StockLines[selected->index];
-    const std::string_view description = TagValue(line, 'o');
-    const QString decoded = ToUnicode(description);
+    const std::string& line = StockLines[selected->index];
+    const QString decoded = ToUnicode(TagValue(line, 'o'));
     std::vector<std::string> memo;
+    size_t descriptionLine = 0;
     try {
-        AppendKindInfo(line, *this, memo);
+        AppendKindInfo(line, *this, memo, &descriptionLine);
     } catch (...) {
-        SetMemoLines(InfoM, InfoLines(memo, description, decoded));
+        SetMemoLines(InfoM, InfoLines(memo, descriptionLine, decoded));
         throw;
     }
-    SetMemoLines(InfoM, InfoLines(memo, description, decoded));
+    SetMemoLines(InfoM, InfoLines(memo, descriptionLine, decoded));
     NazwaRodzajE->setText(ToUnicode(TagValue(line, 'n')));
     SynonimyRodzajE->setText(ToUnicode(TagValue(line, 's')));
     CenaJE->setText(ToUnicode(TagValue(line, 'c')));
