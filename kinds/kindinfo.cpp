@@ -14,8 +14,9 @@ std::string T(const char* utf8) {
 
 } // namespace
 
-void AppendKindInfo(std::string_view line, const KindTotals* stats,
-                    std::vector<std::string>& memo) {
+void AppendKindInfo(std::string_view line, const KindTotals* stats, std::vector<std::string>& memo,
+                    size_t* descriptionLine) {
+    if (descriptionLine) *descriptionLine = std::string::npos;
     const std::string_view name = TagValue(line, 'n');
     const std::string_view onHand = TagValue(line, 'i');
     const std::string_view used = TagValue(line, 'u');
@@ -43,7 +44,8 @@ void AppendKindInfo(std::string_view line, const KindTotals* stats,
     if (!description.empty()) {
         memo.emplace_back();
         memo.emplace_back("Opis:");
-        memo.emplace_back(description);
+        if (descriptionLine) *descriptionLine = memo.size();
+        memo.emplace_back(descriptionLine ? std::string_view() : description);
     }
     if (stats != nullptr) {
         memo.emplace_back();

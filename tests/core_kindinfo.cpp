@@ -4,6 +4,7 @@
 #include "store/tagged.h"
 #include "support/TestFiles.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace wm;
@@ -62,6 +63,19 @@ TEST_P(KindInfoTest, MemoLines) {
     std::vector<std::string> memo;
     AppendKindInfo(Line(c.kind), Stats(c.showStats), memo);
     EXPECT_EQ(Utf8(memo), c.memo);
+    // Asked for the description's place: the same lines, that one left empty.
+    std::vector<std::string> around;
+    size_t at = 0;
+    AppendKindInfo(Line(c.kind), Stats(c.showStats), around, &at);
+    std::vector<std::string> expected = c.memo;
+    const auto heading = std::find(expected.begin(), expected.end(), "Opis:");
+    if (heading == expected.end()) {
+        EXPECT_EQ(at, std::string::npos);
+    } else {
+        ASSERT_EQ(at, static_cast<size_t>(heading - expected.begin()) + 1);
+        expected[at].clear();
+    }
+    EXPECT_EQ(Utf8(around), expected);
 }
 
 const std::vector<std::string> StatsBlock{"",

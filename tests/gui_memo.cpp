@@ -62,6 +62,13 @@ TEST_P(MemoTextTest, ReadsBackWhatWasPutInAndLaysOutNoLongParagraph) {
     EXPECT_TRUE(MemoText(&memo) == GetParam().text);
     for (QTextBlock b = memo.document()->begin(); b.isValid(); b = b.next())
         EXPECT_LE(b.length() - 1, MemoPieceLength) << "paragraph " << b.blockNumber();
+    // Given as lines, the text shows and reads back the same, in the same pieces.
+    const QString shown = memo.document()->toRawText();
+    SetMemoLines(&memo, GetParam().text.split('\n'));
+    EXPECT_TRUE(memo.document()->toRawText() == shown);
+    EXPECT_TRUE(MemoText(&memo) == GetParam().text);
+    EXPECT_EQ(memo.textCursor().position(), 0);
+    EXPECT_FALSE(memo.document()->isUndoAvailable());
 }
 
 INSTANTIATE_TEST_SUITE_P(Memo, MemoTextTest, ::testing::ValuesIn(MemoRows), ByWhat);

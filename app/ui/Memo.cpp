@@ -29,12 +29,12 @@ public:
     static constexpr const char* Name = "MemoBreaks";
 
     // A text kept back from a hidden memo until it is shown or read.
-    void Defer(const QString& text) { pending_ = text; }
+    void Defer(const QStringList& lines) { pending_ = lines; }
     void FillDeferred() {
         if (!pending_) return;
-        const QString text = std::move(*pending_);
+        const QStringList lines = std::move(*pending_);
         pending_.reset();
-        SetMemoText(memo_, text);
+        SetMemoLines(memo_, lines);
     }
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Show) FillDeferred();
@@ -66,7 +66,7 @@ public:
 
 private:
     QPlainTextEdit* memo_;
-    std::optional<QString> pending_;
+    std::optional<QStringList> pending_;
     std::vector<std::pair<QTextCursor, QTextCursor>> breaks_;
 };
 
@@ -81,12 +81,16 @@ MemoBreaks* MakeBreaks(QPlainTextEdit* memo) {
     return breaks ? breaks : new MemoBreaks(memo);
 }
 
-bool HasLongLine(const QString& text) {
-    for (qsizetype start = 0; start <= text.size();) {
-        qsizetype end = text.indexOf('\n', start);
-        if (end < 0) end = text.size();
-        if (end - start > MemoPieceLength) return true;
-        start = end + 1;
+// Whether a line of the text is longer than a piece. Only the first
+// MemoPieceLength + 1 characters of a line are looked at: a long line is
+// known there.
+bool HasLongLine(const QStringList& lines) {
+    for (const QString& line : lines) {
+        for (qsizetype start = 0; line.size() - start > MemoPieceLength;) {
+            const qsizetype end = QStringView(line).mid(start, MemoPieceLength + 1).indexOf('\n');
+            if (end < 0) return true;
+            start += end + 1;
+        }
     }
     return false;
 }
@@ -94,12 +98,42 @@ bool HasLongLine(const QString& text) {
 // Where a piece of a long line ends: after the last blank of its last
 // quarter, or else at the length, never between the halves of a surrogate
 // pair.
-qsizetype PieceEnd(const QString& text, qsizetype from, qsizetype lineEnd) {
+qsizetype PieceEnd(QStringView text, qsizetype from, qsizetype lineEnd) {
     const qsizetype limit = from + MemoPieceLength;
     if (lineEnd <= limit) return lineEnd;
     for (qsizetype i = limit; i > limit - MemoPieceLength / 4; --i)
         if (text.at(i - 1) == ' ') return i;
     return text.at(limit - 1).isHighSurrogate() ? limit - 1 : limit;
+}
+
+// The text with each long line broken into pieces, and where the breaks
+// are. The memo takes it in one piece: Qt copies each text it is given onto
+// the end of its document's buffer, and a buffer grown piece by piece is
+// copied and touched afresh at every growth.
+QString Pieced(const QStringList& lines, std::vector<int>& added) {
+    qsizetype size = 0;
+    for (const QString& line : lines)
+        size += line.size() + 1 + line.size() / (MemoPieceLength * 3 / 4);
+    QString pieced;
+    pieced.reserve(size);
+    for (const QString& part : lines) {
+        if (&part != &lines.front()) pieced += '\n';
+        for (qsizetype start = 0; start <= part.size();) {
+            qsizetype lineEnd = part.indexOf('\n', start);
+            if (lineEnd < 0) lineEnd = part.size();
+            for (qsizetype from = start;;) {
+                const qsizetype end = PieceEnd(part, from, lineEnd);
+                pieced += QStringView(part).mid(from, end - from);
+                if (end == lineEnd) break;
+                added.push_back(static_cast<int>(pieced.size()));
+                pieced += '\n';
+                from = end;
+            }
+            if (lineEnd < part.size()) pieced += '\n';
+            start = lineEnd + 1;
+        }
+    }
+    return pieced;
 }
 
 // A document keeps the room it once needed for its cursors, and walks all of
@@ -119,35 +153,19 @@ void RenewDocument(QPlainTextEdit* memo) {
 
 } // namespace
 
-void SetMemoText(QPlainTextEdit* memo, const QString& text) {
+void SetMemoLines(QPlainTextEdit* memo, const QStringList& lines) {
     MemoBreaks* breaks = MakeBreaks(memo);
     if (!breaks->Empty()) {
         breaks->Clear();
         RenewDocument(memo);
     }
     // Short lines, the usual case, go in as they are.
-    if (!HasLongLine(text)) {
-        memo->setPlainText(text);
+    if (!HasLongLine(lines)) {
+        memo->setPlainText(lines.size() == 1 ? lines.front() : lines.join('\n'));
         return;
     }
-    QString pieced;
-    pieced.reserve(text.size() + text.size() / MemoPieceLength + 1);
     std::vector<int> added;
-    for (qsizetype start = 0; start <= text.size();) {
-        qsizetype lineEnd = text.indexOf('\n', start);
-        if (lineEnd < 0) lineEnd = text.size();
-        for (qsizetype from = start;;) {
-            const qsizetype end = PieceEnd(text, from, lineEnd);
-            pieced += QStringView(text).mid(from, end - from);
-            if (end == lineEnd) break;
-            added.push_back(static_cast<int>(pieced.size()));
-            pieced += '\n';
-            from = end;
-        }
-        if (lineEnd < text.size()) pieced += '\n';
-        start = lineEnd + 1;
-    }
-    memo->setPlainText(pieced);
+    memo->setPlainText(Pieced(lines, added));
     // Inside an edit block a cursor put in place does not lay out its
     // paragraph to find its column, which would lay out the whole text.
     QTextCursor editing(memo->document());
@@ -157,13 +175,21 @@ void SetMemoText(QPlainTextEdit* memo, const QString& text) {
     editing.endEditBlock();
 }
 
-void SetMemoTextWhenShown(QPlainTextEdit* memo, const QString& text) {
-    if (memo->isVisible() || !HasLongLine(text)) {
-        SetMemoText(memo, text);
+void SetMemoText(QPlainTextEdit* memo, const QString& text) {
+    SetMemoLines(memo, QStringList{text});
+}
+
+void SetMemoLinesWhenShown(QPlainTextEdit* memo, const QStringList& lines) {
+    if (memo->isVisible() || !HasLongLine(lines)) {
+        SetMemoLines(memo, lines);
         return;
     }
     SetMemoText(memo, QString());
-    MakeBreaks(memo)->Defer(text);
+    MakeBreaks(memo)->Defer(lines);
+}
+
+void SetMemoTextWhenShown(QPlainTextEdit* memo, const QString& text) {
+    SetMemoLinesWhenShown(memo, QStringList{text});
 }
 
 QString MemoText(const QPlainTextEdit* memo) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 class QPlainTextEdit;
 
@@ -16,11 +17,15 @@ inline constexpr qsizetype MemoPieceLength = 4096;
 // several paragraphs; the breaks between them are only the memo's and are
 // left out again by MemoText, whatever the user types around them.
 void SetMemoText(QPlainTextEdit* memo, const QString& text);
+// The same for the lines joined by line feeds, without joining them: a long
+// line shared with another memo is not copied.
+void SetMemoLines(QPlainTextEdit* memo, const QStringList& lines);
 
 // The same for a memo the user may not open: while it is hidden, a text with
 // a long line goes in only when the memo is shown or MemoText reads it, and
 // whatever else changes the memo's text first replaces it.
 void SetMemoTextWhenShown(QPlainTextEdit* memo, const QString& text);
+void SetMemoLinesWhenShown(QPlainTextEdit* memo, const QStringList& lines);
 
 // The memo's text as typed: lines joined by line feeds (also where the user
 // typed a line or paragraph separator), the memo's own breaks left out, and

@@ -11,20 +11,14 @@
 namespace wm {
 namespace {
 
-// The details joined by line feeds. The description is decoded once for both
-// memos: a line that holds its bytes takes the decoded text. Each byte of
-// the code page is one character, which sizes the text in advance.
-QString InfoText(const std::vector<std::string>& lines, std::string_view description,
-                 const QString& decoded) {
-    qsizetype size = 0;
-    for (const auto& line : lines)
-        size += static_cast<qsizetype>(line.size()) + 1;
-    QString text;
-    text.reserve(size);
-    for (const auto& line : lines) {
-        if (&line != &lines.front()) text += '\n';
-        text += line == description ? decoded : ToUnicode(line);
-    }
+// The details' lines, the description decoded once for both memos and
+// shared, not copied, in its line.
+QStringList InfoLines(const std::vector<std::string>& lines, size_t descriptionLine,
+                      const QString& decoded) {
+    QStringList text;
+    text.reserve(static_cast<qsizetype>(lines.size()));
+    for (size_t i = 0; i < lines.size(); ++i)
+        text.push_back(i == descriptionLine ? decoded : ToUnicode(lines[i]));
     return text;
 }
 
@@ -44,23 +38,24 @@ void TMainF::ShowKindInfo() {
     InfoM->clear();
     const std::optional<SelectedKind> selected = FindSelectedKind();
     if (!selected) return;
-    const std::string line = StockLines[selected->index];
-    const std::string_view description = TagValue(line, 'o');
-    const QString decoded = ToUnicode(description);
+    const std::string& line = StockLines[selected->index];
+    const QString decoded = ToUnicode(TagValue(line, 'o'));
     std::vector<std::string> memo;
+    size_t descriptionLine = 0;
     try {
-        AppendKindInfo(line, ShowStats ? static_cast<const KindTotals*>(this) : nullptr, memo);
+        AppendKindInfo(line, ShowStats ? static_cast<const KindTotals*>(this) : nullptr, memo,
+                       &descriptionLine);
     } catch (...) {
-        SetMemoText(InfoM, InfoText(memo, description, decoded));
+        SetMemoLines(InfoM, InfoLines(memo, descriptionLine, decoded));
         throw;
     }
-    SetMemoText(InfoM, InfoText(memo, description, decoded));
+    SetMemoLines(InfoM, InfoLines(memo, descriptionLine, decoded));
     NazwaRodzajE->setText(ToUnicode(TagValue(line, 'n')));
     SynonimyRodzajE->setText(ToUnicode(TagValue(line, 's')));
     CenaJE->setText(ToUnicode(TagValue(line, 'c')));
     OpisRodzajM->clear();
     // The value followed by one line break: one line, also when it is empty.
-    SetMemoTextWhenShown(OpisRodzajM, decoded + '\n');
+    SetMemoLinesWhenShown(OpisRodzajM, {decoded, QString()});
 }
 
 void TMainF::CzesciLBClick() {
