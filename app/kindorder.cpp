@@ -93,8 +93,11 @@ constexpr size_t SmallRange = 48;
 
 // Most significant byte first: the entries, all alike in the key bytes before
 // depth + byte, are distributed by that byte, stably, so equal keys stay in
-// the order of their indices; each group of one byte then goes on alone.
-void RadixSort(KeyEntry* entries, KeyEntry* spare, size_t count, size_t depth, int byte) {
+// the order of their indices; each group of one byte then goes on alone. With
+// a helper thread, the first distribution's groups are shared out between it
+// and this thread.
+void RadixSort(KeyEntry* entries, KeyEntry* spare, size_t count, size_t depth, int byte,
+               bool helper = false) {
     for (;;) {
         if (count < SmallRange) {
             std::sort(entries, entries + count, [depth](const KeyEntry& a, const KeyEntry& b) {
@@ -120,20 +123,48 @@ void RadixSort(KeyEntry* entries, KeyEntry* spare, size_t count, size_t depth, i
             ++byte;
             continue;
         }
-        size_t starts[256];
+        size_t starts[257];
         size_t sum = 0;
         for (int c = 0; c < 256; ++c) {
             starts[c] = sum;
             sum += counts[c];
         }
+        starts[256] = sum;
+        size_t next[256];
+        std::copy(starts, starts + 256, next);
         for (size_t i = 0; i < count; ++i)
-            spare[starts[(entries[i].prefix >> shift) & 0xFF]++] = entries[i];
+            spare[next[(entries[i].prefix >> shift) & 0xFF]++] = entries[i];
         std::copy(spare, spare + count, entries);
-        size_t at = counts[0];
-        for (int c = 1; c < 256; ++c) {
-            if (counts[c] > 1) RadixSort(entries + at, spare + at, counts[c], depth, byte + 1);
-            at += counts[c];
+        const auto sortGroups = [&](int from, int to) {
+            for (int c = from; c < to; ++c)
+                if (counts[c] > 1)
+                    RadixSort(entries + starts[c], spare + starts[c], counts[c], depth, byte + 1);
+        };
+        // Group 0 holds keys that ended: equal, in order already.
+        int half = 1;
+        if (helper)
+            while (half < 256 && starts[half + 1] <= count / 2)
+                ++half;
+        if (!helper || half >= 255) {
+            sortGroups(1, 256);
+            return;
         }
+        std::exception_ptr failure;
+        std::thread other([&] {
+            try {
+                sortGroups(half, 256);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        });
+        try {
+            sortGroups(1, half);
+        } catch (...) {
+            other.join();
+            throw;
+        }
+        other.join();
+        if (failure) std::rethrow_exception(failure);
         return;
     }
 }
@@ -195,7 +226,7 @@ std::vector<uint32_t> CollationOrder(const std::vector<std::string_view>& names)
         if (failure) std::rethrow_exception(failure);
     }
     std::vector<KeyEntry> spare(count);
-    RadixSort(entries.data(), spare.data(), count, 0, 0);
+    RadixSort(entries.data(), spare.data(), count, 0, 0, threads > 1);
     std::vector<uint32_t> order(count);
     for (size_t i = 0; i < count; ++i)
         order[i] = entries[i].index;
