@@ -18,9 +18,11 @@ UCollator* OpenCollator(const QLocale& locale) {
         collator = ucol_open("", &status);
     }
     // Case does not count: the secondary strength compares letters and their
-    // accents only. Texts are normalized first, so a letter and its
-    // decomposed form compare equal.
-    ucol_setAttribute(collator, UCOL_NORMALIZATION_MODE, UCOL_ON, &status);
+    // accents only. Normalization is left off: every Windows-1250 character
+    // is a precomposed letter or a sign without a combining mark in front,
+    // so any text of them is in the form ICU needs without it (FCD), and
+    // checking that for every name would cost a sixth of the keys' time.
+    ucol_setAttribute(collator, UCOL_NORMALIZATION_MODE, UCOL_OFF, &status);
     ucol_setAttribute(collator, UCOL_STRENGTH, UCOL_SECONDARY, &status);
     ucol_setAttribute(collator, UCOL_NUMERIC_COLLATION, UCOL_OFF, &status);
     ucol_setAttribute(collator, UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, &status);
