@@ -6,6 +6,7 @@
 #include "store/errors.h"
 #include "store/numbers.h"
 #include "store/tagged.h"
+#include "support/LargeStock.h"
 #include "support/TestFiles.h"
 
 #include <functional>
@@ -394,11 +395,7 @@ TEST(EditListAgainstLiteralDefinition, LargerStocksAndLists) {
 // The analysis of a list on a million kinds, for each use, as the user's
 // largest stocks hold. Under the sanitizers, which slow everything many times
 // over, a fifth of the kinds.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr size_t ManyKinds = 200000;
-#else
-constexpr size_t ManyKinds = 1000000;
-#endif
+constexpr size_t ManyKinds = wm::test::LargeStockKinds;
 
 TEST(EditListAgainstLiteralDefinition, AnalysisOnAMillionKinds) {
     Random random(424242);

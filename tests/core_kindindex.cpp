@@ -5,6 +5,7 @@
 #include "store/codepage.h"
 #include "store/stocklines.h"
 #include "store/tagged.h"
+#include "support/LargeStock.h"
 #include "support/Oracles.h"
 
 #include <gtest/gtest.h>
@@ -166,11 +167,7 @@ TEST(KindIndex, NamesVersionStaysWhenOnlyQuantitiesChange) {
 // against a first-line table made by one plain walk; a sample, and every
 // edit, against the scan. Under the sanitizers, which slow everything many
 // times over, a fifth of the kinds.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int ManyKinds = 200000;
-#else
-constexpr int ManyKinds = 1000000;
-#endif
+constexpr int ManyKinds = static_cast<int>(wm::test::LargeStockKinds);
 
 TEST(KindIndex, MillionKindsFindTheSameLinesAsAScan) {
     RandomStock random(99);

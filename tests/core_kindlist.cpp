@@ -5,6 +5,7 @@
 #include "store/errors.h"
 #include "store/stockfile.h"
 #include "store/tagged.h"
+#include "support/LargeStock.h"
 #include "support/TestFiles.h"
 
 #include <QCollator>
@@ -193,11 +194,7 @@ TEST(KindList, OrderEqualsThatOfQtsSortKeys) {
 // A million names, as many as a large stock holds: the keys are made by
 // several threads and sorted byte by byte. Under the sanitizers, which slow
 // everything many times over, a fifth of them.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr size_t ManyNames = 200000;
-#else
-constexpr size_t ManyNames = 1000000;
-#endif
+constexpr size_t ManyNames = wm::test::LargeStockKinds;
 
 TEST(KindList, OrderOfAMillionNamesIsAStableSortByCompare) {
     const std::vector<std::string> stored = RandomNames(12, ManyNames);
