@@ -54,10 +54,13 @@ def stock_file(data, kinds):
 
 
 def median_seconds(command, runs, **kwargs):
+    # grep's count goes into a pipe, not /dev/null: GNU grep stops at its
+    # first match when its output goes nowhere, and would not count at all.
+    out = subprocess.PIPE if command[0] == "grep" else subprocess.DEVNULL
     times = []
     for _ in range(runs):
         start = time.perf_counter()
-        subprocess.run(command, check=False, stdout=subprocess.DEVNULL, **kwargs)
+        subprocess.run(command, check=False, stdout=out, **kwargs)
         times.append(time.perf_counter() - start)
     return statistics.median(times)
 
