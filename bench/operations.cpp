@@ -177,6 +177,9 @@ void EditListAnalysis(benchmark::State& state, int kinds) {
     s.Reset();
     for (auto _ : state) {
         s.form->StanIloscM->setPlainText(s.editList);
+        // A new stock version, as after any change by the user: the analysis
+        // reads the stock, not what it read of the same version last time.
+        s.lines.replace(0, std::string(s.lines[0]));
         Repaint();
         state.SetIterationTime(Timed([&] { s.form->StanAnalizujListeSBClick(); }));
         if (Broken(state, s.form->StanIloscM->toPlainText().contains("<L>"),

@@ -28,16 +28,19 @@ OPERATIONS = [
     ("selection", "selection", "grep", 0.005, None),
     ("adding a kind", "add_kind", "sort", None, None),
     ("single-kind take", "single_take", "grep", None, None),
-    ("edit list analysis", "editlist_analysis", "grep", 0.2, None),
-    ("edit list take", "editlist_take", "grep", None, None),
+    ("edit list analysis", "editlist_analysis", "grep-list", 0.2, None),
+    ("edit list take", "editlist_take", "analysis", None, None),
     ("save", "save", "cat", 0.3, None),
     ("reload", "reload", "sort", None, None),
 ]
 BASELINES = [
     ("cat", "cat (reading the file)"),
     ("grep", "grep -c -i -F NAME (scanning it)"),
+    ("grep-list", "grep -c -i -F -f NAMES, the edit list's names (finding them all)"),
     ("sort", "sort -f of the names (ordering them)"),
 ]
+# Operations measured against another operation of the same run.
+RELATIVE = {"analysis": ("editlist_analysis", "the edit list analysis")}
 GROWTH_LIMIT = 12.0
 MEMORY_LIMIT = 4.0
 
@@ -51,10 +54,13 @@ def stock_file(data, kinds):
 
 
 def median_seconds(command, runs, **kwargs):
+    # grep's count goes into a pipe, not /dev/null: GNU grep stops at its
+    # first match when its output goes nowhere, and would not count at all.
+    out = subprocess.PIPE if command[0] == "grep" else subprocess.DEVNULL
     times = []
     for _ in range(runs):
         start = time.perf_counter()
-        subprocess.run(command, check=False, stdout=subprocess.DEVNULL, **kwargs)
+        subprocess.run(command, check=False, stdout=out, **kwargs)
         times.append(time.perf_counter() - start)
     return statistics.median(times)
 
@@ -68,12 +74,21 @@ def baselines(data, kinds, runs, work):
     with open(names_file, "wb") as f:
         f.write(b"\n".join(names) + b"\n")
     wanted = names[len(names) // 2]
+    # The names of the benchmark's edit list, one pattern a line.
+    with open(os.path.join(data, "editlist-%d.txt" % kinds), "rb") as f:
+        listed = [line[line.find(b"<n|") + 3:line.find(b"|n>")]
+                  for line in f.read().split(b"\r\n") if b"<n|" in line]
+    listed_file = os.path.join(work, "listed-%d.txt" % kinds)
+    with open(listed_file, "wb") as f:
+        f.write(b"\n".join(listed) + b"\n")
     env = dict(os.environ, LC_ALL="C")
     path = stock_file(data, kinds)
     return {
         "cat": median_seconds(["cat", path], runs, env=env),
         "grep": median_seconds(["grep", "-c", "-i", "-F", wanted, path], runs, env=env),
         "sort": median_seconds(["sort", "-f", names_file], runs, env=env),
+        "grep-list": median_seconds(["grep", "-c", "-i", "-F", "-f", listed_file, path], runs,
+                                    env=env),
     }
 
 
@@ -226,7 +241,7 @@ def main():
           " %.1f after, on %d cores." % (load_before[0], load_after[0], os.cpu_count()))
     print()
     col = 22
-    header = "%-28s %-6s" % ("operation", "base") + "".join(
+    header = "%-28s %-9s" % ("operation", "base") + "".join(
         ("%d kinds" % k).rjust(col) for k in sizes)
     grow = 100000 in sizes and 1000000 in sizes
     if grow:
@@ -236,11 +251,13 @@ def main():
     failures = []
     for label, name, baseline, _, _ in OPERATIONS:
         key = name or "window"
-        row = "%-28s %-6s" % (label, baseline)
+        row = "%-28s %-9s" % (label, baseline)
         for k in sizes:
             s = medians.get((key, k))
-            cell = "failed" if s is None else "%s (%s)" % (seconds_text(s),
-                                                          ratio_text(s / base[k][baseline]))
+            against = (medians.get((RELATIVE[baseline][0], k)) if baseline in RELATIVE
+                       else base[k][baseline])
+            cell = "failed" if s is None else "%s (%s)" % (
+                seconds_text(s), ratio_text(s / against) if against else "-")
             row += cell.rjust(col)
         if grow:
             a100, a1m = medians.get((key, 100000)), medians.get((key, 1000000))
@@ -252,10 +269,12 @@ def main():
         print(row)
     print()
     for tag, label in BASELINES:
-        row = "%-35s" % ("baseline " + tag)
+        row = "%-38s" % ("baseline " + tag)
         for k in sizes:
             row += seconds_text(base[k][tag]).rjust(col)
         print(row + ("   " + label))
+    for tag, (_, label) in RELATIVE.items():
+        print("%-38s%s" % ("base " + tag, "   " + label + ", same run"))
     print()
     print("Memory of the program holding the stock (above its start on an empty stock, %s):"
           % bytes_text(empty_rss))

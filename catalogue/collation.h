@@ -1,22 +1,53 @@
 #pragma once
-#include <QCollator>
+#include <QLocale>
+#include <string>
 #include <string_view>
+
+struct UCollator;
 
 namespace wm {
 
 // Alphabetical order of kind names without regard to letter case, by the
-// user's language; Polish when the system names none.
+// user's language; Polish when the system names none. One ICU collator both
+// compares names and makes the sort keys the kind list is ordered by, so the
+// two cannot disagree.
 class KindCollation {
 public:
     static const KindCollation& Instance();
     static QLocale ChooseLocale(const QLocale& system);
     explicit KindCollation(const QLocale& locale);
+    ~KindCollation();
+    KindCollation(const KindCollation&) = delete;
+    KindCollation& operator=(const KindCollation&) = delete;
 
+    const QLocale& Locale() const { return locale_; }
+
+    // Below, equal to or above zero as a goes before, with or after b. The
+    // empty name goes before every other, but equals a name made only of
+    // characters the collation ignores: exactly as their sort keys compare.
     int Compare(std::string_view a, std::string_view b) const;
-    const QCollator& Collator() const { return collator_; }
+
+    // Makes sort keys for one thread at a time: each maker has a collator of
+    // its own, so several can work side by side.
+    class KeyMaker {
+    public:
+        explicit KeyMaker(const KindCollation& collation);
+        ~KeyMaker();
+        KeyMaker(const KeyMaker&) = delete;
+        KeyMaker& operator=(const KeyMaker&) = delete;
+
+        // Appends the name's sort key, which ends with its only zero byte;
+        // keys compared byte by byte compare as Compare does.
+        void Append(std::string_view name, std::string& keys);
+
+    private:
+        UCollator* collator_;
+        std::u16string text_;
+    };
 
 private:
-    QCollator collator_;
+    QLocale locale_;
+    UCollator* collator_;
 };
 
 } // namespace wm

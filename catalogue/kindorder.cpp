@@ -6,8 +6,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <numeric>
-#include <unicode/ucol.h>
+#include <exception>
+#include <mutex>
+#include <thread>
 
 namespace wm {
 namespace {
@@ -56,93 +57,178 @@ bool FollowChange(std::vector<uint32_t>& order, const LineList& lines,
     return false;
 }
 
-// ICU's collator set as QCollator sets its own, so its sort keys are the same
-// bytes; they go one after another into one buffer instead of one allocation
-// each, which at a million names halves the time to order them.
-class FlatCollator {
-public:
-    explicit FlatCollator(const QCollator& like) {
-        UErrorCode status = U_ZERO_ERROR;
-        const QByteArray locale = like.locale().bcp47Name().replace('-', '_').toLatin1();
-        collator_ = ucol_open(locale.constData(), &status);
-        ucol_setAttribute(collator_, UCOL_NORMALIZATION_MODE, UCOL_ON, &status);
-        ucol_setAttribute(collator_, UCOL_STRENGTH,
-                          like.caseSensitivity() == Qt::CaseInsensitive ? UCOL_SECONDARY
-                                                                        : UCOL_DEFAULT_STRENGTH,
-                          &status);
-        ucol_setAttribute(collator_, UCOL_NUMERIC_COLLATION,
-                          like.numericMode() ? UCOL_ON : UCOL_OFF, &status);
-        ucol_setAttribute(collator_, UCOL_ALTERNATE_HANDLING,
-                          like.ignorePunctuation() ? UCOL_SHIFTED : UCOL_NON_IGNORABLE, &status);
-        ok_ = U_SUCCESS(status);
-    }
-    ~FlatCollator() { ucol_close(collator_); }
-    FlatCollator(const FlatCollator&) = delete;
-    FlatCollator& operator=(const FlatCollator&) = delete;
-
-    bool Ok() const { return ok_; }
-
-    // Appends the name's key with its closing zero; gives its first 8 bytes,
-    // zeros past its end, as a number that orders as the bytes do.
-    uint64_t AppendKey(std::string_view name, std::string& keys) {
-        const QString text = ToUnicode(name);
-        const auto* chars = reinterpret_cast<const UChar*>(text.utf16());
-        const auto size = static_cast<int32_t>(text.size());
-        int32_t length = ucol_getSortKey(collator_, chars, size, buffer_.data(),
-                                         static_cast<int32_t>(buffer_.size()));
-        if (length > static_cast<int32_t>(buffer_.size())) {
-            buffer_.resize(static_cast<size_t>(length));
-            length = ucol_getSortKey(collator_, chars, size, buffer_.data(), length);
-        }
-        uint64_t prefix = 0;
-        for (int32_t k = 0; k < 8; ++k)
-            prefix = (prefix << 8) | (k < length ? buffer_[static_cast<size_t>(k)] : 0);
-        keys.append(reinterpret_cast<const char*>(buffer_.data()), static_cast<size_t>(length));
-        return prefix;
-    }
-
-private:
-    UCollator* collator_ = nullptr;
-    bool ok_ = false;
-    std::vector<uint8_t> buffer_ = std::vector<uint8_t>(256);
+// A name's sort key and where the sort has got to in it: the 8 key bytes
+// from the sort's depth on, zeros past the key's end, as a number that orders
+// as the bytes do. The sort reads the key itself only when it moves 8 bytes
+// further, so most of its work stays within this array.
+struct KeyEntry {
+    uint64_t prefix;
+    const uint8_t* key;
+    uint32_t index;
 };
+
+// The 8 bytes of the key from at on; a zero byte ends the key.
+uint64_t PrefixAt(const uint8_t* at) {
+    uint64_t prefix = 0;
+    int k = 0;
+    for (; k < 8 && at[k] != 0; ++k)
+        prefix = (prefix << 8) | at[k];
+    return prefix << (8 * (8 - k));
+}
+
+// Keys as bytes, then line index: the order of a stable sort by keys.
+bool KeyLess(const KeyEntry& a, const KeyEntry& b, size_t depth) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    // A key holds no zero but its last byte, so a zero in the prefix ends it.
+    if ((a.prefix & 0xFF) != 0) {
+        const int c = std::strcmp(reinterpret_cast<const char*>(a.key + depth + 8),
+                                  reinterpret_cast<const char*>(b.key + depth + 8));
+        if (c != 0) return c < 0;
+    }
+    return a.index < b.index;
+}
+
+// Below this many entries comparisons beat another pass of distribution.
+constexpr size_t SmallRange = 48;
+
+// Most significant byte first: the entries, all alike in the key bytes before
+// depth + byte, are distributed by that byte, stably, so equal keys stay in
+// the order of their indices; each group of one byte then goes on alone. With
+// a helper thread, the first distribution's groups are shared out between it
+// and this thread.
+void RadixSort(KeyEntry* entries, KeyEntry* spare, size_t count, size_t depth, int byte,
+               bool helper = false) {
+    for (;;) {
+        if (count < SmallRange) {
+            std::sort(entries, entries + count, [depth](const KeyEntry& a, const KeyEntry& b) {
+                return KeyLess(a, b, depth);
+            });
+            return;
+        }
+        if (byte == 8) {
+            depth += 8;
+            byte = 0;
+            for (size_t i = 0; i < count; ++i)
+                entries[i].prefix = PrefixAt(entries[i].key + depth);
+        }
+        const int shift = 56 - 8 * byte;
+        size_t counts[256] = {};
+        for (size_t i = 0; i < count; ++i)
+            ++counts[(entries[i].prefix >> shift) & 0xFF];
+        const auto first = static_cast<uint8_t>((entries[0].prefix >> shift) & 0xFF);
+        if (counts[first] == count) {
+            // One byte for all: a zero means the keys ended, all equal, and
+            // are in index order already.
+            if (first == 0) return;
+            ++byte;
+            continue;
+        }
+        size_t starts[257];
+        size_t sum = 0;
+        for (int c = 0; c < 256; ++c) {
+            starts[c] = sum;
+            sum += counts[c];
+        }
+        starts[256] = sum;
+        size_t next[256];
+        std::copy(starts, starts + 256, next);
+        for (size_t i = 0; i < count; ++i)
+            spare[next[(entries[i].prefix >> shift) & 0xFF]++] = entries[i];
+        std::copy(spare, spare + count, entries);
+        const auto sortGroups = [&](int from, int to) {
+            for (int c = from; c < to; ++c)
+                if (counts[c] > 1)
+                    RadixSort(entries + starts[c], spare + starts[c], counts[c], depth, byte + 1);
+        };
+        // Group 0 holds keys that ended: equal, in order already.
+        int half = 1;
+        if (helper)
+            while (half < 256 && starts[half + 1] <= count / 2)
+                ++half;
+        if (!helper || half >= 255) {
+            sortGroups(1, 256);
+            return;
+        }
+        std::exception_ptr failure;
+        std::thread other([&] {
+            try {
+                sortGroups(half, 256);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        });
+        try {
+            sortGroups(1, half);
+        } catch (...) {
+            other.join();
+            throw;
+        }
+        other.join();
+        if (failure) std::rethrow_exception(failure);
+        return;
+    }
+}
+
+// The keys of names [begin, end), one after another in one buffer instead of
+// an allocation each.
+void MakeKeys(const KindCollation& collation, const std::vector<std::string_view>& names,
+              size_t begin, size_t end, std::string& keys, std::vector<KeyEntry>& entries) {
+    KindCollation::KeyMaker maker(collation);
+    std::vector<size_t> offsets;
+    offsets.reserve(end - begin);
+    keys.reserve((end - begin) * 40);
+    for (size_t i = begin; i < end; ++i) {
+        offsets.push_back(keys.size());
+        maker.Append(names[i], keys);
+    }
+    const auto* base = reinterpret_cast<const uint8_t*>(keys.data());
+    for (size_t i = begin; i < end; ++i) {
+        const uint8_t* key = base + offsets[i - begin];
+        entries[i] = {PrefixAt(key), key, static_cast<uint32_t>(i)};
+    }
+}
+
+// Making the keys is most of the work and each name's key is its own, so a
+// large list shares it out among the cores.
+constexpr size_t NamesPerThread = 50000;
 
 } // namespace
 
 std::vector<uint32_t> CollationOrder(const std::vector<std::string_view>& names) {
     const KindCollation& collation = KindCollation::Instance();
-    std::vector<uint32_t> order(names.size());
-    std::iota(order.begin(), order.end(), 0u);
-    FlatCollator collator(collation.Collator());
-    if (!collator.Ok()) {
-        std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-            return collation.Compare(names[a], names[b]) < 0;
-        });
-        return order;
-    }
-    struct Entry {
-        uint64_t prefix;
-        uint32_t offset;
-        uint32_t index;
-    };
-    std::string keys;
-    std::vector<Entry> entries;
-    entries.reserve(names.size());
-    for (uint32_t i = 0; i < names.size(); ++i) {
-        const auto offset = static_cast<uint32_t>(keys.size());
-        entries.push_back({collator.AppendKey(names[i], keys), offset, i});
-    }
-    // A key holds no zero but its last byte, so a zero in the prefix ends it.
-    const char* base = keys.data();
-    std::sort(entries.begin(), entries.end(), [base](const Entry& a, const Entry& b) {
-        if (a.prefix != b.prefix) return a.prefix < b.prefix;
-        if ((a.prefix & 0xFF) != 0) {
-            const int c = std::strcmp(base + a.offset + 8, base + b.offset + 8);
-            if (c != 0) return c < 0;
+    const size_t count = names.size();
+    std::vector<KeyEntry> entries(count);
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t threads = std::clamp<size_t>(count / NamesPerThread, 1, cores);
+    std::vector<std::string> keys(threads);
+    {
+        std::vector<std::thread> helpers;
+        std::exception_ptr failure;
+        std::mutex failureLock;
+        for (size_t t = 1; t < threads; ++t)
+            helpers.emplace_back([&, t] {
+                try {
+                    MakeKeys(collation, names, count * t / threads, count * (t + 1) / threads,
+                             keys[t], entries);
+                } catch (...) {
+                    const std::lock_guard lock(failureLock);
+                    failure = std::current_exception();
+                }
+            });
+        try {
+            MakeKeys(collation, names, 0, count / threads, keys[0], entries);
+        } catch (...) {
+            const std::lock_guard lock(failureLock);
+            failure = std::current_exception();
         }
-        return a.index < b.index;
-    });
-    for (size_t i = 0; i < entries.size(); ++i)
+        for (std::thread& helper : helpers)
+            helper.join();
+        if (failure) std::rethrow_exception(failure);
+    }
+    std::vector<KeyEntry> spare(count);
+    RadixSort(entries.data(), spare.data(), count, 0, 0, threads > 1);
+    std::vector<uint32_t> order(count);
+    for (size_t i = 0; i < count; ++i)
         order[i] = entries[i].index;
     return order;
 }

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
 #include <queue>
+#include <thread>
 #include <unordered_set>
 
 namespace wm {
@@ -151,54 +153,132 @@ bool NameMatchesKey(std::string_view editName, const KindMatchKey& key) {
     return !editName.empty() && key.synonyms.find(editName) != std::string::npos;
 }
 
+namespace {
+
+// The matches last read and the stock version they hold for. Versions are
+// unique across line lists, so the version alone names the stock.
+struct LastIndex {
+    uint64_t version = 0;
+    std::shared_ptr<const KindMatcher::Index> index;
+};
+
+LastIndex& Last() {
+    static LastIndex last;
+    return last;
+}
+
+// A stock this large is read by two threads, each over half of the kinds.
+constexpr size_t KindsPerThread = 100000;
+
+} // namespace
+
+KindMatcher::KindMatcher(const LineList& stock) : stock_(stock) {
+    const LastIndex& last = Last();
+    if (last.index && last.version == stock.version()) {
+        index_ = last.index;
+        indexedVersion_ = last.version;
+    }
+}
+
+void KindMatcher::AdoptVersion() {
+    LastIndex& last = Last();
+    if (last.index == index_ && last.version == indexedVersion_) last.version = stock_.version();
+    indexedVersion_ = stock_.version();
+}
+
 void KindMatcher::Prepare(const std::vector<std::string>& names) {
-    std::vector<std::string_view> missing;
+    std::vector<std::string> missing;
     std::unordered_set<std::string_view> seen;
     for (const auto& name : names)
-        if (!ids_.count(name) && seen.insert(name).second) missing.push_back(name);
+        if ((!index_ || !index_->ids.count(name)) && seen.insert(name).second)
+            missing.push_back(name);
     if (missing.empty() && Current()) return;
-    // The keys of ids_ view into names_, which may move as it grows.
-    ids_.clear();
-    names_.insert(names_.end(), missing.begin(), missing.end());
-    Build();
+    if (index_) missing.insert(missing.begin(), index_->names.begin(), index_->names.end());
+    Build(std::move(missing));
 }
 
 KindMatches KindMatcher::Find(std::string_view name) const {
-    const auto it = ids_.find(name);
-    return it == ids_.end() || it->second < 0 ? KindMatches{}
-                                              : matches_[static_cast<size_t>(it->second)];
+    if (!index_) return {};
+    const auto it = index_->ids.find(name);
+    return it == index_->ids.end() || it->second < 0
+               ? KindMatches{}
+               : index_->matches[static_cast<size_t>(it->second)];
 }
 
-void KindMatcher::Build() {
-    std::vector<std::pair<std::string_view, int>> patterns;
-    for (size_t id = 0; id < names_.size(); ++id) {
-        const std::string& name = names_[id];
-        const bool matchable = name.find('\0') == std::string::npos;
-        ids_.emplace(name, matchable ? static_cast<int>(id) : -1);
-        if (matchable && !name.empty()) patterns.emplace_back(name, static_cast<int>(id));
-    }
-    const Automaton automaton(patterns);
-    matches_.assign(names_.size(), KindMatches{});
+namespace {
+
+// The matches of the kinds [begin, end).
+std::vector<KindMatches> ScanKinds(const LineList& stock, size_t begin, size_t end,
+                                   const KindMatcher::Index& index, const Automaton& automaton) {
+    std::vector<KindMatches> matches(index.names.size());
     // The last kind that each name was counted for: a name found several
     // times in one kind, or by name and by synonym, counts once.
-    std::vector<int> countedFor(names_.size(), -1);
+    std::vector<int> countedFor(index.names.size(), -1);
     const auto count = [&](int id, int kind) {
         if (countedFor[static_cast<size_t>(id)] == kind) return;
         countedFor[static_cast<size_t>(id)] = kind;
-        KindMatches& m = matches_[static_cast<size_t>(id)];
+        KindMatches& m = matches[static_cast<size_t>(id)];
         if (m.count++ == 0) m.first = kind;
         m.last = kind;
     };
     std::string lowered;
-    for (size_t k = 0; k < stock_.size(); ++k) {
+    for (size_t k = begin; k < end; ++k) {
         const int kind = static_cast<int>(k);
-        LowerForKey(stock_[k], lowered);
-        const auto named = ids_.find(TagValue(lowered, 'n'));
-        if (named != ids_.end() && named->second >= 0) count(named->second, kind);
+        LowerForKey(stock[k], lowered);
+        const auto named = index.ids.find(TagValue(lowered, 'n'));
+        if (named != index.ids.end() && named->second >= 0) count(named->second, kind);
         automaton.Scan(TagValue(lowered, 's'), [&](int id) { count(id, kind); });
     }
+    return matches;
+}
+
+} // namespace
+
+void KindMatcher::Build(std::vector<std::string> names) {
+    auto index = std::make_shared<Index>();
+    index->names = std::move(names);
+    std::vector<std::pair<std::string_view, int>> patterns;
+    for (size_t id = 0; id < index->names.size(); ++id) {
+        const std::string& name = index->names[id];
+        const bool matchable = name.find('\0') == std::string::npos;
+        index->ids.emplace(name, matchable ? static_cast<int>(id) : -1);
+        if (matchable && !name.empty()) patterns.emplace_back(name, static_cast<int>(id));
+    }
+    const Automaton automaton(patterns);
+    const size_t kinds = stock_.size();
+    if (kinds < 2 * KindsPerThread || std::thread::hardware_concurrency() < 2) {
+        index->matches = ScanKinds(stock_, 0, kinds, *index, automaton);
+    } else {
+        // The first half here, the second beside it; then joined in order.
+        std::vector<KindMatches> later;
+        std::exception_ptr failure;
+        std::thread helper([&] {
+            try {
+                later = ScanKinds(stock_, kinds / 2, kinds, *index, automaton);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        });
+        try {
+            index->matches = ScanKinds(stock_, 0, kinds / 2, *index, automaton);
+        } catch (...) {
+            helper.join();
+            throw;
+        }
+        helper.join();
+        if (failure) std::rethrow_exception(failure);
+        for (size_t id = 0; id < later.size(); ++id) {
+            KindMatches& m = index->matches[id];
+            const KindMatches& b = later[id];
+            if (b.count == 0) continue;
+            if (m.count == 0) m.first = b.first;
+            m.count += b.count;
+            m.last = b.last;
+        }
+    }
+    index_ = index;
     indexedVersion_ = stock_.version();
-    built_ = true;
+    Last() = {indexedVersion_, index_};
 }
 
 } // namespace wm

@@ -2,6 +2,7 @@
 #include "store/stocklines.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -39,29 +40,36 @@ struct KindMatches {
 
 class KindMatcher {
 public:
-    explicit KindMatcher(const LineList& stock) : stock_(stock) {}
+    // Starts from the matches last read from this version of the stock, if
+    // any: taking a list reads the stock no second time after its analysis.
+    explicit KindMatcher(const LineList& stock);
 
     // Makes Find answer for these edit names. Reads the stock anew only when
     // it changed since, or when a name is not yet indexed.
     void Prepare(const std::vector<std::string>& names);
     // Whether the stock is still the version last read.
-    bool Current() const { return indexedVersion_ == stock_.version() && built_; }
+    bool Current() const { return index_ && indexedVersion_ == stock_.version(); }
     // After the caller rewrote a kind line with the same match key: the
     // matches stand, so the new version counts as read.
-    void AdoptVersion() { indexedVersion_ = stock_.version(); }
+    void AdoptVersion();
 
     // The kinds matching a prepared name.
     KindMatches Find(std::string_view name) const;
 
+    // What one reading of the stock found; never changed once built, so
+    // matchers of one stock version can share it.
+    struct Index {
+        std::vector<std::string> names;
+        std::unordered_map<std::string_view, int> ids;
+        std::vector<KindMatches> matches;
+    };
+
 private:
-    void Build();
+    void Build(std::vector<std::string> names);
 
     const LineList& stock_;
     uint64_t indexedVersion_ = 0;
-    bool built_ = false;
-    std::vector<std::string> names_;
-    std::unordered_map<std::string_view, int> ids_;
-    std::vector<KindMatches> matches_;
+    std::shared_ptr<const Index> index_;
 };
 
 } // namespace wm

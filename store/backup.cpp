@@ -3,10 +3,17 @@
 #include "store/errors.h"
 #include "store/stockfile.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <filesystem>
 #include <system_error>
+#include <thread>
+
+#ifdef __unix__
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace wm {
 namespace fs = std::filesystem;
@@ -90,8 +97,18 @@ PendingBackup::~PendingBackup() {
 
 void PendingBackup::Keep() {
     std::error_code why;
+#ifdef __unix__
+    // Freeing the older copy's blocks takes as long as writing a good part
+    // of them. Held open here, it is freed only when closed, on a thread of
+    // its own, and the save does not wait for it.
+    const int older =
+        ::open(QFile::encodeName(BackupPath(file_)).constData(), O_RDONLY | O_CLOEXEC);
+#endif
     // Replaces the older copy in one step: it is there whole until then.
     fs::rename(FsPath(temporary_), FsPath(BackupPath(file_)), why);
+#ifdef __unix__
+    if (older >= 0) std::thread([older] { ::close(older); }).detach();
+#endif
     if (why) CannotKeep(file_, why);
     temporary_.clear();
 }

@@ -38,6 +38,10 @@ const std::array<unsigned char, 256>& LowerMap() {
     return Table().lower;
 }
 
+const std::array<char16_t, 256>& UnicodeMap() {
+    return Table().toUnicode;
+}
+
 void LowerInPlace(std::string& text) {
     const auto& map = LowerMap();
     for (char& c : text)

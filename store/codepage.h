@@ -12,6 +12,9 @@ namespace wm {
 // The lower-case byte for every byte of the code page, derived from the codec
 // and Unicode's lower-casing.
 const std::array<unsigned char, 256>& LowerMap();
+// The UTF-16 character of every byte of the code page, for conversions that
+// fill a buffer of their own instead of a QString.
+const std::array<char16_t, 256>& UnicodeMap();
 
 std::string Lower(std::string_view text);
 void LowerInPlace(std::string& text);

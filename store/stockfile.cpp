@@ -10,6 +10,10 @@
 #include <QSaveFile>
 #include <optional>
 
+#ifdef __linux__
+#include <fcntl.h>
+#endif
+
 // Header only: the hash needs no library of its own.
 #define XXH_INLINE_ALL
 #include <xxhash.h>
@@ -222,6 +226,23 @@ bool StockFileChanged(const QString& path, const StockFileStamp& stamp) {
 
 namespace {
 
+// Committing the file waits until its bytes are on the disk. Asking the
+// system to start writing each piece out as soon as it is written lets the
+// disk work while the next pieces are made, instead of all of it after the
+// last one. Only a hint: where it is not known, the commit does it all.
+void StartWriteBack(QFileDevice& file, int64_t offset, int64_t length) {
+#ifdef __linux__
+    // Qt's buffer is empty after a write of a whole piece, but make sure.
+    if (!file.flush()) return;
+    if (const int fd = file.handle(); fd >= 0)
+        sync_file_range(fd, offset, length, SYNC_FILE_RANGE_WRITE);
+#else
+    (void)file;
+    (void)offset;
+    (void)length;
+#endif
+}
+
 StockFileStamp WriteStock(const QString& path, const std::string_view* firstLine,
                           const std::vector<std::string>& lines) {
     const QString target = SaveTarget(path);
@@ -247,6 +268,7 @@ StockFileStamp WriteStock(const QString& path, const std::string_view* firstLine
             static_cast<qint64>(piece.size()))
             fail(file.errorString());
         hash.Add(piece);
+        StartWriteBack(file, size, static_cast<int64_t>(piece.size()));
         size += static_cast<int64_t>(piece.size());
         piece.clear();
     };

@@ -15,6 +15,10 @@ uint64_t NextVersion() {
     return ++counter;
 }
 
+// A stock this large gets its name index built beside the work of showing
+// it, instead of at the first lookup.
+constexpr size_t IndexBesideFrom = 100000;
+
 } // namespace
 
 void LineList::Touch() {
@@ -27,6 +31,7 @@ void LineList::NamesChanged(NamesChange::Kind kind, size_t index) {
 }
 
 void LineList::clear() {
+    building_.Wait();
     lines_.clear();
     Touch();
     NamesChanged(NamesChange::Reset, 0);
@@ -34,19 +39,37 @@ void LineList::clear() {
 }
 
 std::vector<std::string> LineList::release() {
+    building_.Wait();
     std::vector<std::string> lines = std::move(lines_);
     clear();
     return lines;
 }
 
 void LineList::assign(std::vector<std::string> lines) {
+    building_.Wait();
     lines_ = std::move(lines);
     Touch();
     NamesChanged(NamesChange::Reset, 0);
     index_.Clear();
 }
 
+void LineList::prepareIndex() const {
+    building_.Wait();
+    if (index_.Built() || lines_.size() < IndexBesideFrom) return;
+    // Every change and lookup waits for the thread, so until it ends the
+    // lines are only read.
+    building_.Start([this] {
+        try {
+            index_.Build(lines_);
+        } catch (...) {
+            // Built again at the first lookup.
+            index_.Clear();
+        }
+    });
+}
+
 void LineList::append(std::string line) {
+    building_.Wait();
     lines_.push_back(std::move(line));
     Touch();
     NamesChanged(NamesChange::Append, lines_.size() - 1);
@@ -54,6 +77,7 @@ void LineList::append(std::string line) {
 }
 
 void LineList::replace(size_t index, std::string line) {
+    building_.Wait();
     const std::string old = std::exchange(lines_.at(index), std::move(line));
     Touch();
     const std::string& now = lines_[index];
@@ -63,6 +87,7 @@ void LineList::replace(size_t index, std::string line) {
 }
 
 void LineList::remove(size_t index) {
+    building_.Wait();
     const std::string old = std::move(lines_.at(index));
     lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(index));
     Touch();
@@ -71,6 +96,7 @@ void LineList::remove(size_t index) {
 }
 
 void LineList::insertFront(std::string line) {
+    building_.Wait();
     lines_.insert(lines_.begin(), std::move(line));
     Touch();
     NamesChanged(NamesChange::Reset, 0);
@@ -78,6 +104,7 @@ void LineList::insertFront(std::string line) {
 }
 
 int FindKindIndex(const LineList& lines, std::string_view name) {
+    lines.building_.Wait();
     if (!lines.index_.Built()) lines.index_.Build(lines.lines_);
     return lines.index_.Find(lines.lines_, Lower(Trim(name)));
 }

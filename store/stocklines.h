@@ -4,9 +4,40 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace wm {
+
+// The name index of a large stock is built on a thread of its own while the
+// stock is first shown. This waits for that thread before anything else
+// touches the index or the lines; declared first in the list, it does so
+// before the list's other members are copied or moved.
+class IndexBuilding {
+public:
+    IndexBuilding() = default;
+    ~IndexBuilding() { Wait(); }
+    IndexBuilding(const IndexBuilding& other) { other.Wait(); }
+    IndexBuilding(IndexBuilding&& other) noexcept { other.Wait(); }
+    IndexBuilding& operator=(const IndexBuilding& other) {
+        Wait();
+        other.Wait();
+        return *this;
+    }
+    IndexBuilding& operator=(IndexBuilding&& other) noexcept {
+        Wait();
+        other.Wait();
+        return *this;
+    }
+
+    template <class F> void Start(F&& build) { thread_ = std::thread(std::forward<F>(build)); }
+    void Wait() const {
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    mutable std::thread thread_;
+};
 
 // The stock while the program runs: one kind line per kind in file order, as
 // Windows-1250 bytes exactly as in the file. Every change goes through these
@@ -14,6 +45,14 @@ namespace wm {
 // they are stale.
 class LineList {
 public:
+    LineList() = default;
+    // The index thread works on the lines and the index: it ends first.
+    ~LineList() { building_.Wait(); }
+    LineList(const LineList&) = default;
+    LineList(LineList&&) = default;
+    LineList& operator=(const LineList&) = default;
+    LineList& operator=(LineList&&) = default;
+
     // How the names last changed: caches built at names version `from` can
     // follow this one change instead of starting over. Reset stands for any
     // change they cannot follow (the lines cleared, assigned, reordered).
@@ -45,6 +84,9 @@ public:
     void replace(size_t index, std::string line);
     void remove(size_t index);
     void insertFront(std::string line);
+    // Starts building the name index of a large list on a thread of its own,
+    // so that it is ready by the first lookup; the list goes on as before.
+    void prepareIndex() const;
 
 private:
     friend int FindKindIndex(const LineList& lines, std::string_view name);
@@ -52,6 +94,7 @@ private:
     void Touch();
     void NamesChanged(NamesChange::Kind kind, size_t index);
 
+    mutable IndexBuilding building_;
     std::vector<std::string> lines_;
     uint64_t version_ = 0;
     uint64_t namesVersion_ = 0;

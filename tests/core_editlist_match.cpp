@@ -6,11 +6,14 @@
 #include "store/errors.h"
 #include "store/numbers.h"
 #include "store/tagged.h"
+#include "support/LargeStock.h"
 #include "support/TestFiles.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <random>
+#include <unordered_map>
 
 using namespace wm;
 using wm::test::Cp;
@@ -41,16 +44,58 @@ bool InRange(int64_t value) {
            value <= std::numeric_limits<int32_t>::max();
 }
 
-Verdict RefCheck(Lines& lines, const LineList& stock, EditListUse use) {
+// The kinds an edit line names, in stock order.
+using KindsOf = std::function<std::vector<int>(const std::string& edit)>;
+
+// Every kind tested against the line.
+KindsOf EveryKind(const LineList& stock) {
+    return [&stock](const std::string& edit) {
+        std::vector<int> kinds;
+        for (size_t k = 0; k < stock.size(); ++k)
+            if (RefMatches(edit, stock[k])) kinds.push_back(static_cast<int>(k));
+        return kinds;
+    };
+}
+
+// The same answers for a stock too large to test every kind for every line:
+// RefMatches taken apart, each kind lowered whole once and each name tested
+// against every kind once.
+class EveryKindOnce {
+public:
+    explicit EveryKindOnce(const LineList& stock) {
+        keys_.reserve(stock.size());
+        for (size_t k = 0; k < stock.size(); ++k) {
+            const std::string kind = Lower(stock[k]);
+            keys_.emplace_back(TagValue(kind, 'n'), TagValue(kind, 's'));
+        }
+    }
+
+    std::vector<int> operator()(const std::string& edit) {
+        const std::string e = Lower(edit);
+        const std::string name(TagValue(e, 'n'));
+        const auto [it, added] = memo_.try_emplace(name);
+        if (added && name.find('\0') == std::string::npos)
+            for (size_t k = 0; k < keys_.size(); ++k)
+                if (name == keys_[k].first ||
+                    (!name.empty() && keys_[k].second.find(name) != std::string::npos))
+                    it->second.push_back(static_cast<int>(k));
+        return it->second;
+    }
+
+private:
+    std::vector<std::pair<std::string, std::string>> keys_;
+    std::unordered_map<std::string, std::vector<int>> memo_;
+};
+
+Verdict RefCheck(Lines& lines, const LineList& stock, EditListUse use, const KindsOf& kindsOf) {
     Verdict verdict = VerdictOk;
     for (size_t p = 0; p < lines.size();) {
         std::string& line = lines[p];
         for (const char* code : {"<L>", "<N>", "<B>", "<I>"})
             if (const size_t at = line.find(code); at != std::string::npos) line.erase(at, 3);
-        int count = 0;
-        int last = -1;
-        for (size_t k = 0; k < stock.size(); ++k)
-            if (RefMatches(line, stock[k])) ++count, last = static_cast<int>(k);
+        const std::vector<int> kinds = kindsOf(line);
+        const int count = static_cast<int>(kinds.size());
+        const int last = kinds.empty() ? -1 : kinds.back();
         if (count == 0) line = "<L>" + line;
         if (count > 1) line = "<N>" + line;
         std::optional<int32_t> q = TryReadWhole(TagValue(line, 'i'));
@@ -82,12 +127,16 @@ Verdict RefCheck(Lines& lines, const LineList& stock, EditListUse use) {
     return verdict;
 }
 
-void RefMerge(Lines& lines, const LineList& stock) {
+void RefMerge(Lines& lines, const KindsOf& kindsOf) {
+    const auto first = [&](const std::string& edit) {
+        const std::vector<int> kinds = kindsOf(edit);
+        return kinds.empty() ? -1 : kinds.front();
+    };
     for (size_t p = 0; p < lines.size(); ++p) {
-        const int k = RefFirst(lines[p], stock);
+        const int k = first(lines[p]);
         std::optional<int64_t> total;
         for (size_t q = p + 1; q < lines.size();) {
-            if (RefFirst(lines[q], stock) != k) {
+            if (first(lines[q]) != k) {
                 ++q;
                 continue;
             }
@@ -100,10 +149,14 @@ void RefMerge(Lines& lines, const LineList& stock) {
     }
 }
 
+Verdict RefAnalyseBy(Lines& lines, const LineList& stock, EditListUse use, const KindsOf& kindsOf) {
+    if (RefCheck(lines, stock, EditListUse::Check, kindsOf) == VerdictErrors) return VerdictErrors;
+    RefMerge(lines, kindsOf);
+    return RefCheck(lines, stock, use, kindsOf);
+}
+
 Verdict RefAnalyse(Lines& lines, const LineList& stock, EditListUse use) {
-    if (RefCheck(lines, stock, EditListUse::Check) == VerdictErrors) return VerdictErrors;
-    RefMerge(lines, stock);
-    return RefCheck(lines, stock, use);
+    return RefAnalyseBy(lines, stock, use, EveryKind(stock));
 }
 
 std::string RefRebuilt(const std::string& kind, int64_t onHand, const std::string& used) {
@@ -337,6 +390,36 @@ TEST(EditListAgainstLiteralDefinition, SmallStocksAndLists) {
 TEST(EditListAgainstLiteralDefinition, LargerStocksAndLists) {
     for (unsigned seed = 1; seed <= 21; ++seed)
         Compare(100000 + seed, 200 + seed, 60);
+}
+
+// The analysis of a list on a million kinds, for each use, as the user's
+// largest stocks hold. Under the sanitizers, which slow everything many times
+// over, a fifth of the kinds.
+constexpr size_t ManyKinds = wm::test::LargeStockKinds;
+
+TEST(EditListAgainstLiteralDefinition, AnalysisOnAMillionKinds) {
+    Random random(424242);
+    const int mess = 30;
+    const LineList stock = RandomStock(random, ManyKinds, mess);
+    const Lines list = RandomList(random, stock, 40, mess);
+    EveryKindOnce literal(stock);
+    const KindsOf kindsOf = [&](const std::string& edit) { return literal(edit); };
+    for (const EditListUse use : {EditListUse::Check, EditListUse::Add, EditListUse::Take}) {
+        const auto outcome = [&](auto analyse) {
+            Outcome o;
+            o.lines = list;
+            try {
+                o.verdict = analyse(o.lines);
+            } catch (const ConversionError&) {
+                o.error = "conversion";
+            }
+            return o;
+        };
+        const Outcome expected =
+            outcome([&](Lines& l) { return RefAnalyseBy(l, stock, use, kindsOf); });
+        const Outcome actual = outcome([&](Lines& l) { return AnalyseEditList(l, stock, use); });
+        ASSERT_EQ(actual, expected) << "use " << static_cast<int>(use);
+    }
 }
 
 } // namespace

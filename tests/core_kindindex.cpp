@@ -2,12 +2,15 @@
 // line, on random stocks edited at random: names that differ only in letter
 // case (Polish capitals too), repeated names, blanks at the ends, lines
 // without a name.
+#include "store/codepage.h"
 #include "store/stocklines.h"
 #include "store/tagged.h"
+#include "support/LargeStock.h"
 #include "support/Oracles.h"
 
 #include <gtest/gtest.h>
 #include <random>
+#include <unordered_map>
 
 using namespace wm;
 using wm::test::ScanForKindIndex;
@@ -156,6 +159,60 @@ TEST(KindIndex, NamesVersionStaysWhenOnlyQuantitiesChange) {
     lines.remove(1);
     EXPECT_EQ(lines.lastNamesChange().kind, LineList::NamesChange::Remove);
     EXPECT_EQ(lines.lastNamesChange().index, 1u);
+}
+
+// A stock of a million kinds, as large as the index is built for: names that
+// repeat in other letter case and lines without a name, built at once and
+// then edited. Every line's name, changed in case and padded, is looked up
+// against a first-line table made by one plain walk; a sample, and every
+// edit, against the scan. Under the sanitizers, which slow everything many
+// times over, a fifth of the kinds.
+constexpr int ManyKinds = static_cast<int>(wm::test::LargeStockKinds);
+
+TEST(KindIndex, MillionKindsFindTheSameLinesAsAScan) {
+    RandomStock random(99);
+    std::vector<std::string> fresh;
+    fresh.reserve(ManyKinds);
+    for (int i = 0; i < ManyKinds; ++i)
+        fresh.push_back(
+            random.Pick(30) == 0
+                ? "no name <i|1|i>"
+                : KindLine(random.Name() + R(random.Pick(ManyKinds / 2)), "1", "0", "", "", "0"));
+    LineList lines;
+    lines.assign(std::move(fresh));
+    const auto firstLines = [&] {
+        std::unordered_map<std::string, int> first;
+        for (size_t i = 0; i < lines.size(); ++i)
+            first.emplace(Lower(TagValue(lines[i], 'n')), static_cast<int>(i));
+        return first;
+    };
+    const std::unordered_map<std::string, int> first = firstLines();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string name = random.Query(lines);
+        const auto it = first.find(Lower(Trim(name)));
+        ASSERT_EQ(FindKindIndex(lines, name), it == first.end() ? -1 : it->second)
+            << "name '" << name << "'";
+    }
+    for (int step = 0; step < 12; ++step) {
+        const std::string name = random.Query(lines);
+        ASSERT_EQ(FindKindIndex(lines, name), ScanForKindIndex(lines, name)) << "name " << name;
+        const size_t at = static_cast<size_t>(random.Pick(static_cast<int>(lines.size()) - 1));
+        const std::string old = lines[at];
+        switch (step % 3) {
+        case 0:
+            lines.append(random.Line());
+            break;
+        case 1:
+            lines.replace(at, random.Line());
+            break;
+        default:
+            lines.remove(at);
+        }
+        // The old name moves on to its next line, if any.
+        const std::string oldName(TagValue(old, 'n'));
+        ASSERT_EQ(FindKindIndex(lines, oldName), ScanForKindIndex(lines, oldName))
+            << "step " << step;
+    }
 }
 
 } // namespace

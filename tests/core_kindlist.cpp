@@ -5,8 +5,10 @@
 #include "store/errors.h"
 #include "store/stockfile.h"
 #include "store/tagged.h"
+#include "support/LargeStock.h"
 #include "support/TestFiles.h"
 
+#include <QCollator>
 #include <QCollatorSortKey>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -49,7 +51,7 @@ TEST(KindCollation, PolishWhenTheSystemNamesNoLanguage) {
     EXPECT_EQ(KindCollation::ChooseLocale(QLocale::c()).language(), QLocale::Polish);
     EXPECT_EQ(KindCollation::ChooseLocale(QLocale(QLocale::German, QLocale::Germany)).language(),
               QLocale::German);
-    EXPECT_EQ(KindCollation::Instance().Collator().locale().language(), QLocale::Polish);
+    EXPECT_EQ(KindCollation::Instance().Locale().language(), QLocale::Polish);
 }
 
 TEST(KindCollation, UsersLanguageDecides) {
@@ -121,29 +123,62 @@ TEST(KindList, OrderFollowsEveryChangeOfTheLines) {
     EXPECT_EQ(Ordered(lines), (std::vector<std::string>{"0", "b"}));
 }
 
-// The list is ordered by ICU's sort keys in one buffer; Qt's own sort keys of
-// the same collation, the order's definition, must give the same order. Random
-// names of any Windows-1250 bytes: Polish letters in both cases, digits,
-// punctuation, control characters the collation ignores, empty names, and
-// names alike in their first characters.
-TEST(KindList, OrderEqualsThatOfQtsSortKeys) {
-    std::mt19937 random(11);
+// Whether the order is that of a stable sort by KindCollation::Compare: every
+// index once, and each name before the next or equal to it and earlier in the
+// file. Linear, so it can check a million names.
+::testing::AssertionResult SortedByCompare(const std::vector<std::string_view>& names,
+                                           const std::vector<uint32_t>& order) {
+    if (order.size() != names.size()) return ::testing::AssertionFailure() << "size";
+    std::vector<bool> seen(names.size());
+    for (const uint32_t index : order) {
+        if (index >= names.size() || seen[index])
+            return ::testing::AssertionFailure() << "index " << index;
+        seen[index] = true;
+    }
+    const KindCollation& collation = KindCollation::Instance();
+    for (size_t i = 1; i < order.size(); ++i) {
+        const uint32_t a = order[i - 1];
+        const uint32_t b = order[i];
+        const int c = collation.Compare(names[a], names[b]);
+        if (c > 0 || (c == 0 && a > b))
+            return ::testing::AssertionFailure()
+                   << "at " << i << ": '" << ToUnicode(names[a]).toStdString() << "' (" << a
+                   << ") before '" << ToUnicode(names[b]).toStdString() << "' (" << b << ")";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Random names of any Windows-1250 bytes: Polish letters in both cases,
+// digits, punctuation, control characters the collation ignores, empty names,
+// and names alike in their first characters, which make keys that differ only
+// far in.
+std::vector<std::string> RandomNames(unsigned seed, size_t count) {
+    std::mt19937 random(seed);
     const auto pick = [&](int upTo) { return std::uniform_int_distribution<int>(0, upTo)(random); };
     const std::string common = "aAbBzZ \xA5\xB9\xA3\xB3\xAF\xBF\x8C\x9C"
                                "019,.-";
-    // Long shared beginnings make keys that differ only far in.
-    const char* beginnings[] = {"", "Kondensator ceramiczny ", "KONDENSATOR CERAMICZNY 1"};
-    std::vector<std::string> stored;
-    for (int i = 0; i < 3000; ++i) {
-        std::string name = beginnings[pick(2)];
+    const char* beginnings[] = {"", "Kondensator ceramiczny ", "KONDENSATOR CERAMICZNY 1",
+                                "Rezystor 0,25W ", "rezystor 0,25w 4,7 k"};
+    std::vector<std::string> names;
+    names.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        std::string name = beginnings[pick(4)];
         for (int k = pick(12); k > 0; --k)
             name += pick(4) == 0
                         ? static_cast<char>(1 + pick(254))
                         : common[static_cast<size_t>(pick(static_cast<int>(common.size()) - 1))];
-        stored.push_back(name);
+        names.push_back(name);
     }
+    return names;
+}
+
+// The order stays the one Qt's collator gave before the list had a collator
+// of its own: Polish, letter case not counted, compared by sort keys.
+TEST(KindList, OrderEqualsThatOfQtsSortKeys) {
+    const std::vector<std::string> stored = RandomNames(11, 3000);
     const std::vector<std::string_view> names(stored.begin(), stored.end());
-    const QCollator& collator = KindCollation::Instance().Collator();
+    QCollator collator(QLocale(QLocale::Polish, QLocale::Poland));
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::vector<QCollatorSortKey> keys;
     for (const std::string_view name : names)
         keys.push_back(collator.sortKey(ToUnicode(name)));
@@ -151,7 +186,20 @@ TEST(KindList, OrderEqualsThatOfQtsSortKeys) {
     std::iota(expected.begin(), expected.end(), 0u);
     std::stable_sort(expected.begin(), expected.end(),
                      [&](uint32_t a, uint32_t b) { return keys[a].compare(keys[b]) < 0; });
-    EXPECT_EQ(CollationOrder(names), expected);
+    const std::vector<uint32_t> order = CollationOrder(names);
+    EXPECT_EQ(order, expected);
+    EXPECT_TRUE(SortedByCompare(names, order));
+}
+
+// A million names, as many as a large stock holds: the keys are made by
+// several threads and sorted byte by byte. Under the sanitizers, which slow
+// everything many times over, a fifth of them.
+constexpr size_t ManyNames = wm::test::LargeStockKinds;
+
+TEST(KindList, OrderOfAMillionNamesIsAStableSortByCompare) {
+    const std::vector<std::string> stored = RandomNames(12, ManyNames);
+    const std::vector<std::string_view> names(stored.begin(), stored.end());
+    EXPECT_TRUE(SortedByCompare(names, CollationOrder(names)));
 }
 
 // The order kept across single changes (kinds added, renamed, removed, their

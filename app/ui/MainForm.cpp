@@ -98,6 +98,8 @@ void TMainF::LoadOrCreateStockFile() {
 
 void TMainF::ApplySettingsLine() {
     wm::ApplySettingsLine(StockLines, *this);
+    // The kind list is shown next; meanwhile the name index is built.
+    StockLines.prepareIndex();
 }
 
 void TMainF::ApplyHints() {
