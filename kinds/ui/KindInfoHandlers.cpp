@@ -49,7 +49,7 @@ void TMainF::ShowKindInfo() {
     const QString decoded = ToUnicode(description);
     std::vector<std::string> memo;
     try {
-        AppendKindInfo(line, ShowStats ? static_cast<const KindTotals*>(this) : nullptr, memo);
+        AppendKindInfo(line, ShowStats ? &StockLines.Totals() : nullptr, memo);
     } catch (...) {
         SetMemoText(InfoM, InfoText(memo, description, decoded));
         throw;
