@@ -42,8 +42,8 @@ void SearchText::Append(std::string_view line) {
 size_t SearchText::KindAt(size_t pos, size_t from) const {
     for (int step = 0; step < 8; ++step, ++from)
         if (StartOf(from + 1) > pos) return from;
-    const auto next = std::upper_bound(starts_.begin() + static_cast<std::ptrdiff_t>(from),
-                                       starts_.end(), pos);
+    const auto next =
+        std::upper_bound(starts_.begin() + static_cast<std::ptrdiff_t>(from), starts_.end(), pos);
     return static_cast<size_t>(next - starts_.begin()) - 1;
 }
 
