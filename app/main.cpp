@@ -17,7 +17,8 @@ constexpr wm::StockHome Home = wm::StockHome::ProgramFolder;
 #endif
 
 int main(int argc, char* argv[]) {
-    wm::LineList& stockLines = wm::GlobalStockLines(); // exists, empty, before the application
+    // The stock outlives the application and every window on it.
+    wm::Catalogue stockLines;
     const wm::CommandLine commandLine = wm::ReadCommandLine(argc, argv);
     if (commandLine.exitStatus) return *commandLine.exitStatus;
     QApplication app(argc, argv);

@@ -38,7 +38,7 @@ public:
 
     int kinds;
     QTemporaryDir dir;
-    LineList lines;
+    Catalogue lines;
     std::unique_ptr<TMainF> form;
     std::vector<std::string> loaded;
     QString editList;

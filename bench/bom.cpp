@@ -55,7 +55,7 @@ void LoadThroughTheDialog(benchmark::State& state, const QString& name,
     const QString path = dir.path() + "/" + name;
     WriteStockFile(path, fileLines);
     SilentPlatform& platform = Silent();
-    LineList lines;
+    Catalogue lines;
     TMainF form(lines, dir.path());
     form.ShowCentred();
     form.EdytujStanySB->click();

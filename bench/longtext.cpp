@@ -79,7 +79,7 @@ struct Shown {
         form->CzesciLB->SetItemIndex(entry);
         form->CzesciLBClick();
     }
-    LineList lines;
+    Catalogue lines;
     std::unique_ptr<TMainF> form;
 };
 

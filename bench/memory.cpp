@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     wm::bench::SilentPlatform platform;
-    wm::LineList lines;
+    wm::Catalogue lines;
     wm::TMainF form(lines, QString::fromLocal8Bit(argv[1]));
     form.ShowCentred();
     QApplication::processEvents();

@@ -32,7 +32,7 @@ void StartUp(benchmark::State& state, int kinds) {
     EndSession();
     const QString dir = StockDir(kinds);
     for (auto _ : state) {
-        auto lines = std::make_unique<LineList>();
+        auto lines = std::make_unique<Catalogue>();
         std::unique_ptr<TMainF> form;
         state.SetIterationTime(Timed([&] {
             form = std::make_unique<TMainF>(*lines, dir);
@@ -198,6 +198,24 @@ void EditListTake(benchmark::State& state, int kinds) {
     }
 }
 
+// The kind list filled again after an edit list has taken its pieces: the
+// totals catch up with the rewritten kinds.
+void RefreshAfterEditListTake(benchmark::State& state, int kinds) {
+    Session& s = SessionFor(kinds);
+    s.Reset();
+    for (auto _ : state) {
+        s.form->StanIloscM->setPlainText(s.editList);
+        const uint64_t before = s.lines.version();
+        s.form->StanZabierzListaSBClick();
+        Repaint();
+        const bool taken = s.lines.version() != before;
+        state.SetIterationTime(Timed([&] { s.form->RefreshKindList(); }));
+        s.Restore();
+        s.form->RefreshKindList();
+        if (Broken(state, !taken, "nothing was taken")) return;
+    }
+}
+
 void Save(benchmark::State& state, int kinds) {
     Session& s = SessionFor(kinds);
     s.Reset();
@@ -236,6 +254,7 @@ const Operation Operations[] = {
     {"single_take", SingleTake, false},
     {"editlist_analysis", EditListAnalysis, false},
     {"editlist_take", EditListTake, false},
+    {"refresh_after_editlist_take", RefreshAfterEditListTake, false},
     {"save", Save, false},
     {"reload", Reload, false},
 };

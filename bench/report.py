@@ -30,6 +30,7 @@ OPERATIONS = [
     ("single-kind take", "single_take", "grep", None, None),
     ("edit list analysis", "editlist_analysis", "grep-list", 0.2, None),
     ("edit list take", "editlist_take", "analysis", None, None),
+    ("refresh after an edit list take", "refresh_after_editlist_take", "analysis", None, None),
     ("save", "save", "cat", 0.3, None),
     ("reload", "reload", "sort", None, None),
 ]

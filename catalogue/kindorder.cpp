@@ -13,50 +13,6 @@
 namespace wm {
 namespace {
 
-struct OrderCache {
-    const LineList* lines = nullptr;
-    uint64_t namesVersion = 0;
-    std::vector<uint32_t> order;
-};
-
-// Follows one change of names by moving one entry, instead of sorting again:
-// adding a kind to a large stock then costs a few comparisons.
-bool FollowChange(std::vector<uint32_t>& order, const LineList& lines,
-                  const LineList::NamesChange& change) {
-    const KindCollation& collation = KindCollation::Instance();
-    const auto index = static_cast<uint32_t>(change.index);
-    const auto place = [&] {
-        const std::string_view name = TagValue(lines[index], 'n');
-        // Equal names stand by line index, as the full sort leaves them.
-        const auto at = std::partition_point(order.begin(), order.end(), [&](uint32_t k) {
-            const int c = collation.Compare(TagValue(lines[k], 'n'), name);
-            return c < 0 || (c == 0 && k < index);
-        });
-        order.insert(at, index);
-    };
-    const auto drop = [&] { order.erase(std::find(order.begin(), order.end(), index)); };
-    switch (change.kind) {
-    case LineList::NamesChange::Append:
-        if (order.size() + 1 != lines.size()) return false;
-        place();
-        return true;
-    case LineList::NamesChange::Replace:
-        if (order.size() != lines.size()) return false;
-        drop();
-        place();
-        return true;
-    case LineList::NamesChange::Remove:
-        if (order.size() != lines.size() + 1) return false;
-        drop();
-        for (uint32_t& k : order)
-            if (k > index) --k;
-        return true;
-    case LineList::NamesChange::Reset:
-        break;
-    }
-    return false;
-}
-
 // A name's sort key and where the sort has got to in it: the 8 key bytes
 // from the sort's depth on, zeros past the key's end, as a number that orders
 // as the bytes do. The sort reads the key itself only when it moves 8 bytes
@@ -233,26 +189,12 @@ std::vector<uint32_t> CollationOrder(const std::vector<std::string_view>& names)
     return order;
 }
 
-const std::vector<uint32_t>& KindListOrder(const LineList& lines) {
-    static OrderCache cache;
-    // Rewriting a kind's quantities keeps its name and so the order.
-    if (cache.lines == &lines && cache.namesVersion == lines.namesVersion() &&
-        cache.order.size() == lines.size())
-        return cache.order;
-    const LineList::NamesChange& change = lines.lastNamesChange();
-    if (cache.lines == &lines && cache.namesVersion == change.from &&
-        lines.namesVersion() == change.to && FollowChange(cache.order, lines, change)) {
-        cache.namesVersion = change.to;
-        return cache.order;
-    }
+std::vector<uint32_t> KindListOrder(const LineList& lines) {
     std::vector<std::string_view> names;
     names.reserve(lines.size());
     for (const std::string& line : lines.lines())
         names.push_back(TagValue(line, 'n'));
-    cache.order = CollationOrder(names);
-    cache.lines = &lines;
-    cache.namesVersion = lines.namesVersion();
-    return cache.order;
+    return CollationOrder(names);
 }
 
 void SortKindNames(std::vector<std::string>& names) {

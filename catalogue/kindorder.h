@@ -12,10 +12,9 @@ namespace wm {
 // the collation of the user's language, equal names by index.
 std::vector<uint32_t> CollationOrder(const std::vector<std::string_view>& names);
 
-// The same for the names of the lines, kept while the names stay and moved
-// entry by entry through single changes, so neither a search nor adding a
-// kind sorts again.
-const std::vector<uint32_t>& KindListOrder(const LineList& lines);
+// The same for the names of the lines. The catalogue keeps it and moves it
+// entry by entry through single changes (catalogue/catalogue.h).
+std::vector<uint32_t> KindListOrder(const LineList& lines);
 
 // Puts the names in the order of the kind list.
 void SortKindNames(std::vector<std::string>& names);

@@ -1,5 +1,4 @@
 #pragma once
-#include "catalogue/kindlist.h"
 #include "store/settings.h"
 
 #include <QString>
@@ -8,8 +7,8 @@
 namespace wm {
 
 // The main window's own fields, all zero when it is created: the settings,
-// the totals of the kind list, and what the window keeps besides.
-struct MainState : Settings, KindTotals {
+// and what the window keeps besides.
+struct MainState : Settings {
     double ProgramVersion = 0;
     QString ProgramDir;
     int32_t LastAnswer = 0;

@@ -1,3 +1,4 @@
+#include "catalogue/catalogue.h"
 #include "catalogue/collation.h"
 #include "catalogue/kindlist.h"
 #include "catalogue/kindorder.h"
@@ -30,18 +31,22 @@ std::string Kind(const char* utf8Name, const char* onHand = "0", const char* use
     return KindLine(Cp(utf8Name), onHand, used, "", "", price);
 }
 
-LineList Lines(std::vector<std::string> lines) {
-    LineList list;
+Catalogue Lines(std::vector<std::string> lines) {
+    Catalogue list;
     list.assign(std::move(lines));
     return list;
 }
 
 // The names in the order the list shows them.
-std::vector<std::string> Ordered(const LineList& lines) {
+std::vector<std::string> Ordered(Catalogue& lines) {
     std::vector<std::string> names;
-    for (const uint32_t index : KindListOrder(lines))
+    for (const uint32_t index : lines.Order())
         names.push_back(ToUnicode(TagValue(lines[index], 'n')).toStdString());
     return names;
+}
+
+std::vector<std::string> Ordered(Catalogue&& lines) {
+    return Ordered(lines);
 }
 
 // ---- Collation -------------------------------------------------------------
@@ -111,14 +116,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KindList, OrderFollowsEveryChangeOfTheLines) {
-    LineList lines = Lines({Kind("b"), Kind("a"), Kind("c")});
+    Catalogue lines = Lines({Kind("b"), Kind("a"), Kind("c")});
     EXPECT_EQ(Ordered(lines), (std::vector<std::string>{"a", "b", "c"}));
     lines.replace(2, Kind("0"));
     EXPECT_EQ(Ordered(lines), (std::vector<std::string>{"0", "a", "b"}));
     lines.remove(1);
     EXPECT_EQ(Ordered(lines), (std::vector<std::string>{"0", "b"}));
     // Another list of the same size is not mistaken for the first.
-    const LineList other = Lines({Kind("z"), Kind("y")});
+    Catalogue other = Lines({Kind("z"), Kind("y")});
     EXPECT_EQ(Ordered(other), (std::vector<std::string>{"y", "z"}));
     EXPECT_EQ(Ordered(lines), (std::vector<std::string>{"0", "b"}));
 }
@@ -211,7 +216,7 @@ TEST(KindList, OrderFollowedThroughEditsEqualsAFreshSort) {
     const auto pick = [&](size_t upTo) {
         return std::uniform_int_distribution<size_t>(0, upTo)(random);
     };
-    LineList lines;
+    Catalogue lines;
     for (int step = 0; step < 400; ++step) {
         const size_t at = lines.empty() ? 0 : pick(lines.size() - 1);
         switch (lines.empty() ? 0 : pick(3)) {
@@ -227,7 +232,7 @@ TEST(KindList, OrderFollowedThroughEditsEqualsAFreshSort) {
         default:
             lines.remove(at);
         }
-        const std::vector<uint32_t> followed = KindListOrder(lines);
+        const std::vector<uint32_t> followed = lines.Order();
         std::vector<std::string_view> current;
         for (const std::string& line : lines.lines())
             current.push_back(TagValue(line, 'n'));

@@ -1,6 +1,7 @@
 // What the program writes reads back as written: values the kind editor lets
 // through, kind lines rebuilt with new counts, numbers at the edges of their
 // range; and the kind list's comparison agrees with the sort that orders it.
+#include "catalogue/catalogue.h"
 #include "catalogue/collation.h"
 #include "catalogue/kindorder.h"
 #include "kinds/kindeditor.h"
@@ -125,13 +126,13 @@ TEST(KindOrder, ComparisonAgreesWithTheSortOnIgnoredCharacters) {
     EXPECT_EQ(collation.Compare("", "\x7F"), 0);
     EXPECT_LT(collation.Compare("", "a"), 0);
 
-    LineList lines;
+    Catalogue lines;
     lines.assign({KindLine("\x7F", "1", "0", "", "", "0"), KindLine("b", "1", "0", "", "", "0")});
-    KindListOrder(lines);
+    lines.Order();
     lines.append(KindLine("", "1", "0", "", "", "0"));
-    KindListOrder(lines);
+    lines.Order();
     lines.append(KindLine("\x7F\x7F", "1", "0", "", "", "0"));
-    const std::vector<uint32_t> followed = KindListOrder(lines);
+    const std::vector<uint32_t> followed = lines.Order();
     std::vector<std::string_view> names;
     for (const std::string& line : lines.lines())
         names.push_back(TagValue(line, 'n'));

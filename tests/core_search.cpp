@@ -11,8 +11,8 @@ using wm::test::FilterKindNames;
 
 namespace {
 
-LineList SmallStock() {
-    LineList lines;
+Catalogue SmallStock() {
+    Catalogue lines;
     lines.assign({
         KindLine("Rezystor 1k", "1", "0", "opornik, R1k", "", "0,03"),
         KindLine("Kondensator 100nF", "1", "0", "C100n, ceramiczny", "", "0,1"),
@@ -37,7 +37,7 @@ std::ostream& operator<<(std::ostream& out, const SearchCase& c) {
 class FilterTest : public ::testing::TestWithParam<SearchCase> {};
 
 TEST_P(FilterTest, ListsMatchingNamesInListOrder) {
-    const LineList lines = SmallStock();
+    Catalogue lines = SmallStock();
     EXPECT_EQ(FilterKindNames(lines, GetParam().typed), GetParam().names);
 }
 
@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Filter, FollowsEveryChangeOfTheLines) {
-    LineList lines = SmallStock();
+    Catalogue lines = SmallStock();
     ASSERT_EQ(FilterKindNames(lines, "rezy"), (std::vector<std::string>{"Dioda", "Rezystor 1k"}));
     lines.replace(0, KindLine("Tranzystor", "1", "0", "", "", "0"));
     EXPECT_EQ(FilterKindNames(lines, "rezy"), (std::vector<std::string>{"Dioda"}));
@@ -71,11 +71,12 @@ TEST(Filter, FollowsEveryChangeOfTheLines) {
     EXPECT_EQ(FilterKindNames(lines, "rezy"), (std::vector<std::string>{"Aaa"}));
 
     // Another list, searched in turn, is never mistaken for the first.
-    LineList other;
+    Catalogue other;
     other.assign({KindLine("Rezystor 2k", "1", "0", "", "", "0")});
     EXPECT_EQ(FilterKindNames(other, "rezy"), (std::vector<std::string>{"Rezystor 2k"}));
     EXPECT_EQ(FilterKindNames(lines, "rezy"), (std::vector<std::string>{"Aaa"}));
-    EXPECT_TRUE(FilterKindNames(LineList(), "").empty());
+    Catalogue empty;
+    EXPECT_TRUE(FilterKindNames(empty, "").empty());
 }
 
 } // namespace

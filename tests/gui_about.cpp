@@ -137,7 +137,7 @@ protected:
 
     QTemporaryDir dir;
     OwnerPlatform platform;
-    LineList lines;
+    Catalogue lines;
     std::unique_ptr<TMainF> mainF;
     std::unique_ptr<TOProgramieF> aboutF;
 };
@@ -206,7 +206,7 @@ public:
 
 TEST(AboutLinks, QtPlatformHandsTheLinksToTheDesktop) {
     QTemporaryDir dir;
-    LineList lines;
+    Catalogue lines;
     std::optional<ScriptedPlatform> startup(std::in_place); // only for the first-run box
     TMainF mainF(lines, dir.path());
     TOProgramieF aboutF(mainF, &mainF);

@@ -74,7 +74,7 @@ protected:
     QStringList Memo() const { return SplitMemoText(mainF->StanIloscM->toPlainText()); }
 
     QTemporaryDir dir;
-    LineList lines;
+    Catalogue lines;
     std::unique_ptr<TMainF> mainF;
 };
 

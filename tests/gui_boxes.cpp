@@ -202,7 +202,7 @@ protected:
         mainF->CzesciLBClick();
     }
     QTemporaryDir dir;
-    LineList lines;
+    Catalogue lines;
     std::unique_ptr<TMainF> mainF;
 };
 

@@ -31,7 +31,7 @@ protected:
     }
     QTemporaryDir programDir, elsewhere;
     ScriptedPlatform platform;
-    LineList lines;
+    Catalogue lines;
 };
 
 TEST_F(GivenStockFile, IsReadSavedAndReloaded) {

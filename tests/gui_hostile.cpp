@@ -111,7 +111,7 @@ protected:
     QTemporaryDir dir;
     QString folder;
     ScriptedPlatform platform;
-    LineList lines;
+    Catalogue lines;
     std::unique_ptr<TMainF> mainF;
 };
 

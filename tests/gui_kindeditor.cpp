@@ -55,7 +55,7 @@ protected:
 
     QTemporaryDir dir;
     ScriptedPlatform platform;
-    LineList lines;
+    Catalogue lines;
     std::unique_ptr<TMainF> mainF;
 };
 

@@ -50,7 +50,7 @@ struct Opened {
 
     QTemporaryDir dir;
     ScriptedPlatform platform;
-    LineList lines;
+    Catalogue lines;
     std::unique_ptr<TMainF> mainF;
 };
 
@@ -69,11 +69,11 @@ TEST(KindList, PolishNamesInAlphabeticalOrderFirstSelectedAndShown) {
 TEST(KindList, TotalsOfTheWholeStock) {
     Opened w(
         {Kind("R", "10", "3", "0,5"), Kind("C", "120", "30", "0,05"), Kind("D", "0", "2", "0")});
-    EXPECT_EQ(w.mainF->KindCount, 3);
-    EXPECT_EQ(w.mainF->TotalAvailable, 130);
-    EXPECT_EQ(w.mainF->TotalUsed, 35);
-    EXPECT_DOUBLE_EQ(w.mainF->ValueAvailable, 11);
-    EXPECT_DOUBLE_EQ(w.mainF->ValueUsed, 3);
+    EXPECT_EQ(w.mainF->StockLines.Totals().KindCount, 3);
+    EXPECT_EQ(w.mainF->StockLines.Totals().TotalAvailable, 130);
+    EXPECT_EQ(w.mainF->StockLines.Totals().TotalUsed, 35);
+    EXPECT_DOUBLE_EQ(w.mainF->StockLines.Totals().ValueAvailable, 11);
+    EXPECT_DOUBLE_EQ(w.mainF->StockLines.Totals().ValueUsed, 3);
     EXPECT_TRUE(w.mainF->InfoM->toPlainText().endsWith(
         QString::fromUtf8("Rodzaje elementów: 3\nElementów ogółem: 130\nUżytych ogółem: 35\n"
                           "Cena Wszystkich: 11 PLN\nCena Użytych: 3 PLN")))
@@ -84,9 +84,9 @@ TEST(KindList, EmptyStockHasNoSelectionAndNoTotals) {
     Opened w({});
     EXPECT_EQ(w.list().Count(), 0);
     EXPECT_EQ(w.list().ItemIndex(), -1);
-    EXPECT_EQ(w.mainF->KindCount, 0);
-    EXPECT_EQ(w.mainF->TotalAvailable, 0);
-    EXPECT_EQ(w.mainF->ValueAvailable, 0);
+    EXPECT_EQ(w.mainF->StockLines.Totals().KindCount, 0);
+    EXPECT_EQ(w.mainF->StockLines.Totals().TotalAvailable, 0);
+    EXPECT_EQ(w.mainF->StockLines.Totals().ValueAvailable, 0);
     EXPECT_TRUE(w.mainF->InfoM->toPlainText().isEmpty()) << "no statistics without a selection";
 }
 
@@ -100,10 +100,10 @@ TEST(KindList, LineThatDoesNotReadKeepsTheEntriesSoFar) {
     // Sorted, the faulty name included, the kind after it missing.
     EXPECT_EQ(w.Entries(), (std::vector<std::string>{"Bezpiecznik", "Kondensator"}));
     EXPECT_EQ(w.list().ItemIndex(), -1);
-    EXPECT_EQ(w.mainF->KindCount, 3);
-    EXPECT_EQ(w.mainF->TotalAvailable, 6);
-    EXPECT_EQ(w.mainF->TotalUsed, 1);
-    EXPECT_DOUBLE_EQ(w.mainF->ValueAvailable, 4);
+    EXPECT_EQ(w.mainF->StockLines.Totals().KindCount, 3);
+    EXPECT_EQ(w.mainF->StockLines.Totals().TotalAvailable, 6);
+    EXPECT_EQ(w.mainF->StockLines.Totals().TotalUsed, 1);
+    EXPECT_DOUBLE_EQ(w.mainF->StockLines.Totals().ValueAvailable, 4);
     // The caller's ShowKindInfo did not run.
     EXPECT_TRUE(w.mainF->InfoM->toPlainText().isEmpty());
     EXPECT_TRUE(w.mainF->NazwaRodzajE->text().isEmpty());
@@ -144,8 +144,8 @@ TEST(KindList, RefreshFollowsAChangedStock) {
     w.lines.remove(0);
     w.mainF->RefreshKindList();
     EXPECT_EQ(w.Entries(), (std::vector<std::string>{"A", "B"}));
-    EXPECT_EQ(w.mainF->KindCount, 2);
-    EXPECT_EQ(w.mainF->TotalAvailable, 6);
+    EXPECT_EQ(w.mainF->StockLines.Totals().KindCount, 2);
+    EXPECT_EQ(w.mainF->StockLines.Totals().TotalAvailable, 6);
 }
 
 // ---- Selection by the user and from code -----------------------------------

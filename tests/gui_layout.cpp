@@ -36,7 +36,7 @@ public:
 
     QTemporaryDir dir;
     ScriptedPlatform platform;
-    LineList lines;
+    Catalogue lines;
     std::unique_ptr<TMainF> mainF;
 };
 

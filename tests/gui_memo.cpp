@@ -192,7 +192,7 @@ TEST(MemoWindowTest, LongDescriptionSurvivesAChangeOfPrice) {
     test::WriteLines(
         StockFilePath(dir.path()),
         {BuildSettingsLine(settings), KindLine("Opornik", "5", "1", "", description, "0,5")});
-    LineList lines;
+    Catalogue lines;
     TMainF mainF(lines, dir.path());
     mainF.ShowCentred();
     mainF.PokazRodzajeSB->click();
@@ -220,7 +220,7 @@ TEST(MemoWindowTest, EditorNeverOpenedHoldsTheSelectedDescription) {
                      {BuildSettingsLine(settings),
                       KindLine("A opis", "5", "1", "", description, "0,5"),
                       KindLine("B krotki", "1", "0", "", "b", "1")});
-    LineList lines;
+    Catalogue lines;
     TMainF mainF(lines, dir.path());
     mainF.ShowCentred();
     mainF.CzesciLB->SetItemIndex(1);

@@ -53,7 +53,7 @@ protected:
     ScriptedPlatform platform;
     std::unique_ptr<QTemporaryDir> dir;
     QString folder;
-    LineList lines;
+    Catalogue lines;
     std::unique_ptr<TMainF> mainF;
 };
 

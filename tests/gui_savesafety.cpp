@@ -66,7 +66,7 @@ protected:
 
     QTemporaryDir dir;
     std::optional<ScriptedPlatform> platform{std::in_place};
-    LineList lines;
+    Catalogue lines;
     std::unique_ptr<TMainF> mainF;
 };
 

@@ -63,7 +63,7 @@ protected:
 
     QTemporaryDir dir;
     ScriptedPlatform platform;
-    LineList lines;
+    Catalogue lines;
     std::unique_ptr<TMainF> mainF;
 };
 
@@ -208,7 +208,7 @@ TEST(SearchSpeed, PrintsKeystrokeTimesOnALargeStock) {
     else
         ASSERT_TRUE(QFile::copy(given, StockFilePath(dir.path())));
     ScriptedPlatform platform;
-    LineList lines;
+    Catalogue lines;
     TMainF mainF(lines, dir.path());
     mainF.DynamicSearch = true;
     mainF.show();

@@ -56,7 +56,7 @@ protected:
 
     QTemporaryDir dir;
     ScriptedPlatform platform;
-    LineList lines;
+    Catalogue lines;
     std::unique_ptr<TMainF> mainF;
     std::unique_ptr<TOpcjeF> opcjeF;
 };

@@ -47,13 +47,13 @@ protected:
 
     QTemporaryDir dir;
     ScriptedPlatform platform;
-    LineList lines;
+    Catalogue lines;
     std::unique_ptr<TMainF> mainF;
 };
 
 TEST_F(SingleChangeTest, AddAndTakeRewriteTheLineInPlaceAndShowIt) {
     Open("5", "2");
-    const int32_t totalBefore = mainF->TotalAvailable;
+    const int32_t totalBefore = mainF->StockLines.Totals().TotalAvailable;
     const uint64_t versionBefore = lines.version();
     mainF->PojStanDodajSB->click(); // the edit starts with "1"
     EXPECT_EQ(lines[0], Resistor("6", "2"));
@@ -65,7 +65,7 @@ TEST_F(SingleChangeTest, AddAndTakeRewriteTheLineInPlaceAndShowIt) {
     EXPECT_EQ(mainF->PojStanIloscE->text(), "2") << "the quantity stays";
     // Only the details are shown anew: list, selection and totals stay.
     EXPECT_EQ(mainF->CzesciLB->ItemIndex(), 1);
-    EXPECT_EQ(mainF->TotalAvailable, totalBefore);
+    EXPECT_EQ(mainF->StockLines.Totals().TotalAvailable, totalBefore);
     EXPECT_EQ(mainF->NazwaRodzajE->text(), "Rezystor 1k");
     const QString details = mainF->InfoM->toPlainText();
     EXPECT_TRUE(details.contains(QString::fromUtf8("Dostępne (szt.): 4\nUżyte (ogólnie): 4\n")))

@@ -18,7 +18,7 @@ namespace {
 TEST(Startup, FirstRunCreatesTheFileAfterTheBox) {
     QTemporaryDir dir;
     ScriptedPlatform platform;
-    LineList lines;
+    Catalogue lines;
     TMainF mainF(lines, dir.path());
     ASSERT_EQ(platform.boxes.size(), 1u);
     EXPECT_EQ(platform.boxes[0].title, "Tworzenie Pliku");
@@ -49,7 +49,7 @@ TEST(Startup, UnreadableFileReportsAndStillOpens) {
     QTemporaryDir dir;
     MakeUnreadableStockFile(dir.path());
     ScriptedPlatform platform;
-    LineList lines;
+    Catalogue lines;
     TMainF mainF(lines, dir.path());
     ASSERT_EQ(platform.boxes.size(), 1u);
     EXPECT_EQ(platform.boxes[0].kind, ScriptedPlatform::Kind::StandardError);
@@ -68,7 +68,7 @@ TEST(Startup, StockFileThatIsAFolderIsCreatedAnewAndFails) {
     QTemporaryDir dir;
     QDir(dir.path()).mkdir("Warmelio.wlx");
     ScriptedPlatform platform;
-    LineList lines;
+    Catalogue lines;
     TMainF mainF(lines, dir.path());
     ASSERT_EQ(platform.boxes.size(), 2u);
     EXPECT_EQ(platform.boxes[0].title, "Tworzenie Pliku");

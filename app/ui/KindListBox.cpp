@@ -40,11 +40,21 @@ QVariant KindListModel::data(const QModelIndex& index, int role) const {
 
 std::string_view KindListModel::Entry(size_t index) const {
     if (index >= Count()) NoEntry(static_cast<qsizetype>(index));
-    return entries_.At(index);
+    return catalogue_ ? catalogue_->Name(rows_[index]) : entries_.At(index);
+}
+
+void KindListModel::SetRows(const Catalogue& catalogue, std::vector<uint32_t> rows) {
+    beginResetModel();
+    entries_.Clear(0);
+    catalogue_ = &catalogue;
+    rows_ = std::move(rows);
+    endResetModel();
 }
 
 void KindListModel::SetSorted(const std::vector<std::string_view>& names) {
     beginResetModel();
+    catalogue_ = nullptr;
+    rows_ = {};
     size_t total = 0;
     for (const std::string_view name : names)
         total += name.size();
@@ -83,6 +93,12 @@ void KindListBox::SetSortedEntries(std::vector<std::string> entries) {
 void KindListBox::SetSortedNames(const std::vector<std::string_view>& names) {
     fromCode_ = true;
     model_->SetSorted(names);
+    fromCode_ = false;
+}
+
+void KindListBox::SetSortedRows(const Catalogue& catalogue, std::vector<uint32_t> rows) {
+    fromCode_ = true;
+    model_->SetRows(catalogue, std::move(rows));
     fromCode_ = false;
 }
 

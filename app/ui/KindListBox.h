@@ -1,4 +1,5 @@
 #pragma once
+#include "catalogue/catalogue.h"
 #include "store/packedtexts.h"
 
 #include <QAbstractListModel>
@@ -9,7 +10,9 @@
 
 namespace wm {
 
-// The entries of the kind list: Windows-1250 names kept in sorted order.
+// The entries of the kind list: Windows-1250 names in sorted order, either
+// kept here or shown through the catalogue's lines by their indices, so that
+// a list of a million kinds copies no name.
 class KindListModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -19,11 +22,15 @@ public:
 
     // Replaces the entries with the names in this order.
     void SetSorted(const std::vector<std::string_view>& names);
-    size_t Count() const { return entries_.Count(); }
+    // Replaces the entries with the names of these lines, in this order.
+    void SetRows(const Catalogue& catalogue, std::vector<uint32_t> rows);
+    size_t Count() const { return catalogue_ ? rows_.size() : entries_.Count(); }
     std::string_view Entry(size_t index) const;
 
 private:
     PackedTexts entries_;
+    const Catalogue* catalogue_ = nullptr;
+    std::vector<uint32_t> rows_;
 };
 
 // The sorted kind list. Entries are handed over whole and sorted once by the
@@ -39,6 +46,9 @@ public:
     void SetSortedEntries(std::vector<std::string> entries);
     // The same from views, which the list copies.
     void SetSortedNames(const std::vector<std::string_view>& names);
+    // The same from the lines of the catalogue in this order, shown through
+    // it: the catalogue is filled again before its names change.
+    void SetSortedRows(const Catalogue& catalogue, std::vector<uint32_t> rows);
     void Clear();
     int Count() const;
     // The selected entry, -1 when none.

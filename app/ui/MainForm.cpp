@@ -14,12 +14,7 @@
 
 namespace wm {
 
-LineList& GlobalStockLines() {
-    static LineList lines;
-    return lines;
-}
-
-TMainF::TMainF(LineList& stockLines, const QString& programDir, const QString& stockFile,
+TMainF::TMainF(Catalogue& stockLines, const QString& programDir, const QString& stockFile,
                QWidget* parent)
     : QWidget(parent), StockLines(stockLines),
       StockFile(ChooseStockFile(StockHome::ProgramFolder, programDir, stockFile)) {

@@ -1,8 +1,8 @@
 #pragma once
 #include "app/ui/Platform.h"
+#include "catalogue/catalogue.h"
 #include "store/mainstate.h"
 #include "store/stockfile.h"
-#include "store/stocklines.h"
 
 #include <QWidget>
 #include <cstdint>
@@ -22,9 +22,6 @@ class KindListBox;
 class TOProgramieF;
 class TOpcjeF;
 
-// The one stock of the running program, created empty before the application.
-LineList& GlobalStockLines();
-
 // The main window. Its handlers live beside the logic of their subsystem
 // (kinds/ui, stock/ui, search/ui, ...); this class only ties them together.
 class TMainF : public QWidget, public MainState {
@@ -33,14 +30,16 @@ public:
     // Builds the window and runs FormCreate. programDir is the folder of the
     // executable; stockFile is this run's stock file (app/stocklocation.h),
     // by default the one in programDir.
-    TMainF(LineList& stockLines, const QString& programDir, const QString& stockFile = {},
+    TMainF(Catalogue& stockLines, const QString& programDir, const QString& stockFile = {},
            QWidget* parent = nullptr);
     ~TMainF() override;
 
     // Shows the window centred on the screen.
     void ShowCentred();
 
-    LineList& StockLines;
+    // The stock with its order, search text and totals; the totals the
+    // details show are the catalogue's as the last RefreshKindList left them.
+    Catalogue& StockLines;
     // The path of the stock file that every read, write and message of this
     // run uses.
     QString StockFile;

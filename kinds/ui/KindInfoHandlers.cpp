@@ -43,8 +43,7 @@ void TMainF::ShowKindInfo() {
     std::vector<std::string> memo;
     size_t descriptionLine = 0;
     try {
-        AppendKindInfo(line, ShowStats ? static_cast<const KindTotals*>(this) : nullptr, memo,
-                       &descriptionLine);
+        AppendKindInfo(line, ShowStats ? &StockLines.Totals() : nullptr, memo, &descriptionLine);
     } catch (...) {
         SetMemoLines(InfoM, InfoLines(memo, descriptionLine, decoded));
         throw;

@@ -8,7 +8,7 @@
 namespace wm {
 
 void TMainF::FilterKindList() {
-    CzesciLB->SetSortedNames(FilterKindNameViews(StockLines, SzukajE->text()));
+    CzesciLB->SetSortedRows(StockLines, FilterKindRows(StockLines, SzukajE->text()));
     CzesciLB->SetItemIndex(0);
     ShowKindInfo();
 }

@@ -18,9 +18,11 @@ bool EditLineMatchesKind(std::string_view editLine, std::string_view kindLine) {
     return NameMatchesKey(EditLineName(editLine), MatchKeyOf(kindLine));
 }
 
-std::vector<std::string> FilterKindNames(const LineList& lines, const QString& typed) {
-    const std::vector<std::string_view> names = FilterKindNameViews(lines, typed);
-    return std::vector<std::string>(names.begin(), names.end());
+std::vector<std::string> FilterKindNames(Catalogue& catalogue, const QString& typed) {
+    std::vector<std::string> names;
+    for (const uint32_t row : FilterKindRows(catalogue, typed))
+        names.emplace_back(catalogue.Name(row));
+    return names;
 }
 
 } // namespace wm::test

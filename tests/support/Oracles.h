@@ -1,4 +1,5 @@
 #pragma once
+#include "catalogue/catalogue.h"
 #include "store/stocklines.h"
 
 #include <QString>
@@ -18,7 +19,7 @@ int ScanForKindIndex(const LineList& lines, std::string_view name);
 // line's name equals the kind's name or occurs inside its synonyms.
 bool EditLineMatchesKind(std::string_view editLine, std::string_view kindLine);
 
-// The search's names copied out of the views it keeps.
-std::vector<std::string> FilterKindNames(const LineList& lines, const QString& typed);
+// The names of the kinds the search finds, in the order it gives.
+std::vector<std::string> FilterKindNames(Catalogue& catalogue, const QString& typed);
 
 } // namespace wm::test

@@ -1,0 +1,291 @@
+#include "catalogue/catalogue.h"
+
+#include "catalogue/collation.h"
+#include "catalogue/kindorder.h"
+#include "store/numbers.h"
+#include "store/tagged.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace wm {
+namespace {
+
+// Lines per block of the kept folds of the values: a change refolds at most
+// the rest of the stock from its block, a short sequential pass.
+constexpr size_t FoldBlock = 1024;
+
+// Totals of a hand-edited file may exceed 32 bits; they wrap as two's
+// complement rather than overflow, whatever order they are added in.
+int32_t WrappingAdd(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+int32_t WrappingSub(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+
+// Follows one change of names by moving one entry, instead of sorting again:
+// adding a kind to a large stock then costs a few comparisons.
+bool FollowChange(std::vector<uint32_t>& order, const LineList& lines,
+                  const LineList::NamesChange& change) {
+    const KindCollation& collation = KindCollation::Instance();
+    const auto index = static_cast<uint32_t>(change.index);
+    const auto place = [&] {
+        const std::string_view name = TagValue(lines[index], 'n');
+        // Equal names stand by line index, as the full sort leaves them.
+        const auto at = std::partition_point(order.begin(), order.end(), [&](uint32_t k) {
+            const int c = collation.Compare(TagValue(lines[k], 'n'), name);
+            return c < 0 || (c == 0 && k < index);
+        });
+        order.insert(at, index);
+    };
+    const auto drop = [&] { order.erase(std::find(order.begin(), order.end(), index)); };
+    switch (change.kind) {
+    case LineList::NamesChange::Append:
+        if (order.size() + 1 != lines.size()) return false;
+        place();
+        return true;
+    case LineList::NamesChange::Replace:
+        if (order.size() != lines.size()) return false;
+        drop();
+        place();
+        return true;
+    case LineList::NamesChange::Remove:
+        if (order.size() != lines.size() + 1) return false;
+        drop();
+        for (uint32_t& k : order)
+            if (k > index) --k;
+        return true;
+    case LineList::NamesChange::Reset:
+        break;
+    }
+    return false;
+}
+
+} // namespace
+
+// ---- Changes -----------------------------------------------------------------
+
+void Catalogue::clear() {
+    lines_.clear();
+    Follow();
+}
+
+std::vector<std::string> Catalogue::release() {
+    std::vector<std::string> lines = lines_.release();
+    Follow();
+    return lines;
+}
+
+void Catalogue::assign(std::vector<std::string> lines) {
+    lines_.assign(std::move(lines));
+    Follow();
+}
+
+void Catalogue::insertFront(std::string line) {
+    lines_.insertFront(std::move(line));
+    Follow();
+}
+
+void Catalogue::append(std::string line) {
+    const bool inStep = valuesVersion_ == lines_.version();
+    const LineValues values = inStep ? ReadValues(line) : LineValues{};
+    lines_.append(std::move(line));
+    if (inStep) {
+        CountIn(values, true);
+        valueAvailable_.push_back(values.valueAvailable);
+        valueUsed_.push_back(values.valueUsed);
+        valuesVersion_ = lines_.version();
+        Unfold(lines_.size() - 1);
+    }
+    Follow();
+}
+
+void Catalogue::replace(size_t index, std::string line) {
+    const bool inStep = valuesVersion_ == lines_.version();
+    const std::string& old = lines_.lines().at(index);
+    if (inStep) CountIn(ReadValues(old), false);
+    const LineValues values = inStep ? ReadValues(line) : LineValues{};
+    lines_.replace(index, std::move(line));
+    if (inStep) {
+        CountIn(values, true);
+        valueAvailable_[index] = values.valueAvailable;
+        valueUsed_[index] = values.valueUsed;
+        valuesVersion_ = lines_.version();
+        Unfold(index);
+    }
+    Follow();
+}
+
+void Catalogue::remove(size_t index) {
+    const bool inStep = valuesVersion_ == lines_.version();
+    const std::string& old = lines_.lines().at(index);
+    if (inStep) CountIn(ReadValues(old), false);
+    lines_.remove(index);
+    if (inStep) {
+        const auto at = static_cast<std::ptrdiff_t>(index);
+        valueAvailable_.erase(valueAvailable_.begin() + at);
+        valueUsed_.erase(valueUsed_.begin() + at);
+        valuesVersion_ = lines_.version();
+        Unfold(index);
+    }
+    Follow();
+}
+
+void Catalogue::Follow() {
+    FollowOrder();
+    FollowSearch();
+    // Anything the values could not follow is read again at the next refresh;
+    // until then they hold no memory.
+    if (valuesVersion_ != lines_.version() && !valueAvailable_.empty()) {
+        valueAvailable_ = {};
+        valueUsed_ = {};
+        folded_ = {};
+        foldedBlocks_ = 0;
+    }
+}
+
+// ---- Order and search --------------------------------------------------------
+
+bool Catalogue::FollowOrder() {
+    if (!orderBuilt_) return false;
+    if (orderVersion_ == lines_.namesVersion() && order_.size() == lines_.size()) return true;
+    const LineList::NamesChange& change = lines_.lastNamesChange();
+    if (orderVersion_ == change.from && lines_.namesVersion() == change.to &&
+        FollowChange(order_, lines_, change)) {
+        orderVersion_ = change.to;
+        return true;
+    }
+    orderBuilt_ = false;
+    order_ = {};
+    return false;
+}
+
+const std::vector<uint32_t>& Catalogue::Order() {
+    if (!FollowOrder()) {
+        order_ = KindListOrder(lines_);
+        orderBuilt_ = true;
+        orderVersion_ = lines_.namesVersion();
+    }
+    return order_;
+}
+
+bool Catalogue::FollowSearch() {
+    if (!searchBuilt_) return false;
+    if (searchVersion_ == lines_.namesVersion() && search_.Count() == lines_.size()) return true;
+    const LineList::NamesChange& change = lines_.lastNamesChange();
+    // A new kind is one more text at the end; other changes of names are
+    // rare enough (a kind renamed or deleted) to build the text again.
+    if (searchVersion_ == change.from && lines_.namesVersion() == change.to &&
+        change.kind == LineList::NamesChange::Append && search_.Count() + 1 == lines_.size()) {
+        search_.Append(lines_[change.index]);
+        searchVersion_ = change.to;
+        return true;
+    }
+    searchBuilt_ = false;
+    search_.Clear();
+    return false;
+}
+
+const SearchText& Catalogue::Search() {
+    if (!FollowSearch()) {
+        search_.Build(lines_);
+        searchBuilt_ = true;
+        searchVersion_ = lines_.namesVersion();
+    }
+    return search_;
+}
+
+std::string_view Catalogue::Name(size_t index) const {
+    return index < lines_.size() ? TagValue(lines_[index], 'n') : std::string_view();
+}
+
+// ---- Totals ------------------------------------------------------------------
+
+Catalogue::LineValues Catalogue::ReadValues(std::string_view line) {
+    // The reads of CollectKindList, which throws where one of these finds
+    // nothing.
+    const std::string_view onHandText = TagValue(line, 'i');
+    const std::string_view usedText = TagValue(line, 'u');
+    const auto onHand = TryReadWhole(onHandText);
+    const auto used = TryReadWhole(usedText);
+    const auto price = TryReadFrac(TagValue(line, 'c'));
+    const auto onHandFrac = TryReadFrac(onHandText);
+    const auto usedFrac = TryReadFrac(usedText);
+    if (!onHand || !used || !price || !onHandFrac || !usedFrac) return {};
+    return {true, *onHand, *used, *onHandFrac * *price, *usedFrac * *price};
+}
+
+void Catalogue::CountIn(const LineValues& values, bool in) {
+    if (!values.readable) {
+        unreadable_ = in ? unreadable_ + 1 : unreadable_ - 1;
+        return;
+    }
+    const auto add = in ? WrappingAdd : WrappingSub;
+    totalAvailable_ = add(totalAvailable_, values.onHand);
+    totalUsed_ = add(totalUsed_, values.used);
+}
+
+void Catalogue::Unfold(size_t index) {
+    // The folds before blocks up to the one holding the line stay.
+    foldedBlocks_ = std::min(foldedBlocks_, index / FoldBlock + 1);
+    foldStale_ = true;
+}
+
+void Catalogue::RebuildValues() {
+    const size_t count = lines_.size();
+    valueAvailable_.assign(count, 0);
+    valueUsed_.assign(count, 0);
+    totalAvailable_ = 0;
+    totalUsed_ = 0;
+    unreadable_ = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const LineValues values = ReadValues(lines_[i]);
+        CountIn(values, true);
+        valueAvailable_[i] = values.valueAvailable;
+        valueUsed_[i] = values.valueUsed;
+    }
+    valuesVersion_ = lines_.version();
+    foldedBlocks_ = 0;
+    foldStale_ = true;
+}
+
+void Catalogue::FoldValues() {
+    if (!foldStale_) return;
+    const size_t count = valueAvailable_.size();
+    const size_t blocks = (count + FoldBlock - 1) / FoldBlock;
+    folded_.resize(blocks);
+    foldedBlocks_ = std::min(foldedBlocks_, blocks);
+    // Added one by one in line order, from zero, as one pass over the file.
+    size_t block = foldedBlocks_ == 0 ? 0 : foldedBlocks_ - 1;
+    auto [available, used] = block == 0 ? std::pair<double, double>() : folded_[block];
+    for (size_t i = block * FoldBlock; i < count; ++i) {
+        if (i % FoldBlock == 0) folded_[i / FoldBlock] = {available, used};
+        available += valueAvailable_[i];
+        used += valueUsed_[i];
+    }
+    foldedBlocks_ = blocks;
+    sumAvailable_ = available;
+    sumUsed_ = used;
+    foldStale_ = false;
+}
+
+void Catalogue::Refresh(std::vector<std::string_view>& readSoFar) {
+    readSoFar.clear();
+    if (valuesVersion_ != lines_.version()) RebuildValues();
+    if (unreadable_ > 0) {
+        // Where the reading stops and what it has summed by then is the
+        // literal pass's to say; only a hand-edited file gets here.
+        CollectKindList(lines_, shown_, readSoFar);
+        return;
+    }
+    FoldValues();
+    shown_.KindCount = static_cast<int32_t>(lines_.size());
+    shown_.TotalAvailable = totalAvailable_;
+    shown_.TotalUsed = totalUsed_;
+    shown_.ValueAvailable = sumAvailable_;
+    shown_.ValueUsed = sumUsed_;
+}
+
+} // namespace wm

@@ -1,0 +1,132 @@
+#pragma once
+#include "catalogue/kindlist.h"
+#include "catalogue/searchtext.h"
+#include "store/stocklines.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace wm {
+
+// The stock while the program runs, with what the kind list, the search and
+// the details derive from it: the kind order, the search text and the totals.
+// Each change made through the catalogue moves them by what it changed, so
+// adding or taking a kind costs what that kind costs, not what the stock
+// does. It offers LineList's own methods, so code written for the lines
+// works on it as well.
+class Catalogue {
+public:
+    Catalogue() = default;
+    // Copying a million kinds by mistake would go unnoticed; moving is cheap.
+    Catalogue(const Catalogue&) = delete;
+    Catalogue& operator=(const Catalogue&) = delete;
+    Catalogue(Catalogue&&) = default;
+    Catalogue& operator=(Catalogue&&) = default;
+
+    size_t size() const { return lines_.size(); }
+    bool empty() const { return lines_.empty(); }
+    const std::string& operator[](size_t index) const { return lines_[index]; }
+    const std::vector<std::string>& lines() const { return lines_.lines(); }
+    uint64_t version() const { return lines_.version(); }
+    // Starts building the name index beside the work that follows a load.
+    void prepareIndex() const { lines_.prepareIndex(); }
+
+    void clear();
+    // Empties the catalogue and hands over its lines, without copying them.
+    std::vector<std::string> release();
+    void assign(std::vector<std::string> lines);
+    void append(std::string line);
+    void replace(size_t index, std::string line);
+    void remove(size_t index);
+    void insertFront(std::string line);
+
+    // The lines for logic that works on them. A change made through them is
+    // seen by the version: the order and the search follow one change of
+    // names, anything more is derived again when next asked for, and the
+    // totals are then read again from every line.
+    const LineList& Lines() const { return lines_; }
+    LineList& Lines() { return lines_; }
+    operator const LineList&() const { return lines_; }
+    operator LineList&() { return lines_; }
+
+    // The indices of the lines in the order in which the kind list shows
+    // them: the collation of the user's language, equal names by index.
+    const std::vector<uint32_t>& Order();
+    // The lower-cased names and synonyms that a search scans.
+    const SearchText& Search();
+    // A kind's name as stored; empty for an index past the lines, which a
+    // list still showing an emptied stock may ask for.
+    std::string_view Name(size_t index) const;
+
+    // The totals as the last Refresh left them: the details show these until
+    // the kind list is filled again.
+    const KindTotals& Totals() const { return shown_; }
+    // Brings the totals up to the lines, as CollectKindList does over them.
+    // At a value that does not read it throws ConversionError as
+    // CollectKindList does, with the same partial totals, and leaves in
+    // readSoFar the names it collected (views into the lines).
+    void Refresh(std::vector<std::string_view>& readSoFar);
+
+private:
+    // What one line adds to the totals; unreadable when a value does not read.
+    struct LineValues {
+        bool readable = false;
+        int32_t onHand = 0;
+        int32_t used = 0;
+        double valueAvailable = 0;
+        double valueUsed = 0;
+    };
+    static LineValues ReadValues(std::string_view line);
+
+    // After each change: the derived data follow it, or are dropped to be
+    // derived again when next asked for. True when they are current.
+    void Follow();
+    bool FollowOrder();
+    bool FollowSearch();
+    void CountIn(const LineValues& values, bool in);
+    // The line at index and all after it are to be folded again.
+    void Unfold(size_t index);
+    void RebuildValues();
+    void FoldValues();
+
+    LineList lines_;
+
+    std::vector<uint32_t> order_;
+    bool orderBuilt_ = false;
+    uint64_t orderVersion_ = 0; // the names version order_ follows
+    SearchText search_;
+    bool searchBuilt_ = false;
+    uint64_t searchVersion_ = 0;
+
+    // Per line, its products of quantity and price: the sums of values are
+    // folded in line order, so that a rounding falls exactly as in one pass
+    // over the file, and a change refolds from its own block onwards.
+    std::vector<double> valueAvailable_;
+    std::vector<double> valueUsed_;
+    // The fold before each block of lines, the first foldedBlocks_ of them
+    // current, and the whole fold.
+    std::vector<std::pair<double, double>> folded_;
+    size_t foldedBlocks_ = 0;
+    bool foldStale_ = true;
+    double sumAvailable_ = 0;
+    double sumUsed_ = 0;
+    // The wrapping sums of the readable lines' quantities; their order does
+    // not matter.
+    int32_t totalAvailable_ = 0;
+    int32_t totalUsed_ = 0;
+    size_t unreadable_ = 0;
+    // The version of the lines that the values above follow.
+    uint64_t valuesVersion_ = 0;
+    KindTotals shown_;
+};
+
+// The index of the first line whose name, lower-cased, equals the given name
+// trimmed and lower-cased; -1 when none does.
+inline int FindKindIndex(const Catalogue& catalogue, std::string_view name) {
+    return FindKindIndex(catalogue.Lines(), name);
+}
+
+} // namespace wm

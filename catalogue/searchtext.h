@@ -1,0 +1,40 @@
+#pragma once
+#include "store/stocklines.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wm {
+
+// Every kind's name and synonyms lower-cased, each followed by a line feed,
+// in the order of the lines, one after another in one buffer: a search scans
+// it front to back in one pass. No name or synonyms text holds a line feed
+// (it would have split the line), so a search text without one can only match
+// within a single field. Kept in line order, a new kind is one more text at
+// the end.
+class SearchText {
+public:
+    void Build(const LineList& lines);
+    // Adds the texts of one more line at the end.
+    void Append(std::string_view line);
+    void Clear();
+
+    size_t Count() const { return starts_.size(); }
+    // Where a kind's text starts in Bytes(); Count() gives the end of the last.
+    size_t StartOf(size_t kind) const {
+        return kind < starts_.size() ? starts_[kind] : bytes_.size();
+    }
+    std::string_view Bytes() const { return bytes_; }
+    // The kind whose text holds the byte at pos, looked for from kind `from`
+    // on: a few steps forward when matches are close, a binary search when
+    // they are far apart.
+    size_t KindAt(size_t pos, size_t from) const;
+
+private:
+    std::string bytes_;
+    std::vector<size_t> starts_;
+};
+
+} // namespace wm

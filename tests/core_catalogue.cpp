@@ -1,0 +1,189 @@
+// The catalogue keeps the order, the search text and the totals in step with
+// the lines through every change; each is compared with a fresh computation
+// over the lines as they stand.
+#include "catalogue/catalogue.h"
+#include "catalogue/kindorder.h"
+#include "search/filter.h"
+#include "store/codepage.h"
+#include "store/errors.h"
+#include "store/tagged.h"
+#include "support/Oracles.h"
+#include "support/TestFiles.h"
+
+#include <bit>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <optional>
+#include <random>
+
+using namespace wm;
+using wm::test::Cp;
+
+namespace {
+
+const bool NoSystemLanguage = (setenv("LC_ALL", "C", 1), true);
+
+struct Fresh {
+    KindTotals totals;
+    bool thrown = false;
+    std::vector<std::string_view> names;
+};
+
+// CollectKindList over a copy of the lines: the literal definition.
+Fresh Collect(const LineList& lines, LineList& copy) {
+    copy.assign(lines.lines());
+    Fresh fresh;
+    try {
+        CollectKindList(copy, fresh.totals, fresh.names);
+    } catch (const ConversionError&) {
+        fresh.thrown = true;
+    }
+    return fresh;
+}
+
+void ExpectSameTotals(const KindTotals& a, const KindTotals& b, int step) {
+    EXPECT_EQ(a.KindCount, b.KindCount) << "step " << step;
+    EXPECT_EQ(a.TotalAvailable, b.TotalAvailable) << "step " << step;
+    EXPECT_EQ(a.TotalUsed, b.TotalUsed) << "step " << step;
+    // Bit for bit: the sums are folded in line order as one pass does.
+    EXPECT_EQ(std::bit_cast<uint64_t>(a.ValueAvailable), std::bit_cast<uint64_t>(b.ValueAvailable))
+        << "step " << step;
+    EXPECT_EQ(std::bit_cast<uint64_t>(a.ValueUsed), std::bit_cast<uint64_t>(b.ValueUsed))
+        << "step " << step;
+}
+
+// The kinds whose lower-cased name or synonyms contain the text, in the
+// order of a fresh sort.
+std::vector<std::string> ScanNames(const LineList& lines, const std::string& typed) {
+    std::vector<std::string_view> names;
+    for (const std::string& line : lines.lines())
+        names.push_back(TagValue(line, 'n'));
+    const std::string wanted = Lower(Trim(typed));
+    std::vector<std::string> found;
+    for (const uint32_t index : CollationOrder(names)) {
+        const std::string& line = lines[index];
+        if (Lower(TagValue(line, 'n')).find(wanted) != std::string::npos ||
+            Lower(TagValue(line, 's')).find(wanted) != std::string::npos)
+            found.emplace_back(TagValue(line, 'n'));
+    }
+    return found;
+}
+
+// A long random run of kinds added, renamed, requantified, repriced and
+// deleted, through the catalogue and now and then behind its back through
+// its lines, with the list refreshed at random moments. Names tie in letter
+// case so that line order decides among them; quantities reach the ends of
+// 32 bits so the totals wrap; a few values do not read.
+TEST(Catalogue, StaysEqualToAFreshComputationThroughRandomChanges) {
+    const char* names[] = {"a", "A", "ą", "Ą", "b", "ł", "Ł", "z", "ż", "ab", "AB", "Lm358", ""};
+    const char* synonyms[] = {"", "opornik", "LM358, wzmacniacz", "Ab z", "ŁĄCZE"};
+    const char* quantities[] = {"0", "1", "7", "120", "2147483647", "-2147483648", "x"};
+    const char* prices[] = {"0", "0,1", "0,2", "2,5", "1234567,89", "1e300", "cena"};
+    const char* searched[] = {"a", "AB", "ł", " lm3 ", "z", "opornik", "q", ""};
+    std::mt19937 random(17);
+    const auto pick = [&](size_t upTo) {
+        return std::uniform_int_distribution<size_t>(0, upTo)(random);
+    };
+    // Unreadable values are rare, as in a hand-edited file.
+    const auto quantity = [&] { return quantities[pick(30) == 0 ? 6 : pick(5)]; };
+    const auto price = [&] { return prices[pick(30) == 0 ? 6 : pick(5)]; };
+    const auto kind = [&](std::string_view name) {
+        return KindLine(std::string(name), quantity(), quantity(),
+                        Cp(synonyms[pick(std::size(synonyms) - 1)]), "", price());
+    };
+    const auto anyName = [&] { return Cp(names[pick(std::size(names) - 1)]); };
+
+    Catalogue catalogue;
+    LineList copy;
+    std::vector<std::string_view> readSoFar;
+    for (int step = 0; step < 1500; ++step) {
+        const size_t at = catalogue.empty() ? 0 : pick(catalogue.size() - 1);
+        const size_t what = catalogue.empty() ? 0 : pick(9);
+        switch (what) {
+        case 0:
+        case 1:
+            catalogue.append(kind(anyName()));
+            break;
+        case 2:
+            catalogue.replace(at, kind(anyName()));
+            break;
+        case 3:
+        case 4:
+            // Quantities and price only: the names stay.
+            catalogue.replace(at, kind(TagValue(catalogue[at], 'n')));
+            break;
+        case 5:
+            catalogue.remove(at);
+            break;
+        case 6:
+            // Behind the catalogue's back, as logic given the lines does.
+            catalogue.Lines().replace(at, kind(TagValue(catalogue[at], 'n')));
+            break;
+        case 7:
+            if (pick(3) == 0)
+                catalogue.Lines().append(kind(anyName()));
+            else
+                catalogue.Lines().remove(at);
+            break;
+        case 8:
+            if (pick(20) == 0) catalogue.assign(std::vector<std::string>(catalogue.lines()));
+            break;
+        default:
+            break;
+        }
+        if (pick(2) != 0) continue; // several changes between refreshes
+
+        const Fresh fresh = Collect(catalogue.Lines(), copy);
+        bool thrown = false;
+        try {
+            catalogue.Refresh(readSoFar);
+        } catch (const ConversionError&) {
+            thrown = true;
+        }
+        ASSERT_EQ(thrown, fresh.thrown) << "step " << step;
+        ExpectSameTotals(catalogue.Totals(), fresh.totals, step);
+        if (thrown) {
+            ASSERT_EQ(readSoFar.size(), fresh.names.size()) << "step " << step;
+            for (size_t i = 0; i < readSoFar.size(); ++i)
+                EXPECT_EQ(readSoFar[i], fresh.names[i]) << "step " << step;
+        }
+
+        std::vector<std::string_view> current;
+        for (const std::string& line : catalogue.lines())
+            current.push_back(TagValue(line, 'n'));
+        ASSERT_EQ(catalogue.Order(), CollationOrder(current)) << "step " << step;
+
+        const char* typed = searched[pick(std::size(searched) - 1)];
+        EXPECT_EQ(test::FilterKindNames(catalogue, QString::fromUtf8(typed)),
+                  ScanNames(catalogue.Lines(), Cp(typed)))
+            << "step " << step << " typed " << typed;
+    }
+}
+
+// The totals the details show are those of the last refresh, whatever
+// changes after it; a refresh then brings them up to the lines.
+TEST(Catalogue, TotalsStayAsTheLastRefreshLeftThem) {
+    Catalogue catalogue;
+    catalogue.assign({KindLine("a", "2", "1", "", "", "0,5")});
+    std::vector<std::string_view> readSoFar;
+    catalogue.Refresh(readSoFar);
+    catalogue.append(KindLine("b", "10", "0", "", "", "1"));
+    catalogue.Lines().replace(0, KindLine("a", "4", "1", "", "", "0,5"));
+    EXPECT_EQ(catalogue.Totals().KindCount, 1);
+    EXPECT_EQ(catalogue.Totals().TotalAvailable, 2);
+    catalogue.Refresh(readSoFar);
+    EXPECT_EQ(catalogue.Totals().KindCount, 2);
+    EXPECT_EQ(catalogue.Totals().TotalAvailable, 14);
+    EXPECT_EQ(catalogue.Totals().ValueAvailable, 12);
+}
+
+// A list still showing the lines of an emptied stock asks for names past them.
+TEST(Catalogue, NameOfALineNoLongerThereIsEmpty) {
+    Catalogue catalogue;
+    catalogue.assign({KindLine("a", "2", "1", "", "", "0,5")});
+    EXPECT_EQ(catalogue.Name(0), "a");
+    catalogue.release();
+    EXPECT_EQ(catalogue.Name(0), "");
+}
+
+} // namespace
