@@ -3,8 +3,8 @@
 #include "app/ui/Application.h"
 #include "app/ui/CommandLine.h"
 #include "app/ui/MainForm.h"
-#include "app/ui/Platform.h"
 #include "settings/ui/OpcjeForm.h"
+#include "widgets/Platform.h"
 
 #include <QApplication>
 

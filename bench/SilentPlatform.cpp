@@ -4,9 +4,9 @@
 
 namespace wm::bench {
 
-int SilentPlatform::QuestionBox(QWidget*, const QString&, const QString&) {
+Answer SilentPlatform::QuestionBox(QWidget*, const QString&, const QString&) {
     ++boxes;
-    return AnswerYes;
+    return Answer::Yes;
 }
 
 void SilentPlatform::StandardErrorBox(QWidget*, const QString& text) {

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/ui/Platform.h"
+#include "widgets/Platform.h"
 
 #include <utility>
 
@@ -17,8 +17,8 @@ public:
 
     void ErrorBox(QWidget*, const QString&, const QString&) override { ++boxes; }
     void InfoBox(QWidget*, const QString&, const QString&) override { ++boxes; }
-    int QuestionBox(QWidget*, const QString&, const QString&) override;
-    int QuestionCancelBox(QWidget* owner, const QString& text, const QString& title) override {
+    Answer QuestionBox(QWidget*, const QString&, const QString&) override;
+    Answer QuestionCancelBox(QWidget* owner, const QString& text, const QString& title) override {
         return QuestionBox(owner, text, title);
     }
     void StandardErrorBox(QWidget*, const QString& text) override;

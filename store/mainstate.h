@@ -14,10 +14,4 @@ struct MainState : Settings {
     int32_t LastAnswer = 0;
 };
 
-// The answer of a question box that lets the handler go ahead.
-inline constexpr int32_t AnswerYes = 6;
-inline constexpr int32_t AnswerNo = 7;
-// The third answer of a question that can be called off.
-inline constexpr int32_t AnswerCancel = 2;
-
 } // namespace wm

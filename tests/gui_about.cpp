@@ -116,7 +116,7 @@ public:
         owners.push_back(owner);
         ScriptedPlatform::InfoBox(owner, text, title);
     }
-    int QuestionBox(QWidget* owner, const QString& text, const QString& title) override {
+    Answer QuestionBox(QWidget* owner, const QString& text, const QString& title) override {
         owners.push_back(owner);
         return ScriptedPlatform::QuestionBox(owner, text, title);
     }

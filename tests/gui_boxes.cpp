@@ -3,12 +3,12 @@
 // pressing one of its buttons.
 #include "app/ui/KindListBox.h"
 #include "app/ui/MainForm.h"
-#include "app/ui/Platform.h"
 #include "store/errors.h"
 #include "store/settings.h"
 #include "store/stockfile.h"
 #include "store/tagged.h"
 #include "support/TestFiles.h"
+#include "widgets/Platform.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -23,6 +23,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 using namespace wm;
@@ -95,13 +96,13 @@ private:
 struct BoxKind {
     const char* what;
     // Shows the box over owner (or standing alone) and gives the answer, if any.
-    std::function<int(QWidget* owner, const QString& text)> show;
+    std::function<std::optional<Answer>(QWidget* owner, const QString& text)> show;
     bool standsAlone;
     QMessageBox::Icon icon;
     QString title;
     QStringList buttons;
     QString press;
-    int answer;
+    std::optional<Answer> answer;
 };
 
 const QStringList Ok{"OK"};
@@ -109,29 +110,59 @@ const QStringList YesNo{"Nie", "Tak"};
 
 const BoxKind BoxKinds[] = {
     {"Error",
-     [](QWidget* o, const QString& t) { return CurrentPlatform().ErrorBox(o, t, "Błąd"), 0; },
-     false, QMessageBox::Critical, "Błąd", Ok, "OK", 0},
+     [](QWidget* o, const QString& t) {
+         CurrentPlatform().ErrorBox(o, t, "Błąd");
+         return std::optional<Answer>();
+     },
+     false,
+     QMessageBox::Critical,
+     "Błąd",
+     Ok,
+     "OK",
+     {}},
     {"Information",
      [](QWidget* o, const QString& t) {
-         return CurrentPlatform().InfoBox(o, t, "Analiza Zakończona"), 0;
+         CurrentPlatform().InfoBox(o, t, "Analiza Zakończona");
+         return std::optional<Answer>();
      },
-     false, QMessageBox::Information, "Analiza Zakończona", Ok, "OK", 0},
+     false,
+     QMessageBox::Information,
+     "Analiza Zakończona",
+     Ok,
+     "OK",
+     {}},
     {"FirstRunStandingAlone",
      [](QWidget*, const QString& t) {
-         return CurrentPlatform().InfoBox(nullptr, t, "Tworzenie Pliku"), 0;
+         CurrentPlatform().InfoBox(nullptr, t, "Tworzenie Pliku");
+         return std::optional<Answer>();
      },
-     true, QMessageBox::Information, "Tworzenie Pliku", Ok, "OK", 0},
+     true,
+     QMessageBox::Information,
+     "Tworzenie Pliku",
+     Ok,
+     "OK",
+     {}},
     {"QuestionAnsweredYes",
-     [](QWidget* o, const QString& t) { return CurrentPlatform().QuestionBox(o, t, "Usuwanie"); },
-     false, QMessageBox::Question, "Usuwanie", YesNo, "Tak", AnswerYes},
+     [](QWidget* o, const QString& t) {
+         return std::optional<Answer>(CurrentPlatform().QuestionBox(o, t, "Usuwanie"));
+     },
+     false, QMessageBox::Question, "Usuwanie", YesNo, "Tak", Answer::Yes},
     {"QuestionAnsweredNo",
      [](QWidget* o, const QString& t) {
-         return CurrentPlatform().QuestionBox(o, t, "Modyfikacja");
+         return std::optional<Answer>(CurrentPlatform().QuestionBox(o, t, "Modyfikacja"));
      },
-     false, QMessageBox::Question, "Modyfikacja", YesNo, "Nie", AnswerNo},
+     false, QMessageBox::Question, "Modyfikacja", YesNo, "Nie", Answer::No},
     {"StandardError",
-     [](QWidget* o, const QString& t) { return CurrentPlatform().StandardErrorBox(o, t), 0; },
-     false, QMessageBox::Critical, "", Ok, "OK", 0},
+     [](QWidget* o, const QString& t) {
+         CurrentPlatform().StandardErrorBox(o, t);
+         return std::optional<Answer>();
+     },
+     false,
+     QMessageBox::Critical,
+     "",
+     Ok,
+     "OK",
+     {}},
 };
 
 struct BoxText {
@@ -154,7 +185,7 @@ TEST_P(RealBoxTest, ShowsTheVeryCharactersAndAnswersByItsButtons) {
     QWidget owner;
     owner.show();
     BoxAnswerer answerer(kind.press);
-    const int answer = kind.show(kind.standsAlone ? nullptr : &owner, text.text);
+    const std::optional<Answer> answer = kind.show(kind.standsAlone ? nullptr : &owner, text.text);
     const SeenBox& seen = answerer.Seen();
     ASSERT_TRUE(seen.found) << "no modal box came up";
     EXPECT_EQ(seen.text, text.text);

@@ -93,7 +93,7 @@ struct CloseCase {
     bool askConfirm;
     Closer closer;
     // The answer given; unset when nothing may be asked.
-    std::optional<int> answer;
+    std::optional<Answer> answer;
     bool closes;
     bool saved;
 };
@@ -133,12 +133,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CloseCase{"NoChangesByTheButton", false, true, Closer::ZamknijSB, {}, true, false},
         CloseCase{"NoChangesFromTheSystem", false, true, Closer::SystemClose, {}, true, false},
-        CloseCase{"YesSavesAndCloses", true, true, Closer::ZamknijSB, AnswerYes, true, true},
-        CloseCase{"YesFromTheSystem", true, true, Closer::SystemClose, AnswerYes, true, true},
-        CloseCase{"NoClosesWithoutSaving", true, true, Closer::SystemClose, AnswerNo, true, false},
-        CloseCase{"CancelKeepsTheWindow", true, true, Closer::ZamknijSB, AnswerCancel, false,
+        CloseCase{"YesSavesAndCloses", true, true, Closer::ZamknijSB, Answer::Yes, true, true},
+        CloseCase{"YesFromTheSystem", true, true, Closer::SystemClose, Answer::Yes, true, true},
+        CloseCase{"NoClosesWithoutSaving", true, true, Closer::SystemClose, Answer::No, true,
                   false},
-        CloseCase{"AskedWithoutAskConfirm", true, false, Closer::SystemClose, AnswerCancel, false,
+        CloseCase{"CancelKeepsTheWindow", true, true, Closer::ZamknijSB, Answer::Cancel, false,
+                  false},
+        CloseCase{"AskedWithoutAskConfirm", true, false, Closer::SystemClose, Answer::Cancel, false,
                   false}),
     ByWhat);
 
@@ -158,7 +159,7 @@ TEST_P(ChangeMarkTest, AsksOnClosingExactlyAfterAChangeOfTheStock) {
     mainF->AskConfirm = false;
     GetParam().act(*mainF);
     platform->boxes.clear();
-    if (GetParam().marks) platform->AnswerNextOfThree(AnswerCancel);
+    if (GetParam().marks) platform->AnswerNextOfThree(Answer::Cancel);
     mainF->ZamknijSB->click();
     if (GetParam().marks) {
         ExpectAsked();
@@ -234,7 +235,7 @@ TEST_F(ClosingTest, ReloadThatFailsKeepsTheChangesMarked) {
     ASSERT_EQ(platform->boxes.size(), 1u);
     EXPECT_EQ(platform->boxes[0].kind, Kind::StandardError) << "the file does not read";
     platform->boxes.clear();
-    platform->AnswerNextOfThree(AnswerCancel);
+    platform->AnswerNextOfThree(Answer::Cancel);
     mainF->ZamknijSB->click();
     ExpectAsked();
     EXPECT_FALSE(Closed());
@@ -248,7 +249,7 @@ TEST_F(ClosingTest, FailedSaveUnderYesShowsItsErrorAndKeepsTheWindow) {
     const std::vector<std::string> memory = lines.lines();
     // The previous file's copy cannot be made: a folder holds its name.
     ASSERT_TRUE(QDir().mkpath(Path() + ".bak/inside"));
-    platform->AnswerNextOfThree(AnswerYes);
+    platform->AnswerNextOfThree(Answer::Yes);
     mainF->ZamknijSB->click();
     ASSERT_EQ(platform->boxes.size(), 2u);
     EXPECT_EQ(platform->boxes[1].kind, Kind::StandardError);
@@ -260,7 +261,7 @@ TEST_F(ClosingTest, FailedSaveUnderYesShowsItsErrorAndKeepsTheWindow) {
     EXPECT_EQ(lines.lines(), memory);
     EXPECT_EQ(test::ReadBytes(Path()), original);
     // Still unsaved: asked again, and No closes.
-    platform->AnswerNextOfThree(AnswerNo);
+    platform->AnswerNextOfThree(Answer::No);
     CloseFromTheSystem();
     ExpectAsked();
     EXPECT_TRUE(Closed());
@@ -272,7 +273,7 @@ TEST_F(ClosingTest, YesThenNotReplacingAnotherProgramsFileKeepsTheWindow) {
     AddKind();
     const std::string theirs = original + Capacitor + "\r\n";
     test::WriteBytes(Path(), theirs);
-    platform->AnswerNextOfThree(AnswerYes);
+    platform->AnswerNextOfThree(Answer::Yes);
     platform->AnswerNext(false);
     mainF->ZamknijSB->click();
     ASSERT_EQ(platform->boxes.size(), 2u);
@@ -356,7 +357,7 @@ TEST_F(ClosingTest, SessionEndThatMayNotAskWritesNothing) {
 
 struct SessionCase {
     const char* what;
-    int answer;
+    Answer answer;
     bool goesOn;
     bool saved;
 };
@@ -379,21 +380,21 @@ TEST_P(SessionEndTest, AsksAsClosingDoesAndTheClosingAfterAsksNoMore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Session, SessionEndTest,
-                         ::testing::Values(SessionCase{"YesSaves", AnswerYes, true, true},
-                                           SessionCase{"NoLetsItEnd", AnswerNo, true, false},
-                                           SessionCase{"CancelKeepsIt", AnswerCancel, false,
+                         ::testing::Values(SessionCase{"YesSaves", Answer::Yes, true, true},
+                                           SessionCase{"NoLetsItEnd", Answer::No, true, false},
+                                           SessionCase{"CancelKeepsIt", Answer::Cancel, false,
                                                        false}),
                          ByWhat);
 
 TEST_F(ClosingTest, NoAtTheSessionEndCoversOnlyTheChangesItWasAsked) {
     Open();
     AddKind();
-    platform->AnswerNextOfThree(AnswerNo);
+    platform->AnswerNextOfThree(Answer::No);
     EXPECT_TRUE(mainF->SessionEnding([] { return true; }));
     ExpectAsked();
     // The session went on after all, and the user changed more.
     AddKind("Jeszcze jeden");
-    platform->AnswerNextOfThree(AnswerCancel);
+    platform->AnswerNextOfThree(Answer::Cancel);
     mainF->ZamknijSB->click();
     ExpectAsked();
     EXPECT_FALSE(Closed());

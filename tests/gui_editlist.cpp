@@ -184,7 +184,7 @@ TEST_F(EditListTest, TakeWithShortageAnsweredYesSkipsTheShortLines) {
                                         "ilosci. Czy chcesz je pominąc?"));
     EXPECT_EQ(platform.boxes[1].text,
               QString::fromUtf8("Towary z listy zostały pomyslnie zabrane z magazynu"));
-    EXPECT_EQ(mainF->LastAnswer, AnswerYes);
+    EXPECT_EQ(Answer(mainF->LastAnswer), Answer::Yes);
     EXPECT_EQ(lines[0], Resistor("0", "5"));
     EXPECT_EQ(lines[1], Switch("1", "7"));
     EXPECT_EQ(Memo(), QStringList{"<B>" + ShortList[1]});
@@ -199,7 +199,7 @@ TEST_F(EditListTest, TakeWithShortageAnsweredNoChangesNothing) {
     platform.AnswerNext(false);
     mainF->StanZabierzListaSB->click();
     ExpectBoxes({{Kind::Question, QString::fromUtf8("Brak Elementów")}});
-    EXPECT_EQ(mainF->LastAnswer, AnswerNo);
+    EXPECT_EQ(Answer(mainF->LastAnswer), Answer::No);
     EXPECT_EQ(lines[0], Resistor("4", "1"));
     EXPECT_EQ(Memo(), (QStringList{ShortList[0], "<B>" + ShortList[1]}));
 }

@@ -185,7 +185,7 @@ TEST_P(GateTest, ActsOnTheSelectedKindOnlyWhenAllowed) {
                                         ? "Czy napewno chcesz zmodyfikowac element o nazwie: "
                                         : "Czy napewno chcesz usunac element o nazwie: ") +
                       "Rezystor 1k");
-        EXPECT_EQ(mainF->LastAnswer, *c.answer ? AnswerYes : AnswerNo);
+        EXPECT_EQ(Answer(mainF->LastAnswer), *c.answer ? Answer::Yes : Answer::No);
     } else {
         EXPECT_TRUE(platform.boxes.empty());
     }

@@ -1,9 +1,9 @@
 #include "app/ui/KindListBox.h"
 #include "app/ui/MainForm.h"
-#include "app/ui/Pictures.h"
 #include "store/stockfile.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TestFiles.h"
+#include "widgets/Pictures.h"
 
 #include <QFrame>
 #include <QLabel>

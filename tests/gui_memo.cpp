@@ -3,12 +3,12 @@
 // user typed, real keys included.
 #include "app/ui/KindListBox.h"
 #include "app/ui/MainForm.h"
-#include "app/ui/Memo.h"
 #include "store/settings.h"
 #include "store/stockfile.h"
 #include "store/tagged.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TestFiles.h"
+#include "widgets/Memo.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -165,7 +165,7 @@ TEST_F(SaveReloadTest, ReloadAnsweredNoChangesNothing) {
     EXPECT_EQ(platform.boxes[0].kind, ScriptedPlatform::Kind::Question);
     EXPECT_EQ(platform.boxes[0].title, "Przywracanie");
     EXPECT_EQ(platform.boxes[0].text, QString::fromUtf8(ReloadQuestion));
-    EXPECT_EQ(mainF->LastAnswer, AnswerNo);
+    EXPECT_EQ(Answer(mainF->LastAnswer), Answer::No);
     EXPECT_EQ(lines.size(), 3u);
     EXPECT_TRUE(mainF->ShowStats);
 }
@@ -180,7 +180,7 @@ TEST_F(SaveReloadTest, ReloadAnsweredYesBringsBackKindsSettingsAndSize) {
     platform.AnswerNext(true);
     mainF->PrzeladujListeSB->click();
     EXPECT_EQ(platform.boxes.size(), 1u);
-    EXPECT_EQ(mainF->LastAnswer, AnswerYes);
+    EXPECT_EQ(Answer(mainF->LastAnswer), Answer::Yes);
     EXPECT_EQ(lines.lines(), (std::vector<std::string>{Resistor, Capacitor}));
     EXPECT_FALSE(mainF->ShowStats);
     EXPECT_TRUE(mainF->DynamicSearch);

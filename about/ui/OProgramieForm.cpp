@@ -3,8 +3,8 @@
 #include "about/addresses.h"
 #include "about/versioncheck.h"
 #include "app/ui/MainForm.h"
-#include "app/ui/Pictures.h"
-#include "app/ui/Platform.h"
+#include "widgets/Pictures.h"
+#include "widgets/Platform.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -136,7 +136,7 @@ void TOProgramieF::WersjaNowaSBClick() {
         if (platform.QuestionBox(this,
                                  "Jest dostępna nowsza wersja programu. Czy chcesz przejść do "
                                  "strony pobierania?",
-                                 "Sprawdzanie Wersji") == AnswerYes)
+                                 "Sprawdzanie Wersji") == Answer::Yes)
             platform.OpenUrl(DownloadAddress);
         break;
     case VersionVerdict::UpToDate:

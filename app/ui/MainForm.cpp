@@ -2,10 +2,10 @@
 
 #include "app/stocklocation.h"
 #include "app/ui/KindListBox.h"
-#include "app/ui/Platform.h"
 #include "store/numbers.h"
 #include "store/settings.h"
 #include "store/stockfile.h"
+#include "widgets/Platform.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -119,13 +119,13 @@ bool TMainF::MayClose() {
     if (!UnsavedChanges() || discardedVersion_ == StockLines.version()) return true;
     switch (CurrentPlatform().QuestionCancelBox(
         this, "Zapisać zmiany w magazynie przed zamknięciem programu?", "Zamykanie")) {
-    case AnswerYes: {
+    case Answer::Yes: {
         // A failed save has shown its error; the window stays with the changes.
         bool saved = false;
         Run([&] { saved = SaveChanges(); });
         return saved;
     }
-    case AnswerNo:
+    case Answer::No:
         return true;
     default:
         return false;
@@ -155,18 +155,15 @@ void TMainF::resizeEvent(QResizeEvent* event) {
 }
 
 void TMainF::ErrorMsg(const QString& text, const QString& title) {
-    if (ShowErrors) CurrentPlatform().ErrorBox(this, text, title);
+    boxes_.ErrorMsg(text, title);
 }
 
 void TMainF::InfoMsg(const QString& text, const QString& title) {
-    if (ShowInfo) CurrentPlatform().InfoBox(this, text, title);
+    boxes_.InfoMsg(text, title);
 }
 
 bool TMainF::Confirm(const QString& text, const QString& title) {
-    LastAnswer = 0;
-    if (!AskConfirm) return true;
-    LastAnswer = CurrentPlatform().QuestionBox(this, text, title);
-    return LastAnswer == AnswerYes;
+    return boxes_.Confirm(text, title);
 }
 
 } // namespace wm

@@ -1,8 +1,9 @@
 #pragma once
-#include "app/ui/Platform.h"
 #include "catalogue/catalogue.h"
 #include "store/mainstate.h"
 #include "store/stockfile.h"
+#include "widgets/Boxes.h"
+#include "widgets/Platform.h"
 
 #include <QWidget>
 #include <cstdint>
@@ -211,6 +212,7 @@ private:
     // Runs a handler of this window; an error escaping it is reported.
     template <class F> void Run(F&& handler) { Guarded(this, std::forward<F>(handler)); }
 
+    Boxes boxes_{this, *this, LastAnswer};
     uint64_t savedVersion_ = 0;
     // The changes the user chose not to save at the end of the session: the
     // windows' closing that follows does not ask about them again.

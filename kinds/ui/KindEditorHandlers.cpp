@@ -1,9 +1,9 @@
 #include "app/ui/KindListBox.h"
 #include "app/ui/MainForm.h"
-#include "app/ui/Memo.h"
 #include "kinds/kindeditor.h"
 #include "store/codepage.h"
 #include "store/tagged.h"
+#include "widgets/Memo.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -1,8 +1,8 @@
 #include "settings/ui/OpcjeForm.h"
 
 #include "app/ui/MainForm.h"
-#include "app/ui/Pictures.h"
 #include "settings/options.h"
+#include "widgets/Pictures.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,10 +1,10 @@
 #include "stock/ui/BomLoad.h"
 
 #include "app/ui/MainForm.h"
-#include "app/ui/Memo.h"
 #include "stock/bom.h"
 #include "stock/editlist_text.h"
 #include "store/stockfile.h"
+#include "widgets/Memo.h"
 
 #include <QFileInfo>
 #include <QPlainTextEdit>

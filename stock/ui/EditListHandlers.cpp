@@ -1,12 +1,12 @@
 #include "app/ui/KindListBox.h"
 #include "app/ui/MainForm.h"
-#include "app/ui/Memo.h"
 #include "stock/bom.h"
 #include "stock/editlist.h"
 #include "stock/editlist_text.h"
 #include "stock/ui/BomLoad.h"
 #include "store/codepage.h"
 #include "store/stockfile.h"
+#include "widgets/Memo.h"
 
 #include <QPlainTextEdit>
 

@@ -23,7 +23,7 @@ bool TMainF::SaveChanges() {
         CurrentPlatform().QuestionBox(this,
                                       "Plik magazynu został zmieniony przez inny program od czasu "
                                       "jego wczytania. Zastąpić go zmianami z tego okna?",
-                                      "Zapisywanie") != AnswerYes)
+                                      "Zapisywanie") != Answer::Yes)
         return false;
     // The widget's own size is the client area: Qt draws no frame into it.
     StockStamp = SaveStock(StockLines, *this, width(), height(), StockFile);

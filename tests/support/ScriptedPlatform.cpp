@@ -36,14 +36,15 @@ template <class Answer> Answer Next(std::deque<Answer>& answers, const QString& 
 
 } // namespace
 
-int ScriptedPlatform::QuestionBox(QWidget* owner, const QString& text, const QString& title) {
+Answer ScriptedPlatform::QuestionBox(QWidget* owner, const QString& text, const QString& title) {
     boxes.push_back({Kind::Question, title, text, owner != nullptr});
-    return Next(answers, text, false) ? AnswerYes : AnswerNo;
+    return Next(answers, text, false) ? Answer::Yes : Answer::No;
 }
 
-int ScriptedPlatform::QuestionCancelBox(QWidget* owner, const QString& text, const QString& title) {
+Answer ScriptedPlatform::QuestionCancelBox(QWidget* owner, const QString& text,
+                                           const QString& title) {
     boxes.push_back({Kind::QuestionCancel, title, text, owner != nullptr});
-    return Next(threeAnswers, text, static_cast<int>(AnswerCancel));
+    return Next(threeAnswers, text, Answer::Cancel);
 }
 
 void ScriptedPlatform::StandardErrorBox(QWidget* owner, const QString& text) {

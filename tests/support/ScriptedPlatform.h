@@ -1,5 +1,5 @@
 #pragma once
-#include "app/ui/Platform.h"
+#include "widgets/Platform.h"
 
 #include <QString>
 #include <deque>
@@ -24,8 +24,8 @@ public:
 
     void ErrorBox(QWidget* owner, const QString& text, const QString& title) override;
     void InfoBox(QWidget* owner, const QString& text, const QString& title) override;
-    int QuestionBox(QWidget* owner, const QString& text, const QString& title) override;
-    int QuestionCancelBox(QWidget* owner, const QString& text, const QString& title) override;
+    Answer QuestionBox(QWidget* owner, const QString& text, const QString& title) override;
+    Answer QuestionCancelBox(QWidget* owner, const QString& text, const QString& title) override;
     void StandardErrorBox(QWidget* owner, const QString& text) override;
     QString OpenFileDialog(QWidget* owner, const QList<FileFilter>& filters) override;
     void OpenUrl(const QString& url) override;
@@ -33,16 +33,16 @@ public:
     // Answers for the next questions (true is Yes); a question with no answer
     // left fails the test.
     void AnswerNext(bool yes) { answers.push_back(yes); }
-    // The answer (AnswerYes, AnswerNo or AnswerCancel) for the next question
+    // The answer (Yes, No or Cancel) for the next question
     // that can be called off.
-    void AnswerNextOfThree(int answer) { threeAnswers.push_back(answer); }
+    void AnswerNextOfThree(Answer answer) { threeAnswers.push_back(answer); }
     // The file the next open dialog returns (empty: cancelled).
     void ChooseFile(const QString& path) { files.push_back(path); }
 
     std::vector<Box> boxes;
     std::vector<QString> urls;
     std::deque<bool> answers;
-    std::deque<int> threeAnswers;
+    std::deque<Answer> threeAnswers;
     std::deque<QString> files;
     QList<FileFilter> lastFilters;
 };

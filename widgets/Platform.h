@@ -3,9 +3,14 @@
 #include <QString>
 #include <exception>
 
+#include <cstdint>
+
 class QWidget;
 
 namespace wm {
+
+// The answer of a question box. The numbers are the ones LastAnswer records.
+enum class Answer : int32_t { Yes = 6, No = 7, Cancel = 2 };
 
 // One filter of the open-file dialog: shown as "name (pattern)".
 struct FileFilter {
@@ -25,11 +30,11 @@ public:
     // Modal over owner; a null owner stands alone.
     virtual void ErrorBox(QWidget* owner, const QString& text, const QString& title) = 0;
     virtual void InfoBox(QWidget* owner, const QString& text, const QString& title) = 0;
-    // Returns AnswerYes or AnswerNo.
-    virtual int QuestionBox(QWidget* owner, const QString& text, const QString& title) = 0;
+    // Yes or No.
+    virtual Answer QuestionBox(QWidget* owner, const QString& text, const QString& title) = 0;
     // The same with a third button, Cancel, which Escape and closing the box
-    // answer too. Returns AnswerYes, AnswerNo or AnswerCancel.
-    virtual int QuestionCancelBox(QWidget* owner, const QString& text, const QString& title) = 0;
+    // answer too.
+    virtual Answer QuestionCancelBox(QWidget* owner, const QString& text, const QString& title) = 0;
     // The box for errors no handler catches: the text already ends with a full
     // stop; the caption is the application's title.
     virtual void StandardErrorBox(QWidget* owner, const QString& text) = 0;

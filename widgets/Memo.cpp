@@ -1,4 +1,4 @@
-#include "app/ui/Memo.h"
+#include "widgets/Memo.h"
 
 #include <QEvent>
 #include <QPlainTextEdit>

@@ -1,4 +1,4 @@
-#include "app/ui/Platform.h"
+#include "widgets/Platform.h"
 
 #include "store/errors.h"
 #include "store/mainstate.h"
@@ -33,20 +33,20 @@ public:
     void InfoBox(QWidget* owner, const QString& text, const QString& title) override {
         ShowBox(owner, QMessageBox::Information, title, text, QMessageBox::Ok);
     }
-    int QuestionBox(QWidget* owner, const QString& text, const QString& title) override {
+    Answer QuestionBox(QWidget* owner, const QString& text, const QString& title) override {
         const int answer =
             ShowBox(owner, QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No);
-        return answer == QMessageBox::Yes ? AnswerYes : AnswerNo;
+        return answer == QMessageBox::Yes ? Answer::Yes : Answer::No;
     }
-    int QuestionCancelBox(QWidget* owner, const QString& text, const QString& title) override {
+    Answer QuestionCancelBox(QWidget* owner, const QString& text, const QString& title) override {
         switch (ShowBox(owner, QMessageBox::Question, title, text,
                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
         case QMessageBox::Yes:
-            return AnswerYes;
+            return Answer::Yes;
         case QMessageBox::No:
-            return AnswerNo;
+            return Answer::No;
         default:
-            return AnswerCancel;
+            return Answer::Cancel;
         }
     }
     void StandardErrorBox(QWidget* owner, const QString& text) override {

@@ -1,0 +1,40 @@
+#pragma once
+#include <QString>
+
+class QFont;
+class QFrame;
+class QKeyEvent;
+class QLabel;
+class QToolButton;
+class QWidget;
+
+namespace wm {
+
+// The platform's own sans-serif face at 13 pixels: bold for the window,
+// regular for the list, the edits and the memos.
+QFont MainFont(bool bold);
+
+// A widget with its object name and initial bounds.
+template <class W> W* Make(QWidget* parent, const char* name, int x, int y, int w, int h) {
+    W* widget = new W(parent);
+    widget->setObjectName(name);
+    widget->setGeometry(x, y, w, h);
+    return widget;
+}
+
+// Sets up a panel at its minimum width; the window's layout places it.
+void MakePanel(QFrame* panel, const char* name, int height, bool bevelled);
+QFrame* Bevel(QWidget* parent, const char* name);
+QLabel* Label(QWidget* parent, const char* name, const QString& text, int x, int y, int w, int h,
+              bool centred = false);
+// A flat button with its picture and hint.
+QToolButton* Button(QWidget* parent, const char* name, const QString& hint, int x, int y);
+// A line edit (QLineEdit) or memo (QPlainTextEdit) in the regular face.
+template <class E> E* Edit(QWidget* parent, const char* name, int x, int y, int w, int h);
+
+// The character a key types, as the key-press handlers see it; null for the
+// keys that edit or move the focus rather than type, though on X11 Delete and
+// Tab carry a text.
+QChar TypedCharacter(const QKeyEvent* event);
+
+} // namespace wm
