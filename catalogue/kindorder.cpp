@@ -29,7 +29,8 @@ uint64_t PrefixAt(const uint8_t* at) {
     int k = 0;
     for (; k < 8 && at[k] != 0; ++k)
         prefix = (prefix << 8) | at[k];
-    return prefix << (8 * (8 - k));
+    // A key ended at once is all zeros; a shift by the full 64 bits is undefined.
+    return k == 0 ? 0 : prefix << (8 * (8 - k));
 }
 
 // Keys as bytes, then line index: the order of a stable sort by keys.
