@@ -28,10 +28,9 @@ int main(int argc, char* argv[]) {
         const QString programDir = QCoreApplication::applicationDirPath();
         wm::TMainF mainF(stockLines, programDir,
                          wm::ChooseStockFile(Home, programDir, commandLine.stockFile));
-        wm::TOProgramieF oProgramieF(mainF, &mainF);
+        wm::TOProgramieF oProgramieF(mainF, mainF.ProgramVersion, &mainF);
         wm::TOpcjeF opcjeF(mainF, &mainF);
-        mainF.OProgramieF = &oProgramieF;
-        mainF.OpcjeF = &opcjeF;
+        mainF.SetDialogs(&oProgramieF, &opcjeF);
         mainF.ShowCentred();
         return app.exec();
     } catch (const std::exception& error) {

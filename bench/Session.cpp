@@ -1,8 +1,9 @@
 #include "Session.h"
 
-#include "app/ui/KindListBox.h"
+#include "widgets/KindListBox.h"
 #include "stock/editlist_text.h"
 #include "store/stockfile.h"
+#include "support/WindowControls.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <stdexcept>
 
 namespace wm::bench {
+using test::Ui;
 
 QString DataDir() {
     const QString dir = qEnvironmentVariable("WARMELIO_BENCH_DATA");
@@ -49,7 +51,7 @@ Session::Session(int kinds) : kinds(kinds) {
 Session::~Session() = default;
 
 int Session::Middle() const {
-    return form->CzesciLB->Count() / 2;
+    return Ui(*form).CzesciLB->Count() / 2;
 }
 
 void Session::Restore() {
@@ -63,10 +65,10 @@ void Session::Restore() {
 
 void Session::Reset() {
     Restore();
-    form->SzukajE->blockSignals(true);
-    form->SzukajE->clear();
-    form->SzukajE->blockSignals(false);
-    form->StanIloscM->clear();
+    Ui(*form).SzukajE->blockSignals(true);
+    Ui(*form).SzukajE->clear();
+    Ui(*form).SzukajE->blockSignals(false);
+    Ui(*form).StanIloscM->clear();
     form->RefreshKindList();
     form->ShowKindInfo();
     Repaint();

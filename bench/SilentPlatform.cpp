@@ -1,6 +1,5 @@
 #include "SilentPlatform.h"
 
-#include "store/mainstate.h"
 
 namespace wm::bench {
 

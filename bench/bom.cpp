@@ -5,6 +5,7 @@
 #include "Session.h"
 #include "stock/editlist_text.h"
 #include "store/stockfile.h"
+#include "support/WindowControls.h"
 
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -13,6 +14,7 @@
 #include <string>
 
 namespace wm::bench {
+using test::Ui;
 namespace {
 
 // A KiCad schematic export grouped by value: one to four references a row,
@@ -58,14 +60,14 @@ void LoadThroughTheDialog(benchmark::State& state, const QString& name,
     Catalogue lines;
     TMainF form(lines, dir.path());
     form.ShowCentred();
-    form.EdytujStanySB->click();
+    Ui(form).EdytujStanySB->click();
     Repaint();
     for (auto _ : state) {
-        form.StanIloscM->clear();
+        Ui(form).StanIloscM->clear();
         Repaint();
         platform.chosenFile = path;
-        state.SetIterationTime(Timed([&] { form.StanZPlikuSB->click(); }));
-        if (platform.uncaught > 0 || form.StanIloscM->document()->blockCount() != LinesMade)
+        state.SetIterationTime(Timed([&] { Ui(form).StanZPlikuSB->click(); }));
+        if (platform.uncaught > 0 || Ui(form).StanIloscM->document()->blockCount() != LinesMade)
             return state.SkipWithError("the list did not load");
     }
 }

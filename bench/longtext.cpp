@@ -6,10 +6,11 @@
 #include "longtext.h"
 
 #include "Session.h"
-#include "app/ui/KindListBox.h"
+#include "widgets/KindListBox.h"
 #include "operations.h"
 #include "store/stockfile.h"
 #include "store/tagged.h"
+#include "support/WindowControls.h"
 
 #include <QFile>
 #include <QPlainTextEdit>
@@ -19,6 +20,7 @@
 #include <memory>
 
 namespace wm::bench {
+using test::Ui;
 namespace {
 
 enum class Shape { Empty, Ordinary, Words, Unbroken };
@@ -76,8 +78,8 @@ struct Shown {
         Repaint();
     }
     void Select(int entry) {
-        form->CzesciLB->SetItemIndex(entry);
-        form->CzesciLBClick();
+        Ui(*form).CzesciLB->SetItemIndex(entry);
+        test::ClickSelected(*form);
     }
     Catalogue lines;
     std::unique_ptr<TMainF> form;
@@ -90,7 +92,7 @@ void StartUp(benchmark::State& state, const LongCase& c) {
     for (auto _ : state) {
         std::unique_ptr<Shown> shown;
         state.SetIterationTime(Timed([&] { shown = std::make_unique<Shown>(stock.Dir()); }));
-        const bool wrong = c.kind != Shape::Empty && shown->form->InfoM->document()->isEmpty();
+        const bool wrong = c.kind != Shape::Empty && Ui(*shown->form).InfoM->document()->isEmpty();
         if (Broken(state, wrong, "the kind was not shown")) return;
     }
 }
@@ -103,7 +105,7 @@ void Select(benchmark::State& state, const LongCase& c) {
         shown.Select(1);
         Repaint();
         state.SetIterationTime(Timed([&] { shown.Select(0); }));
-        if (Broken(state, shown.form->CzesciLB->ItemIndex() != 0, "not selected")) return;
+        if (Broken(state, Ui(*shown.form).CzesciLB->ItemIndex() != 0, "not selected")) return;
     }
 }
 
@@ -116,9 +118,9 @@ void OpenEditor(benchmark::State& state, const LongCase& c) {
         shown.Select(1);
         shown.Select(0);
         Repaint();
-        state.SetIterationTime(Timed([&] { shown.form->PokazRodzajeSB->click(); }));
-        const bool wrong = !shown.form->OpisRodzajM->isVisible();
-        shown.form->StanyOKClick();
+        state.SetIterationTime(Timed([&] { Ui(*shown.form).PokazRodzajeSB->click(); }));
+        const bool wrong = !Ui(*shown.form).OpisRodzajM->isVisible();
+        Ui(*shown.form).StanyOK->click();
         Repaint();
         if (Broken(state, wrong, "the editor did not open")) return;
     }

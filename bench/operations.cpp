@@ -4,8 +4,9 @@
 #include "operations.h"
 
 #include "Session.h"
-#include "app/ui/KindListBox.h"
+#include "widgets/KindListBox.h"
 #include "store/tagged.h"
+#include "support/WindowControls.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -13,6 +14,7 @@
 #include <malloc.h>
 
 namespace wm::bench {
+using test::Ui;
 
 bool Broken(benchmark::State& state, bool wrong, const char* why) {
     SilentPlatform& platform = Silent();
@@ -39,7 +41,7 @@ void StartUp(benchmark::State& state, int kinds) {
             form->ShowCentred();
         }));
         const bool wrong =
-            lines->size() != static_cast<size_t>(kinds) || form->CzesciLB->ItemIndex() != 0;
+            lines->size() != static_cast<size_t>(kinds) || Ui(*form).CzesciLB->ItemIndex() != 0;
         // Closing is not part of the start. The freed memory goes back to the
         // system, so the next start finds it as a new process would.
         form.reset();
@@ -70,8 +72,8 @@ void Keystroke(benchmark::State& state, int kinds) {
     size_t step = 0;
     for (auto _ : state) {
         const QString& text = texts[step++ % texts.size()];
-        state.SetIterationTime(Timed([&] { s.form->SzukajE->setText(text); }));
-        if (Broken(state, text.isEmpty() && s.form->CzesciLB->Count() != kinds,
+        state.SetIterationTime(Timed([&] { Ui(*s.form).SzukajE->setText(text); }));
+        if (Broken(state, text.isEmpty() && Ui(*s.form).CzesciLB->Count() != kinds,
                    "the empty text did not list every kind"))
             return;
     }
@@ -82,19 +84,19 @@ void KeystrokeFullList(benchmark::State& state, int kinds) {
     s.Reset();
     s.form->DynamicSearch = true;
     for (auto _ : state) {
-        s.form->SzukajE->setText(SearchWord);
+        Ui(*s.form).SzukajE->setText(SearchWord);
         Repaint();
-        state.SetIterationTime(Timed([&] { s.form->SzukajE->clear(); }));
-        if (Broken(state, s.form->CzesciLB->Count() != kinds, "the list is not full")) return;
+        state.SetIterationTime(Timed([&] { Ui(*s.form).SzukajE->clear(); }));
+        if (Broken(state, Ui(*s.form).CzesciLB->Count() != kinds, "the list is not full")) return;
     }
 }
 
 // The selected kind with pieces on hand, from the middle of the list on.
 void SelectKindOnHand(Session& s) {
-    for (int entry = s.Middle(); entry < s.form->CzesciLB->Count(); ++entry) {
-        const int index = FindKindIndex(s.lines, s.form->CzesciLB->Item(entry));
+    for (int entry = s.Middle(); entry < Ui(*s.form).CzesciLB->Count(); ++entry) {
+        const int index = FindKindIndex(s.lines, Ui(*s.form).CzesciLB->Item(entry));
         if (index >= 0 && TagValue(s.lines[static_cast<size_t>(index)], 'i') != "0") {
-            s.form->CzesciLB->SetItemIndex(entry);
+            Ui(*s.form).CzesciLB->SetItemIndex(entry);
             s.form->ShowKindInfo();
             return;
         }
@@ -105,18 +107,18 @@ void KeystrokeAfterChange(benchmark::State& state, int kinds) {
     Session& s = SessionFor(kinds);
     s.Reset();
     s.form->DynamicSearch = true;
-    s.form->PojStanIloscE->setText("1");
+    Ui(*s.form).PojStanIloscE->setText("1");
     const QString shorter = SearchWord.left(SearchWord.size() - 1);
     for (auto _ : state) {
-        s.form->SzukajE->setText(shorter);
+        Ui(*s.form).SzukajE->setText(shorter);
         // A piece taken and put back: the stock has a new version since the
         // last keystroke.
         SelectKindOnHand(s);
-        s.form->PojStanZabierzSBClick();
+        Ui(*s.form).PojStanZabierzSB->click();
         s.Restore();
         Repaint();
-        state.SetIterationTime(Timed([&] { s.form->SzukajE->setText(SearchWord); }));
-        if (Broken(state, s.form->CzesciLB->Count() == 0, "the search found nothing")) return;
+        state.SetIterationTime(Timed([&] { Ui(*s.form).SzukajE->setText(SearchWord); }));
+        if (Broken(state, Ui(*s.form).CzesciLB->Count() == 0, "the search found nothing")) return;
     }
 }
 
@@ -128,10 +130,10 @@ void Selection(benchmark::State& state, int kinds) {
     for (auto _ : state) {
         const int entry = middle + (step++ % 2);
         state.SetIterationTime(Timed([&] {
-            s.form->CzesciLB->SetItemIndex(entry);
-            s.form->CzesciLBClick();
+            Ui(*s.form).CzesciLB->SetItemIndex(entry);
+            test::ClickSelected(*s.form);
         }));
-        if (Broken(state, s.form->InfoM->toPlainText().isEmpty(), "no kind shown")) return;
+        if (Broken(state, Ui(*s.form).InfoM->toPlainText().isEmpty(), "no kind shown")) return;
     }
 }
 
@@ -139,11 +141,11 @@ void AddKind(benchmark::State& state, int kinds) {
     Session& s = SessionFor(kinds);
     s.Reset();
     for (auto _ : state) {
-        s.form->NazwaRodzajE->setText("Nowy element próbny");
-        s.form->SynonimyRodzajE->setText("nowy, próbny");
-        s.form->CenaJE->setText("2,5");
-        s.form->OpisRodzajM->setPlainText("Dodany na chwilę");
-        state.SetIterationTime(Timed([&] { s.form->NowyRodzajSBClick(); }));
+        Ui(*s.form).NazwaRodzajE->setText("Nowy element próbny");
+        Ui(*s.form).SynonimyRodzajE->setText("nowy, próbny");
+        Ui(*s.form).CenaJE->setText("2,5");
+        Ui(*s.form).OpisRodzajM->setPlainText("Dodany na chwilę");
+        state.SetIterationTime(Timed([&] { Ui(*s.form).NowyRodzajSB->click(); }));
         const bool added = s.lines.size() == s.loaded.size() + 1;
         // Deleted as the editor would, so the list follows one more change.
         if (added) s.lines.remove(s.lines.size() - 1);
@@ -165,10 +167,10 @@ template <class F> bool TakeAndRestore(benchmark::State& state, Session& s, F&& 
 void SingleTake(benchmark::State& state, int kinds) {
     Session& s = SessionFor(kinds);
     s.Reset();
-    s.form->PojStanIloscE->setText("1");
+    Ui(*s.form).PojStanIloscE->setText("1");
     for (auto _ : state) {
         SelectKindOnHand(s);
-        if (!TakeAndRestore(state, s, [&] { s.form->PojStanZabierzSBClick(); })) return;
+        if (!TakeAndRestore(state, s, [&] { Ui(*s.form).PojStanZabierzSB->click(); })) return;
     }
 }
 
@@ -176,13 +178,13 @@ void EditListAnalysis(benchmark::State& state, int kinds) {
     Session& s = SessionFor(kinds);
     s.Reset();
     for (auto _ : state) {
-        s.form->StanIloscM->setPlainText(s.editList);
+        Ui(*s.form).StanIloscM->setPlainText(s.editList);
         // A new stock version, as after any change by the user: the analysis
         // reads the stock, not what it read of the same version last time.
         s.lines.replace(0, std::string(s.lines[0]));
         Repaint();
-        state.SetIterationTime(Timed([&] { s.form->StanAnalizujListeSBClick(); }));
-        if (Broken(state, s.form->StanIloscM->toPlainText().contains("<L>"),
+        state.SetIterationTime(Timed([&] { Ui(*s.form).StanAnalizujListeSB->click(); }));
+        if (Broken(state, Ui(*s.form).StanIloscM->toPlainText().contains("<L>"),
                    "the list names kinds the stock does not hold"))
             return;
     }
@@ -192,9 +194,9 @@ void EditListTake(benchmark::State& state, int kinds) {
     Session& s = SessionFor(kinds);
     s.Reset();
     for (auto _ : state) {
-        s.form->StanIloscM->setPlainText(s.editList);
+        Ui(*s.form).StanIloscM->setPlainText(s.editList);
         Repaint();
-        if (!TakeAndRestore(state, s, [&] { s.form->StanZabierzListaSBClick(); })) return;
+        if (!TakeAndRestore(state, s, [&] { Ui(*s.form).StanZabierzListaSB->click(); })) return;
     }
 }
 
@@ -204,9 +206,9 @@ void RefreshAfterEditListTake(benchmark::State& state, int kinds) {
     Session& s = SessionFor(kinds);
     s.Reset();
     for (auto _ : state) {
-        s.form->StanIloscM->setPlainText(s.editList);
+        Ui(*s.form).StanIloscM->setPlainText(s.editList);
         const uint64_t before = s.lines.version();
-        s.form->StanZabierzListaSBClick();
+        Ui(*s.form).StanZabierzListaSB->click();
         Repaint();
         const bool taken = s.lines.version() != before;
         state.SetIterationTime(Timed([&] { s.form->RefreshKindList(); }));
@@ -220,7 +222,7 @@ void Save(benchmark::State& state, int kinds) {
     Session& s = SessionFor(kinds);
     s.Reset();
     for (auto _ : state) {
-        state.SetIterationTime(Timed([&] { s.form->ZapiszSBClick(); }));
+        state.SetIterationTime(Timed([&] { Ui(*s.form).ZapiszSB->click(); }));
         if (Broken(state)) return;
     }
 }
@@ -228,9 +230,9 @@ void Save(benchmark::State& state, int kinds) {
 void Reload(benchmark::State& state, int kinds) {
     Session& s = SessionFor(kinds);
     s.Reset();
-    s.form->ZapiszSBClick();
+    Ui(*s.form).ZapiszSB->click();
     for (auto _ : state) {
-        state.SetIterationTime(Timed([&] { s.form->PrzeladujListeSBClick(); }));
+        state.SetIterationTime(Timed([&] { Ui(*s.form).PrzeladujListeSB->click(); }));
         if (Broken(state, s.lines.size() != static_cast<size_t>(kinds), "the stock was not read"))
             return;
     }

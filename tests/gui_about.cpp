@@ -3,6 +3,7 @@
 #include "about/ui/PageFetch.h"
 #include "app/ui/MainForm.h"
 #include "support/ScriptedPlatform.h"
+#include "support/WindowControls.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -22,6 +23,7 @@
 #include <optional>
 
 using namespace wm;
+using wm::test::Ui;
 using wm::test::ScriptedPlatform;
 using Kind = ScriptedPlatform::Kind;
 
@@ -128,12 +130,12 @@ class AboutDialog : public ::testing::Test {
 protected:
     void SetUp() override {
         mainF = std::make_unique<TMainF>(lines, dir.path());
-        aboutF = std::make_unique<TOProgramieF>(*mainF, mainF.get());
-        mainF->OProgramieF = aboutF.get();
+        aboutF = std::make_unique<TOProgramieF>(*mainF, mainF->ProgramVersion, mainF.get());
+        mainF->SetDialogs(aboutF.get(), nullptr);
         platform.boxes.clear(); // the first-run box
         platform.owners.clear();
     }
-    void TearDown() override { mainF->OProgramieF = nullptr; }
+    void TearDown() override { mainF->SetDialogs(nullptr, nullptr); }
 
     QTemporaryDir dir;
     OwnerPlatform platform;
@@ -178,7 +180,7 @@ TEST_F(AboutDialog, OpensModallyInTheMiddleOfTheScreen) {
             shown->close();
         }
     });
-    mainF->OProgramieSBClick();
+    Ui(*mainF).OProgramieSB->click();
     EXPECT_TRUE(modal);
     ASSERT_TRUE(centre);
     const QPoint screenCentre = mainF->screen()->availableGeometry().center();
@@ -209,7 +211,7 @@ TEST(AboutLinks, QtPlatformHandsTheLinksToTheDesktop) {
     Catalogue lines;
     std::optional<ScriptedPlatform> startup(std::in_place); // only for the first-run box
     TMainF mainF(lines, dir.path());
-    TOProgramieF aboutF(mainF, &mainF);
+    TOProgramieF aboutF(mainF, mainF.ProgramVersion, &mainF);
     startup.reset();
 
     LinkCatcher catcher;

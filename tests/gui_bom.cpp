@@ -6,6 +6,7 @@
 #include "support/Printers.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TestFiles.h"
+#include "support/WindowControls.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -25,6 +26,7 @@
 #include <optional>
 
 using namespace wm;
+using wm::test::Ui;
 using wm::test::Cp;
 using wm::test::ScriptedPlatform;
 using Kind = ScriptedPlatform::Kind;
@@ -64,14 +66,14 @@ protected:
         file.insert(file.begin(), BuildSettingsLine(settings));
         test::WriteLines(StockFilePath(dir.path()), file);
         mainF = std::make_unique<TMainF>(lines, dir.path());
-        mainF->EdytujStanyP->show();
+        Ui(*mainF).EdytujStanyP->show();
     }
     QString Write(const QString& name, const std::string& bytes) {
         const QString path = dir.path() + "/" + name;
         test::WriteBytes(path, bytes);
         return path;
     }
-    QStringList Memo() const { return SplitMemoText(mainF->StanIloscM->toPlainText()); }
+    QStringList Memo() const { return SplitMemoText(Ui(*mainF).StanIloscM->toPlainText()); }
 
     QTemporaryDir dir;
     Catalogue lines;
@@ -82,7 +84,7 @@ class ScriptedBomLoadTest : public BomLoadTest {
 protected:
     void Load(const QString& path) {
         platform.ChooseFile(path);
-        mainF->StanZPlikuSB->click();
+        Ui(*mainF).StanZPlikuSB->click();
     }
 
     ScriptedPlatform platform;
@@ -90,7 +92,7 @@ protected:
 
 TEST_F(ScriptedBomLoadTest, KiCadBomIsAnalysedAndTakenAgainstTheStock) {
     Open();
-    mainF->StanIloscM->setPlainText("<i|1|i> <n|replaced|n>");
+    Ui(*mainF).StanIloscM->setPlainText("<i|1|i> <n|replaced|n>");
     Load(Write("plytka.csv", KiCadBom));
     EXPECT_EQ(Memo(),
               (QStringList{"<i|3|i> <n|100nF|n>", "<i|2|i> <n|10k|n>", "<i|2|i> <n|LM358|n>"}));
@@ -100,11 +102,11 @@ TEST_F(ScriptedBomLoadTest, KiCadBomIsAnalysedAndTakenAgainstTheStock) {
     EXPECT_EQ(platform.boxes[0].text, Loaded);
     EXPECT_EQ(lines.lines(), Stock()) << "loading changes no stock";
 
-    mainF->StanAnalizujListeSB->click();
+    Ui(*mainF).StanAnalizujListeSB->click();
     EXPECT_EQ(Memo(),
               (QStringList{"<i|3|i> <n|100nF|n>", "<i|2|i> <n|10k|n>", "<B><i|2|i> <n|LM358|n>"}));
     platform.AnswerNext(true);
-    mainF->StanZabierzListaSB->click();
+    Ui(*mainF).StanZabierzListaSB->click();
     ASSERT_EQ(platform.boxes.size(), 4u);
     EXPECT_EQ(platform.boxes[1].title, QString::fromUtf8("Analiza Zakończona"));
     EXPECT_EQ(platform.boxes[2].kind, Kind::Question);
@@ -131,7 +133,7 @@ TEST_F(ScriptedBomLoadTest, BomRecognisedByItsHeaderWhateverTheFileName) {
 TEST_F(ScriptedBomLoadTest, BomThatDoesNotReadLeavesTheMemoAsItWas) {
     Open();
     const QStringList kept = {"<i|1|i> <n|10k|n>", "typed"};
-    mainF->StanIloscM->setPlainText(kept.join('\n'));
+    Ui(*mainF).StanIloscM->setPlainText(kept.join('\n'));
     const QString unclosed = Write("PLYTKA.CSV", "Value,Qty\n10k,1\n\"LM358,2\n100nF,3\n");
     Load(unclosed);
     Load(Write("bez_ilosci.csv", "Value,Footprint\n10k,0603\n"));
@@ -212,7 +214,7 @@ TEST_F(BomLoadTest, RealDialogOffersTheFiltersAndTheRealBoxReports) {
             box->button(QMessageBox::Ok)->click();
         });
     });
-    mainF->StanZPlikuSB->click();
+    Ui(*mainF).StanZPlikuSB->click();
     ASSERT_TRUE(filters);
     EXPECT_EQ(*filters, (QStringList{"txt (*.txt)", QString::fromUtf8("Lista części CSV (*.csv)"),
                                      "Wszystkie pliki (*)"}));

@@ -1,7 +1,7 @@
 // The message boxes as Qt shows them: the real platform layer, not the
 // scripted one, each box found as the active modal widget and answered by
 // pressing one of its buttons.
-#include "app/ui/KindListBox.h"
+#include "widgets/KindListBox.h"
 #include "app/ui/MainForm.h"
 #include "store/errors.h"
 #include "store/settings.h"
@@ -9,6 +9,7 @@
 #include "store/tagged.h"
 #include "support/TestFiles.h"
 #include "widgets/Platform.h"
+#include "support/WindowControls.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -27,6 +28,7 @@
 #include <stdexcept>
 
 using namespace wm;
+using wm::test::Ui;
 
 namespace {
 
@@ -229,8 +231,8 @@ protected:
         test::WriteStockWithBoxesOn(dir.path(), {Zener});
         mainF = std::make_unique<TMainF>(lines, dir.path());
         mainF->ShowCentred();
-        mainF->CzesciLB->SetItemIndex(0);
-        mainF->CzesciLBClick();
+        Ui(*mainF).CzesciLB->SetItemIndex(0);
+        test::ClickSelected(*mainF);
     }
     QTemporaryDir dir;
     Catalogue lines;
@@ -238,10 +240,10 @@ protected:
 };
 
 TEST_F(WindowBoxTest, ShortageBoxAfterAnAnalysisEndsInTheCode) {
-    mainF->EdytujStanySB->click();
-    mainF->StanIloscM->setPlainText("<i|5|i> <n|Dioda <b>zenera</b>|n>");
+    Ui(*mainF).EdytujStanySB->click();
+    Ui(*mainF).StanIloscM->setPlainText("<i|5|i> <n|Dioda <b>zenera</b>|n>");
     BoxAnswerer answerer("OK");
-    mainF->StanAnalizujListeSB->click();
+    Ui(*mainF).StanAnalizujListeSB->click();
     ASSERT_TRUE(answerer.Seen().found);
     EXPECT_EQ(answerer.Seen().title, QString::fromUtf8("Analiza Zakończona"));
     EXPECT_TRUE(answerer.Seen().text.endsWith("oznaczone kodem <B>"))
@@ -273,14 +275,14 @@ TEST_P(WindowNamedBoxTest, ShowsTheNameLiterally) {
 INSTANTIATE_TEST_SUITE_P(
     Window, WindowNamedBoxTest,
     ::testing::Values(
-        NamedBox{"Delete", [](TMainF& f) { f.UsunRodzajSB->click(); }, "Usuwanie",
+        NamedBox{"Delete", [](TMainF& f) { Ui(f).UsunRodzajSB->click(); }, "Usuwanie",
                  "Czy napewno chcesz usunac element o nazwie: Dioda <b>zenera</b>", "Nie"},
-        NamedBox{"Modify", [](TMainF& f) { f.EdytujRodzajSB->click(); }, "Modyfikacja",
+        NamedBox{"Modify", [](TMainF& f) { Ui(f).EdytujRodzajSB->click(); }, "Modyfikacja",
                  "Czy napewno chcesz zmodyfikowac element o nazwie: Dioda <b>zenera</b>", "Nie"},
         NamedBox{"Shortage",
                  [](TMainF& f) {
-                     f.PojStanIloscE->setText("5");
-                     f.PojStanZabierzSB->click();
+                     Ui(f).PojStanIloscE->setText("5");
+                     Ui(f).PojStanZabierzSB->click();
                  },
                  QString::fromUtf8("Brak elementów"),
                  "Nie ma takiej ilosci elementu: Dioda <b>zenera</b>", "OK"}),

@@ -1,7 +1,7 @@
 // Closing the main window and the end of the session with changes to the
 // stock not yet saved: the question, each of its answers, and what reaches the
 // disk.
-#include "app/ui/KindListBox.h"
+#include "widgets/KindListBox.h"
 #include "app/ui/MainForm.h"
 #include "store/settings.h"
 #include "store/stockfile.h"
@@ -10,6 +10,7 @@
 #include "support/ScriptedPlatform.h"
 #include "support/TestFiles.h"
 #include "support/WithoutOverrides.h"
+#include "support/WindowControls.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -25,6 +26,7 @@
 #include <optional>
 
 using namespace wm;
+using wm::test::Ui;
 using wm::test::RealBoxes;
 using wm::test::ScriptedPlatform;
 using Kind = ScriptedPlatform::Kind;
@@ -57,8 +59,8 @@ protected:
     QString Path() const { return StockFilePath(dir.path()); }
     // A change of the stock through the kind editor.
     void AddKind(const char* name = "Nowy") {
-        mainF->NazwaRodzajE->setText(name);
-        mainF->NowyRodzajSB->click();
+        Ui(*mainF).NazwaRodzajE->setText(name);
+        Ui(*mainF).NowyRodzajSB->click();
     }
     // The system's close command, as the title-bar button sends it.
     void CloseFromTheSystem() {
@@ -107,7 +109,7 @@ TEST_P(CloseTest, AsksOnlyAboutChangesAndDoesWhatTheAnswerSays) {
     const std::vector<std::string> memory = lines.lines();
     if (c.answer) platform->AnswerNextOfThree(*c.answer);
     if (c.closer == Closer::ZamknijSB)
-        mainF->ZamknijSB->click();
+        Ui(*mainF).ZamknijSB->click();
     else
         CloseFromTheSystem();
     if (c.answer)
@@ -160,7 +162,7 @@ TEST_P(ChangeMarkTest, AsksOnClosingExactlyAfterAChangeOfTheStock) {
     GetParam().act(*mainF);
     platform->boxes.clear();
     if (GetParam().marks) platform->AnswerNextOfThree(Answer::Cancel);
-    mainF->ZamknijSB->click();
+    Ui(*mainF).ZamknijSB->click();
     if (GetParam().marks) {
         ExpectAsked();
         EXPECT_FALSE(Closed());
@@ -171,18 +173,18 @@ TEST_P(ChangeMarkTest, AsksOnClosingExactlyAfterAChangeOfTheStock) {
 }
 
 // A row's act: the edit list given, then one of its buttons.
-std::function<void(TMainF&)> EditList(const char* text, QToolButton* TMainF::*button) {
+std::function<void(TMainF&)> EditList(const char* text, QToolButton* test::WindowControls::*button) {
     return [=](TMainF& m) {
-        m.StanIloscM->setPlainText(text);
-        (m.*button)->click();
+        Ui(m).StanIloscM->setPlainText(text);
+        (Ui(m).*button)->click();
     };
 }
 
 // A row's act: one piece added to the selected kind, then the button given.
-std::function<void(TMainF&)> AddOneThen(QToolButton* TMainF::*button) {
+std::function<void(TMainF&)> AddOneThen(QToolButton* test::WindowControls::*button) {
     return [=](TMainF& m) {
-        m.PojStanDodajSB->click();
-        (m.*button)->click();
+        Ui(m).PojStanDodajSB->click();
+        (Ui(m).*button)->click();
     };
 }
 
@@ -191,33 +193,33 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ChangeCase{"KindEditorAdds",
                    [](TMainF& m) {
-                       m.NazwaRodzajE->setText("Nowy");
-                       m.NowyRodzajSB->click();
+                       Ui(m).NazwaRodzajE->setText("Nowy");
+                       Ui(m).NowyRodzajSB->click();
                    },
                    true},
-        ChangeCase{"KindEditorDeletes", [](TMainF& m) { m.UsunRodzajSB->click(); }, true},
-        ChangeCase{"SingleKindAdds", [](TMainF& m) { m.PojStanDodajSB->click(); }, true},
+        ChangeCase{"KindEditorDeletes", [](TMainF& m) { Ui(m).UsunRodzajSB->click(); }, true},
+        ChangeCase{"SingleKindAdds", [](TMainF& m) { Ui(m).PojStanDodajSB->click(); }, true},
         ChangeCase{"EditListTakes",
-                   EditList("<i|1|i> <n|Rezystor 1k|n>", &TMainF::StanZabierzListaSB), true},
+                   EditList("<i|1|i> <n|Rezystor 1k|n>", &test::WindowControls::StanZabierzListaSB), true},
         ChangeCase{"ChangeUndoneByHand",
                    [](TMainF& m) {
-                       m.NazwaRodzajE->setText("Nowy");
-                       m.NowyRodzajSB->click();
-                       m.CzesciLB->SetItemIndex(1);
-                       m.CzesciLBClick();
-                       m.UsunRodzajSB->click();
+                       Ui(m).NazwaRodzajE->setText("Nowy");
+                       Ui(m).NowyRodzajSB->click();
+                       Ui(m).CzesciLB->SetItemIndex(1);
+                       test::ClickSelected(m);
+                       Ui(m).UsunRodzajSB->click();
                    },
                    true},
-        ChangeCase{"ChangeThenSave", AddOneThen(&TMainF::ZapiszSB), false},
-        ChangeCase{"ChangeThenReload", AddOneThen(&TMainF::PrzeladujListeSB), false},
+        ChangeCase{"ChangeThenSave", AddOneThen(&test::WindowControls::ZapiszSB), false},
+        ChangeCase{"ChangeThenReload", AddOneThen(&test::WindowControls::PrzeladujListeSB), false},
         ChangeCase{"EditListOnlyAnalysed",
-                   EditList("<i|1|i> <n|Rezystor 1k|n>", &TMainF::StanAnalizujListeSB), false},
+                   EditList("<i|1|i> <n|Rezystor 1k|n>", &test::WindowControls::StanAnalizujListeSB), false},
         ChangeCase{"EditListNamesNoKind",
-                   EditList("<i|1|i> <n|Nieznany|n>", &TMainF::StanZabierzListaSB), false},
+                   EditList("<i|1|i> <n|Nieznany|n>", &test::WindowControls::StanZabierzListaSB), false},
         ChangeCase{"SearchNarrowsTheList",
                    [](TMainF& m) {
-                       m.SzukajE->setText("kond");
-                       m.SzukajSB->click();
+                       Ui(m).SzukajE->setText("kond");
+                       Ui(m).SzukajSB->click();
                    },
                    false}),
     ByWhat);
@@ -230,13 +232,13 @@ TEST_F(ClosingTest, ReloadThatFailsKeepsTheChangesMarked) {
     {
         test::WithoutOverrides noOverrides;
         ASSERT_FALSE(noOverrides.Failed());
-        mainF->PrzeladujListeSB->click();
+        Ui(*mainF).PrzeladujListeSB->click();
     }
     ASSERT_EQ(platform->boxes.size(), 1u);
     EXPECT_EQ(platform->boxes[0].kind, Kind::StandardError) << "the file does not read";
     platform->boxes.clear();
     platform->AnswerNextOfThree(Answer::Cancel);
-    mainF->ZamknijSB->click();
+    Ui(*mainF).ZamknijSB->click();
     ExpectAsked();
     EXPECT_FALSE(Closed());
 }
@@ -250,7 +252,7 @@ TEST_F(ClosingTest, FailedSaveUnderYesShowsItsErrorAndKeepsTheWindow) {
     // The previous file's copy cannot be made: a folder holds its name.
     ASSERT_TRUE(QDir().mkpath(Path() + ".bak/inside"));
     platform->AnswerNextOfThree(Answer::Yes);
-    mainF->ZamknijSB->click();
+    Ui(*mainF).ZamknijSB->click();
     ASSERT_EQ(platform->boxes.size(), 2u);
     EXPECT_EQ(platform->boxes[1].kind, Kind::StandardError);
     EXPECT_TRUE(platform->boxes[1].text.contains("Warmelio.wlx.bak"))
@@ -275,7 +277,7 @@ TEST_F(ClosingTest, YesThenNotReplacingAnotherProgramsFileKeepsTheWindow) {
     test::WriteBytes(Path(), theirs);
     platform->AnswerNextOfThree(Answer::Yes);
     platform->AnswerNext(false);
-    mainF->ZamknijSB->click();
+    Ui(*mainF).ZamknijSB->click();
     ASSERT_EQ(platform->boxes.size(), 2u);
     EXPECT_EQ(platform->boxes[1].title, "Zapisywanie");
     EXPECT_FALSE(Closed());
@@ -304,7 +306,7 @@ protected:
 TEST_F(RealCloseBoxTest, EscapeKeepsTheWindowWithItsChanges) {
     const std::vector<std::string> memory = lines.lines();
     RealBoxes boxes({RealBoxes::Key(Qt::Key_Escape)});
-    mainF->ZamknijSB->click();
+    Ui(*mainF).ZamknijSB->click();
     ASSERT_EQ(boxes.shown.size(), 1u);
     ExpectTheQuestion(boxes.shown[0]);
     EXPECT_FALSE(Closed());
@@ -324,7 +326,7 @@ TEST_F(RealCloseBoxTest, NieClosesWithoutSaving) {
 TEST_F(RealCloseBoxTest, TakWithAFailedSaveShowsTheErrorAndStays) {
     ASSERT_TRUE(QDir().mkpath(Path() + ".bak/inside"));
     RealBoxes boxes({RealBoxes::Click("Tak"), RealBoxes::Key(Qt::Key_Return)});
-    mainF->ZamknijSB->click();
+    Ui(*mainF).ZamknijSB->click();
     ASSERT_EQ(boxes.shown.size(), 2u);
     ExpectTheQuestion(boxes.shown[0]);
     EXPECT_EQ(boxes.shown[1].icon, QMessageBox::Critical);
@@ -395,7 +397,7 @@ TEST_F(ClosingTest, NoAtTheSessionEndCoversOnlyTheChangesItWasAsked) {
     // The session went on after all, and the user changed more.
     AddKind("Jeszcze jeden");
     platform->AnswerNextOfThree(Answer::Cancel);
-    mainF->ZamknijSB->click();
+    Ui(*mainF).ZamknijSB->click();
     ExpectAsked();
     EXPECT_FALSE(Closed());
 }

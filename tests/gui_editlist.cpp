@@ -1,4 +1,4 @@
-#include "app/ui/KindListBox.h"
+#include "widgets/KindListBox.h"
 #include "app/ui/MainForm.h"
 #include "stock/editlist_text.h"
 #include "store/settings.h"
@@ -7,6 +7,7 @@
 #include "support/Printers.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TestFiles.h"
+#include "support/WindowControls.h"
 
 #include <QFile>
 #include <QPlainTextEdit>
@@ -17,6 +18,7 @@
 #include <unistd.h>
 
 using namespace wm;
+using wm::test::Ui;
 using wm::test::Cp;
 using wm::test::ScriptedPlatform;
 using Kind = ScriptedPlatform::Kind;
@@ -54,10 +56,10 @@ protected:
         test::WriteLines(StockFilePath(dir.path()), kinds);
         mainF = std::make_unique<TMainF>(lines, dir.path());
         ASSERT_TRUE(platform.boxes.empty());
-        mainF->EdytujStanyP->show();
+        Ui(*mainF).EdytujStanyP->show();
     }
-    void SetMemo(const QStringList& memo) { mainF->StanIloscM->setPlainText(memo.join('\n')); }
-    QStringList Memo() const { return SplitMemoText(mainF->StanIloscM->toPlainText()); }
+    void SetMemo(const QStringList& memo) { Ui(*mainF).StanIloscM->setPlainText(memo.join('\n')); }
+    QStringList Memo() const { return SplitMemoText(Ui(*mainF).StanIloscM->toPlainText()); }
     void ExpectBoxes(std::vector<std::pair<Kind, QString>> expected) {
         ASSERT_EQ(platform.boxes.size(), expected.size());
         for (size_t i = 0; i < expected.size(); ++i) {
@@ -66,7 +68,7 @@ protected:
             EXPECT_TRUE(platform.boxes[i].hasOwner) << i;
         }
     }
-    QString Details() const { return mainF->InfoM->toPlainText(); }
+    QString Details() const { return Ui(*mainF).InfoM->toPlainText(); }
 
     QTemporaryDir dir;
     ScriptedPlatform platform;
@@ -78,12 +80,12 @@ protected:
 
 TEST_F(EditListTest, AnalysisReportsEachVerdict) {
     Open({Resistor("4"), Switch("1")});
-    mainF->StanAnalizujListeSB->click();
+    Ui(*mainF).StanAnalizujListeSB->click();
     SetMemo({"<i|2|i> <n|R1|n>", "<i|3|i> <n|r1|n>"});
-    mainF->StanAnalizujListeSB->click();
+    Ui(*mainF).StanAnalizujListeSB->click();
     EXPECT_EQ(Memo(), QStringList{"<B><i|5|i> <n|R1|n>"}) << "merged, then short";
     SetMemo({"<i|1|i> <n|R1|n>", "", "<i|1|i> <n|BC547|n>"});
-    mainF->StanAnalizujListeSB->click();
+    Ui(*mainF).StanAnalizujListeSB->click();
     EXPECT_EQ(Memo(), (QStringList{"<i|1|i> <n|R1|n>", "<L><i|1|i> <n|BC547|n>"}));
     ExpectBoxes({{Kind::Info, QString::fromUtf8("Analiza Zakończona")},
                  {Kind::Info, QString::fromUtf8("Analiza Zakończona")},
@@ -99,10 +101,10 @@ TEST_F(EditListTest, AnalysisReportsEachVerdict) {
 TEST_F(EditListTest, AnalysisWithBoxesClearedStillMarksTheMemo) {
     Open({Resistor("4"), Switch("1")}, false);
     SetMemo({"<i|x|i> <n|BC547|n>", "<i|9|i> <n|opornik|n>"});
-    mainF->StanAnalizujListeSB->click();
+    Ui(*mainF).StanAnalizujListeSB->click();
     EXPECT_EQ(Memo(), (QStringList{"<I><L><i|x|i> <n|BC547|n>", "<B><i|9|i> <n|opornik|n>"}));
     SetMemo({"<i|1|i> <n|R1|n>"});
-    mainF->StanAnalizujListeSB->click();
+    Ui(*mainF).StanAnalizujListeSB->click();
     EXPECT_TRUE(platform.boxes.empty());
 }
 
@@ -111,7 +113,7 @@ TEST_F(EditListTest, KindThatDoesNotReadStopsTheAnalysisWithCodesShown) {
     lines.replace(1, Switch("x")); // a file holding it would fail at start-up
     SetMemo(
         {"<i|1|i> <n|BC547|n>", QString::fromUtf8("<B><i|1|i> <n|łącznik ŻÓŁTY|n>"), "<L>after"});
-    mainF->StanAnalizujListeSB->click();
+    Ui(*mainF).StanAnalizujListeSB->click();
     ExpectBoxes({{Kind::StandardError, "Warmelio"}});
     EXPECT_EQ(Memo(), (QStringList{"<L><i|1|i> <n|BC547|n>",
                                    QString::fromUtf8("<i|1|i> <n|łącznik ŻÓŁTY|n>"), "<L>after"}));
@@ -121,7 +123,7 @@ TEST_F(EditListTest, LostCharacterMatchesNoKindAndStaysAsTyped) {
     Open({KindLine("R\x1A", "5", "0", "", "", "0"), Resistor("4")});
     const QString typed = QString::fromUtf8("<i|1|i> <n|R\xE2\x9C\x93|n>");
     SetMemo({typed});
-    mainF->StanDodajListaSB->click();
+    Ui(*mainF).StanDodajListaSB->click();
     EXPECT_EQ(Memo(), QStringList{"<L>" + typed});
     EXPECT_EQ(lines[0], KindLine("R\x1A", "5", "0", "", "", "0"));
 }
@@ -132,14 +134,14 @@ TEST_F(EditListTest, AddAppliesTheMergedListAndShowsOnlyTheDetails) {
     Open({Resistor("4", "1"), Switch("1")});
     const int32_t totalBefore = mainF->StockLines.Totals().TotalAvailable;
     SetMemo({"<i|2|i> <n|R1|n>", "<i|30|i> <n|r1|n>", QString::fromUtf8("<i|1|i> <n|ŁĄCZNIK|n>")});
-    mainF->StanDodajListaSB->click();
+    Ui(*mainF).StanDodajListaSB->click();
     ExpectBoxes({{Kind::Info, "Dodawanie"}});
     EXPECT_EQ(platform.boxes[0].text,
               QString::fromUtf8("Towary z listy zostały pomyslnie dodane do magazynu"));
     EXPECT_EQ(lines[0], Resistor("36", "1"));
     EXPECT_EQ(lines[1], Switch("2"));
     EXPECT_TRUE(Memo().isEmpty());
-    EXPECT_EQ(mainF->CzesciLB->ItemIndex(), 0);
+    EXPECT_EQ(Ui(*mainF).CzesciLB->ItemIndex(), 0);
     EXPECT_EQ(mainF->StockLines.Totals().TotalAvailable, totalBefore) << "no RefreshKindList";
     EXPECT_TRUE(Details().contains(QString::fromUtf8("Dostępne (szt.): 2\n")))
         << Details().toStdString();
@@ -148,10 +150,10 @@ TEST_F(EditListTest, AddAppliesTheMergedListAndShowsOnlyTheDetails) {
 TEST_F(EditListTest, AddWithErrorsChangesNothing) {
     Open({Resistor("10"), Switch("1")});
     SetMemo({"<i|1|i> <n|R1|n>", "<i|1|i> <n|BC547|n>"});
-    mainF->StanDodajListaSB->click();
+    Ui(*mainF).StanDodajListaSB->click();
     // A sum beyond the 32-bit range is no number either.
     SetMemo({"<i|2147483640|i> <n|R1|n>"});
-    mainF->StanDodajListaSB->click();
+    Ui(*mainF).StanDodajListaSB->click();
     ExpectBoxes({{Kind::Error, "Problemy z Lista"}, {Kind::Error, "Problemy z Lista"}});
     EXPECT_EQ(platform.boxes[0].text, Problems) << "no <B> line when adding";
     EXPECT_EQ(Memo(), QStringList{"<I><i|2147483640|i> <n|R1|n>"});
@@ -161,9 +163,9 @@ TEST_F(EditListTest, AddWithErrorsChangesNothing) {
 TEST_F(EditListTest, AddWithBoxesClearedIsSilent) {
     Open({Resistor("1"), Switch("1")}, false);
     SetMemo({"<i|5|i> <n|R1|n>"});
-    mainF->StanDodajListaSB->click();
+    Ui(*mainF).StanDodajListaSB->click();
     SetMemo({"<i|5|i> <n|R2|n>"});
-    mainF->StanDodajListaSB->click();
+    Ui(*mainF).StanDodajListaSB->click();
     EXPECT_TRUE(platform.boxes.empty());
     EXPECT_EQ(lines[0], Resistor("6"));
     EXPECT_EQ(Memo(), QStringList{"<L><i|5|i> <n|R2|n>"});
@@ -176,7 +178,7 @@ TEST_F(EditListTest, TakeWithShortageAnsweredYesSkipsTheShortLines) {
     Open({Resistor("4", "1"), Switch("1", "7")});
     SetMemo(ShortList);
     platform.AnswerNext(true);
-    mainF->StanZabierzListaSB->click();
+    Ui(*mainF).StanZabierzListaSB->click();
     ExpectBoxes(
         {{Kind::Question, QString::fromUtf8("Brak Elementów")}, {Kind::Info, "Zabieranie"}});
     EXPECT_EQ(platform.boxes[0].text,
@@ -188,7 +190,7 @@ TEST_F(EditListTest, TakeWithShortageAnsweredYesSkipsTheShortLines) {
     EXPECT_EQ(lines[0], Resistor("0", "5"));
     EXPECT_EQ(lines[1], Switch("1", "7"));
     EXPECT_EQ(Memo(), QStringList{"<B>" + ShortList[1]});
-    mainF->CzesciLB->SetItemIndex(1);
+    Ui(*mainF).CzesciLB->SetItemIndex(1);
     mainF->ShowKindInfo();
     EXPECT_TRUE(Details().contains(QString::fromUtf8("Dostępne (szt.): 0\nUżyte (ogólnie): 5")));
 }
@@ -197,7 +199,7 @@ TEST_F(EditListTest, TakeWithShortageAnsweredNoChangesNothing) {
     Open({Resistor("4", "1"), Switch("1", "7")});
     SetMemo(ShortList);
     platform.AnswerNext(false);
-    mainF->StanZabierzListaSB->click();
+    Ui(*mainF).StanZabierzListaSB->click();
     ExpectBoxes({{Kind::Question, QString::fromUtf8("Brak Elementów")}});
     EXPECT_EQ(Answer(mainF->LastAnswer), Answer::No);
     EXPECT_EQ(lines[0], Resistor("4", "1"));
@@ -208,7 +210,7 @@ TEST_F(EditListTest, TakeWithQuestionsClearedGoesOnAsAfterYes) {
     Open({Resistor("4", "1"), Switch("1", "7")}, false);
     mainF->LastAnswer = 7;
     SetMemo(ShortList);
-    mainF->StanZabierzListaSB->click();
+    Ui(*mainF).StanZabierzListaSB->click();
     EXPECT_TRUE(platform.boxes.empty());
     EXPECT_EQ(mainF->LastAnswer, 0);
     EXPECT_EQ(lines[0], Resistor("0", "5"));
@@ -218,7 +220,7 @@ TEST_F(EditListTest, TakeWithQuestionsClearedGoesOnAsAfterYes) {
 TEST_F(EditListTest, TakeWithErrorsNamesTheShortageCode) {
     Open({Resistor("4"), Switch("1")});
     SetMemo({"<i|1|i> <n|R1|n>", "<i|1|i> <n|BC547|n>"});
-    mainF->StanZabierzListaSB->click();
+    Ui(*mainF).StanZabierzListaSB->click();
     ExpectBoxes({{Kind::Error, "Problemy z Lista"}});
     EXPECT_EQ(platform.boxes[0].text, ProblemsWithShortage);
     EXPECT_EQ(Memo(), (QStringList{"<i|1|i> <n|R1|n>", "<L><i|1|i> <n|BC547|n>"}));
@@ -230,7 +232,7 @@ TEST_F(EditListTest, TakeStopsAtAKindWhoseUsedCountDoesNotRead) {
     lines.replace(1, Switch("5", "x"));
     SetMemo(
         {"<i|1|i> <n|R1|n>", QString::fromUtf8("<i|1|i> <n|łącznik żółty|n>"), "<i|1|i> <n|C1|n>"});
-    mainF->StanZabierzListaSB->click();
+    Ui(*mainF).StanZabierzListaSB->click();
     ExpectBoxes({{Kind::StandardError, "Warmelio"}});
     EXPECT_EQ(lines[0], Resistor("3", "2"));
     EXPECT_EQ(lines[2], KindLine("C1", "3", "0", "", "", "0"));
@@ -243,7 +245,7 @@ TEST_F(EditListTest, TakeStopsAtAKindWhoseUsedCountDoesNotRead) {
 TEST_F(EditListTest, LoadingAsksForATextFileAndCancelKeepsTheMemo) {
     Open({Resistor("4"), Switch("1")});
     SetMemo({"kept"});
-    mainF->StanZPlikuSB->click();
+    Ui(*mainF).StanZPlikuSB->click();
     EXPECT_EQ(platform.lastFilters,
               (QList<FileFilter>{{"txt", "*.txt"},
                                  {QString::fromUtf8("Lista części CSV"), "*.csv"},
@@ -251,7 +253,7 @@ TEST_F(EditListTest, LoadingAsksForATextFileAndCancelKeepsTheMemo) {
         << "the text files' filter first, so still the default";
     EXPECT_EQ(Memo(), QStringList{"kept"});
     platform.ChooseFile(dir.path() + "/missing.txt");
-    mainF->StanZPlikuSB->click();
+    Ui(*mainF).StanZPlikuSB->click();
     EXPECT_TRUE(Memo().isEmpty());
     EXPECT_TRUE(platform.boxes.empty());
 }
@@ -264,10 +266,10 @@ TEST_F(EditListTest, Utf8FileWithPolishNamesMatchesTheWindows1250Stock) {
                            "<i|3|i> <n|\xC5\x82\xC4\x85"
                            "cznik \xC5\xBC\xC3\xB3\xC5\x82ty|n>\n");
     platform.ChooseFile(path);
-    mainF->StanZPlikuSB->click();
+    Ui(*mainF).StanZPlikuSB->click();
     EXPECT_EQ(Memo(), (QStringList{QString::fromUtf8("<i|2|i> <n|Łącznik ŻÓŁTY|n>"),
                                    QString::fromUtf8("<i|3|i> <n|łącznik żółty|n>")}));
-    mainF->StanDodajListaSB->click();
+    Ui(*mainF).StanDodajListaSB->click();
     EXPECT_EQ(lines[1], Switch("6"));
     EXPECT_TRUE(Memo().isEmpty());
 }
@@ -277,7 +279,7 @@ TEST_F(EditListTest, Windows1250FileLoadsLineByLine) {
     const QString path = dir.path() + "/lista.txt";
     test::WriteBytes(path, Cp("<i|1|i> <n|Łącznik żółty|n>\r\n\r\n<i|1|i> <n|R1|n>\r\n"));
     platform.ChooseFile(path);
-    mainF->StanZPlikuSB->click();
+    Ui(*mainF).StanZPlikuSB->click();
     EXPECT_EQ(Memo(), (QStringList{QString::fromUtf8("<i|1|i> <n|Łącznik żółty|n>"), "",
                                    "<i|1|i> <n|R1|n>"}));
 }
@@ -293,30 +295,30 @@ TEST_F(EditListTest, UnreadableFileIsReportedAfterTheMemoIsEmptied) {
     }
     SetMemo({"old"});
     platform.ChooseFile(path);
-    mainF->StanZPlikuSB->click();
+    Ui(*mainF).StanZPlikuSB->click();
     ExpectBoxes({{Kind::StandardError, "Warmelio"}});
     EXPECT_TRUE(Memo().isEmpty());
 }
 
 TEST_F(EditListTest, InsertingNeedsASelectionAndTheShownPanel) {
     Open({Resistor("4"), Switch("1")});
-    mainF->EdytujStanyP->hide();
-    mainF->CzesciLBDblClick();
+    Ui(*mainF).EdytujStanyP->hide();
+    test::DoubleClickSelected(*mainF);
     EXPECT_TRUE(Memo().isEmpty());
-    mainF->EdytujStanyP->show();
-    mainF->StanIloscM->setPlainText("<i|2|i> <n|R1|n>\n");
-    mainF->CzesciLBDblClick();
-    mainF->CzesciLB->SetItemIndex(1);
-    mainF->StanuElementWstawSB->click();
-    mainF->StanuElementWstawSB->click();
+    Ui(*mainF).EdytujStanyP->show();
+    Ui(*mainF).StanIloscM->setPlainText("<i|2|i> <n|R1|n>\n");
+    test::DoubleClickSelected(*mainF);
+    Ui(*mainF).CzesciLB->SetItemIndex(1);
+    Ui(*mainF).StanuElementWstawSB->click();
+    Ui(*mainF).StanuElementWstawSB->click();
     EXPECT_EQ(Memo(),
               (QStringList{"<i|2|i> <n|R1|n>", QString::fromUtf8("<i|1|i> <n|Łącznik żółty|n>"),
                            "<i|1|i> <n|R1|n>", "<i|1|i> <n|R1|n>"}));
-    mainF->CzesciLB->SetItemIndex(-1);
-    mainF->CzesciLBDblClick();
+    Ui(*mainF).CzesciLB->SetItemIndex(-1);
+    test::DoubleClickSelected(*mainF);
     EXPECT_EQ(Memo().size(), 4);
-    mainF->StanyOknoWyczyscSB->click();
-    EXPECT_TRUE(mainF->StanIloscM->toPlainText().isEmpty());
+    Ui(*mainF).StanyOknoWyczyscSB->click();
+    EXPECT_TRUE(Ui(*mainF).StanIloscM->toPlainText().isEmpty());
     EXPECT_TRUE(platform.boxes.empty());
 }
 
@@ -324,9 +326,9 @@ TEST_F(EditListTest, NoBreakSpaceInANameSurvivesTheMemo) {
     Open({Resistor("4"), KindLine("C\xA0"
                                   "1",
                                   "2", "0", "", "", "0")});
-    mainF->CzesciLB->SetItemIndex(0);
-    mainF->CzesciLBDblClick();
-    mainF->StanDodajListaSB->click();
+    Ui(*mainF).CzesciLB->SetItemIndex(0);
+    test::DoubleClickSelected(*mainF);
+    Ui(*mainF).StanDodajListaSB->click();
     EXPECT_EQ(lines[1], KindLine("C\xA0"
                                  "1",
                                  "3", "0", "", "", "0"));

@@ -1,7 +1,7 @@
 // What the user types into the real fields and memos of the main window:
 // real key events through QTest, the focus as the shown window moves it, and
 // values longer than Qt's default limit of a line edit.
-#include "app/ui/KindListBox.h"
+#include "widgets/KindListBox.h"
 #include "app/ui/MainForm.h"
 #include "store/errors.h"
 #include "store/settings.h"
@@ -9,6 +9,7 @@
 #include "store/tagged.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TestFiles.h"
+#include "support/WindowControls.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -22,6 +23,7 @@
 #include <memory>
 
 using namespace wm;
+using wm::test::Ui;
 using wm::test::ScriptedPlatform;
 
 namespace {
@@ -39,8 +41,8 @@ protected:
         mainF->ShowCentred();
         QApplication::setActiveWindow(mainF.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(mainF.get()));
-        mainF->CzesciLB->SetItemIndex(0);
-        mainF->CzesciLBClick();
+        Ui(*mainF).CzesciLB->SetItemIndex(0);
+        test::ClickSelected(*mainF);
     }
     static std::string FocusName() {
         const QWidget* focus = QApplication::focusWidget();
@@ -73,35 +75,35 @@ struct TabStop {
 // the focus goes round to the kind list.
 const TabStop Price{"Price",
                     [](TMainF& f) -> QWidget* {
-                        f.PokazRodzajeSB->click();
-                        return f.CenaJE;
+                        Ui(f).PokazRodzajeSB->click();
+                        return Ui(f).CenaJE;
                     },
-                    [](TMainF& f) -> QWidget* { return f.CzesciLB; },
-                    [](TMainF& f) -> QWidget* { return f.OpisRodzajM; }};
+                    [](TMainF& f) -> QWidget* { return Ui(f).CzesciLB; },
+                    [](TMainF& f) -> QWidget* { return Ui(f).OpisRodzajM; }};
 // The panel's only field, between the search bar and the details.
 const TabStop Quantity{"Quantity",
                        [](TMainF& f) -> QWidget* {
-                           f.EdytujPojStanSB->click();
-                           return f.PojStanIloscE;
+                           Ui(f).EdytujPojStanSB->click();
+                           return Ui(f).PojStanIloscE;
                        },
-                       [](TMainF& f) -> QWidget* { return f.CzesciLB; },
-                       [](TMainF& f) -> QWidget* { return f.InfoM; }};
+                       [](TMainF& f) -> QWidget* { return Ui(f).CzesciLB; },
+                       [](TMainF& f) -> QWidget* { return Ui(f).InfoM; }};
 const TabStop KindDescription{"KindDescription",
                               [](TMainF& f) -> QWidget* {
-                                  f.PokazRodzajeSB->click();
-                                  return f.OpisRodzajM;
+                                  Ui(f).PokazRodzajeSB->click();
+                                  return Ui(f).OpisRodzajM;
                               },
-                              [](TMainF& f) -> QWidget* { return f.CenaJE; },
-                              [](TMainF& f) -> QWidget* { return f.SynonimyRodzajE; }};
+                              [](TMainF& f) -> QWidget* { return Ui(f).CenaJE; },
+                              [](TMainF& f) -> QWidget* { return Ui(f).SynonimyRodzajE; }};
 // The list and the memo are the only controls that take the focus while the
 // edit list is open.
 const TabStop EditList{"EditList",
                        [](TMainF& f) -> QWidget* {
-                           f.EdytujStanySB->click();
-                           return f.StanIloscM;
+                           Ui(f).EdytujStanySB->click();
+                           return Ui(f).StanIloscM;
                        },
-                       [](TMainF& f) -> QWidget* { return f.CzesciLB; },
-                       [](TMainF& f) -> QWidget* { return f.CzesciLB; }};
+                       [](TMainF& f) -> QWidget* { return Ui(f).CzesciLB; },
+                       [](TMainF& f) -> QWidget* { return Ui(f).CzesciLB; }};
 
 // ---- the two filtered fields -----------------------------------------------
 
@@ -177,15 +179,15 @@ INSTANTIATE_TEST_SUITE_P(Keys, TabTest,
 
 // A description typed with Tab between its words is saved without one.
 TEST_F(FieldsTest, DescriptionTypedWithTabsHasNone) {
-    mainF->PokazRodzajeSB->click();
-    mainF->OpisRodzajM->clear();
-    Focus(mainF->OpisRodzajM);
-    QTest::keyClicks(mainF->OpisRodzajM, "ab");
-    QTest::keyClick(mainF->OpisRodzajM, Qt::Key_Tab);
-    Focus(mainF->OpisRodzajM);
-    QTest::keyClicks(mainF->OpisRodzajM, "cd");
+    Ui(*mainF).PokazRodzajeSB->click();
+    Ui(*mainF).OpisRodzajM->clear();
+    Focus(Ui(*mainF).OpisRodzajM);
+    QTest::keyClicks(Ui(*mainF).OpisRodzajM, "ab");
+    QTest::keyClick(Ui(*mainF).OpisRodzajM, Qt::Key_Tab);
+    Focus(Ui(*mainF).OpisRodzajM);
+    QTest::keyClicks(Ui(*mainF).OpisRodzajM, "cd");
     platform.AnswerNext(true);
-    mainF->EdytujRodzajSB->click();
+    Ui(*mainF).EdytujRodzajSB->click();
     EXPECT_EQ(TagValue(lines[0], 'o'), "abcd ");
 }
 
@@ -200,14 +202,14 @@ TEST_F(FieldsTest, NameOfFortyThousandCharactersSurvivesAChangeOfPrice) {
     const std::string synonyms(33000, 's');
     lines.replace(0, KindLine(name, "5", "2", synonyms, "opis ", "0,03"));
     mainF->RefreshKindList();
-    mainF->CzesciLB->SetItemIndex(0);
-    mainF->CzesciLBClick();
-    mainF->PokazRodzajeSB->click();
-    Focus(mainF->CenaJE);
-    mainF->CenaJE->selectAll();
-    QTest::keyClicks(mainF->CenaJE, "1,5");
+    Ui(*mainF).CzesciLB->SetItemIndex(0);
+    test::ClickSelected(*mainF);
+    Ui(*mainF).PokazRodzajeSB->click();
+    Focus(Ui(*mainF).CenaJE);
+    Ui(*mainF).CenaJE->selectAll();
+    QTest::keyClicks(Ui(*mainF).CenaJE, "1,5");
     platform.AnswerNext(true);
-    mainF->EdytujRodzajSB->click();
+    Ui(*mainF).EdytujRodzajSB->click();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_TRUE(TagValue(lines[0], 'n') == name) << "the name came back cut or changed";
     EXPECT_TRUE(TagValue(lines[0], 's') == synonyms) << "the synonyms came back cut or changed";
@@ -217,8 +219,8 @@ TEST_F(FieldsTest, NameOfFortyThousandCharactersSurvivesAChangeOfPrice) {
 // ---- no English text from the kind list ----------------------------------------
 
 TEST_F(FieldsTest, KindListAskedForAnEntryItDoesNotHaveAnswersInPolish) {
-    Guarded(mainF.get(), [&] { mainF->CzesciLB->Item(mainF->CzesciLB->Count()); });
-    Guarded(mainF.get(), [&] { mainF->CzesciLB->Item(-1); });
+    Guarded(mainF.get(), [&] { Ui(*mainF).CzesciLB->Item(Ui(*mainF).CzesciLB->Count()); });
+    Guarded(mainF.get(), [&] { Ui(*mainF).CzesciLB->Item(-1); });
     ASSERT_EQ(platform.boxes.size(), 2u);
     for (const auto& box : platform.boxes)
         EXPECT_TRUE(box.text.startsWith(QString::fromUtf8("Lista elementów nie ma pozycji")))

@@ -5,6 +5,7 @@
 #include "store/stockfile.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TestFiles.h"
+#include "support/WindowControls.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 using namespace wm;
+using wm::test::Ui;
 using wm::test::ScriptedPlatform;
 
 namespace {
@@ -43,13 +45,13 @@ TEST_F(GivenStockFile, IsReadSavedAndReloaded) {
     EXPECT_EQ(lines[0], Kondensator);
     EXPECT_EQ(mainF.size(), QSize(700, 500));
 
-    mainF.ZapiszSB->click();
+    Ui(mainF).ZapiszSB->click();
     EXPECT_TRUE(platform.boxes.empty());
     EXPECT_EQ(test::ReadBytes(Given("warsztat.wlx")), Settings + "\r\n" + Kondensator + "\r\n");
 
     test::WriteLines(Given("warsztat.wlx"), {Settings, Kondensator, "<n|Dioda|n>"});
     platform.AnswerNext(true);
-    mainF.PrzeladujListeSB->click();
+    Ui(mainF).PrzeladujListeSB->click();
     EXPECT_EQ(lines.size(), 2u) << "reloaded from the given file";
     EXPECT_TRUE(NothingBesideTheProgram());
 }
@@ -77,7 +79,7 @@ TEST_F(GivenStockFile, ErrorsNameIt) {
     EXPECT_EQ(platform.boxes[0].kind, ScriptedPlatform::Kind::StandardError);
     EXPECT_TRUE(platform.boxes[0].text.contains("zly.wlx")) << platform.boxes[0].text.toStdString();
     // The save refused after the failed read names the same file.
-    mainF.ZapiszSB->click();
+    Ui(mainF).ZapiszSB->click();
     ASSERT_EQ(platform.boxes.size(), 2u);
     EXPECT_TRUE(platform.boxes[1].text.contains(path)) << platform.boxes[1].text.toStdString();
     EXPECT_TRUE(NothingBesideTheProgram());

@@ -1,13 +1,14 @@
 // Hostile stock files and edit lists, and writes that fail: the real main
 // window on the offscreen platform answers each with its box and leaves the
 // program's folder on disk exactly as it was.
-#include "app/ui/KindListBox.h"
+#include "widgets/KindListBox.h"
 #include "app/ui/MainForm.h"
 #include "store/stockfile.h"
 #include "store/tagged.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TestFiles.h"
 #include "support/WithoutOverrides.h"
+#include "support/WindowControls.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -30,6 +31,7 @@
 #include <unistd.h>
 
 using namespace wm;
+using wm::test::Ui;
 using wm::test::Cp;
 using wm::test::ScriptedPlatform;
 
@@ -73,8 +75,8 @@ protected:
     void Open() { mainF = std::make_unique<TMainF>(lines, folder); }
     std::vector<std::string> Entries() const {
         std::vector<std::string> entries;
-        for (int i = 0; i < mainF->CzesciLB->Count(); ++i)
-            entries.push_back(mainF->CzesciLB->Item(i));
+        for (int i = 0; i < Ui(*mainF).CzesciLB->Count(); ++i)
+            entries.push_back(Ui(*mainF).CzesciLB->Item(i));
         return entries;
     }
     // Shows the window and selects each kind as the user does, letting it
@@ -83,9 +85,9 @@ protected:
     void ShowAndSelectEach(const std::vector<std::pair<Kind, QString>>& startBoxes) {
         mainF->ShowCentred();
         QCoreApplication::processEvents();
-        for (int i = 0; i < mainF->CzesciLB->Count(); ++i) {
-            mainF->CzesciLB->SetItemIndex(i);
-            Guarded(mainF.get(), [&] { mainF->CzesciLBClick(); });
+        for (int i = 0; i < Ui(*mainF).CzesciLB->Count(); ++i) {
+            Ui(*mainF).CzesciLB->SetItemIndex(i);
+            Guarded(mainF.get(), [&] { test::ClickSelected(*mainF); });
             QCoreApplication::processEvents();
         }
         const bool failedAtStart =
@@ -165,7 +167,7 @@ TEST_P(HostileFileTest, AnswersAndLeavesTheDiskAsItWas) {
     ShowAndSelectEach(c.startBoxes);
     EXPECT_EQ(Snapshot(dir.path()), before) << "opening changed the disk";
     if (c.save == HostileCase::NoSave) return;
-    mainF->ZapiszSB->click();
+    Ui(*mainF).ZapiszSB->click();
     auto expected = before;
     if (c.save == HostileCase::SaveFails) {
         ExpectBoxes({{Kind::StandardError, "Warmelio.wlx"}});
@@ -287,17 +289,17 @@ TEST_F(HostileTest, EditListOfAHundredThousandLines) {
     Open();
     ExpectBoxes({});
     const std::vector<std::string> stock = lines.lines();
-    mainF->EdytujStanySB->click();
+    Ui(*mainF).EdytujStanySB->click();
     platform.ChooseFile(list);
-    mainF->StanZPlikuSB->click();
-    EXPECT_EQ(mainF->StanIloscM->document()->blockCount(), 100000);
-    mainF->StanAnalizujListeSB->click();
+    Ui(*mainF).StanZPlikuSB->click();
+    EXPECT_EQ(Ui(*mainF).StanIloscM->document()->blockCount(), 100000);
+    Ui(*mainF).StanAnalizujListeSB->click();
     ExpectBoxes({{Kind::Info, QString::fromUtf8("zakończona pomyslnie")}});
     // Merged: one line per kind named, at most the 300 kinds.
-    EXPECT_LE(mainF->StanIloscM->document()->blockCount(), 300);
-    mainF->StanDodajListaSB->click();
+    EXPECT_LE(Ui(*mainF).StanIloscM->document()->blockCount(), 300);
+    Ui(*mainF).StanDodajListaSB->click();
     ExpectBoxes({{Kind::Info, QString::fromUtf8("pomyslnie dodane do magazynu")}});
-    EXPECT_TRUE(mainF->StanIloscM->toPlainText().isEmpty());
+    EXPECT_TRUE(Ui(*mainF).StanIloscM->toPlainText().isEmpty());
     EXPECT_NE(lines.lines(), stock);
     EXPECT_EQ(Snapshot(dir.path()), before) << "nothing reaches the disk before a save";
 }
@@ -363,7 +365,7 @@ TEST_P(FailedWriteTest, SaveReportsAndTheOldFileStaysWhole) {
         ASSERT_FALSE(noOverrides->Failed()) << "cannot give up the root capabilities";
     }
     const auto before = Snapshot(dir.path());
-    mainF->ZapiszSB->click();
+    Ui(*mainF).ZapiszSB->click();
     ExpectBoxes({{Kind::StandardError, "Warmelio.wlx"}});
     EXPECT_EQ(Snapshot(dir.path()), before) << "the old file whole, nothing left beside it";
     EXPECT_EQ(lines.lines(), memory);
@@ -387,7 +389,7 @@ TEST_F(HostileTest, SaveWhileAnotherHandleHoldsTheFile) {
     ASSERT_TRUE(held.open(QIODevice::ReadWrite));
     Open();
     lines.append(KindLine("Nowy", "1", "0", "", "", "1"));
-    mainF->ZapiszSB->click();
+    Ui(*mainF).ZapiszSB->click();
     ExpectBoxes({});
     EXPECT_EQ(held.readAll().toStdString(), old);
     EXPECT_EQ(test::ReadBytes(Path()), File({Settings, Resistor, lines[1]}));

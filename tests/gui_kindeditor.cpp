@@ -1,10 +1,11 @@
-#include "app/ui/KindListBox.h"
+#include "widgets/KindListBox.h"
 #include "app/ui/MainForm.h"
 #include "store/settings.h"
 #include "store/stockfile.h"
 #include "store/tagged.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TestFiles.h"
+#include "support/WindowControls.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -16,6 +17,7 @@
 #include <optional>
 
 using namespace wm;
+using wm::test::Ui;
 using wm::test::ScriptedPlatform;
 
 namespace {
@@ -35,20 +37,20 @@ protected:
     }
     void Fill(const QString& name, const QString& synonyms, const QString& price,
               const QString& description) {
-        mainF->NazwaRodzajE->setText(name);
-        mainF->SynonimyRodzajE->setText(synonyms);
-        mainF->CenaJE->setText(price);
-        mainF->OpisRodzajM->setPlainText(description);
+        Ui(*mainF).NazwaRodzajE->setText(name);
+        Ui(*mainF).SynonimyRodzajE->setText(synonyms);
+        Ui(*mainF).CenaJE->setText(price);
+        Ui(*mainF).OpisRodzajM->setPlainText(description);
     }
     // Selects an entry as the user does, which loads the editor's fields.
     void Select(int entry) {
-        mainF->CzesciLB->SetItemIndex(entry);
-        mainF->CzesciLBClick();
+        Ui(*mainF).CzesciLB->SetItemIndex(entry);
+        test::ClickSelected(*mainF);
     }
     std::vector<std::string> Entries() const {
         std::vector<std::string> entries;
-        for (int i = 0; i < mainF->CzesciLB->Count(); ++i)
-            entries.push_back(mainF->CzesciLB->Item(i));
+        for (int i = 0; i < Ui(*mainF).CzesciLB->Count(); ++i)
+            entries.push_back(Ui(*mainF).CzesciLB->Item(i));
         return entries;
     }
     const std::vector<std::string> original{Resistor, Capacitor, Diode};
@@ -61,27 +63,27 @@ protected:
 
 TEST_F(KindEditorTest, AddAppendsTheKindAndShowsTheFirstOfTheList) {
     Fill("  Tranzystor BC547 ", " npn ", "2.50", "linia 1\nlinia 2\n");
-    mainF->NowyRodzajSB->click();
+    Ui(*mainF).NowyRodzajSB->click();
     EXPECT_TRUE(platform.boxes.empty()) << "adding asks nothing";
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[3], KindLine("Tranzystor BC547", "0", "0", "npn", "linia 1 linia 2 ", "2,5"));
     EXPECT_EQ(Entries(), (std::vector<std::string>{"Dioda", "Kondensator 100nF", "Rezystor 1k",
                                                    "Tranzystor BC547"}));
-    EXPECT_EQ(mainF->CzesciLB->ItemIndex(), 0);
-    EXPECT_EQ(mainF->NazwaRodzajE->text(), "Dioda");
+    EXPECT_EQ(Ui(*mainF).CzesciLB->ItemIndex(), 0);
+    EXPECT_EQ(Ui(*mainF).NazwaRodzajE->text(), "Dioda");
 }
 
 TEST_F(KindEditorTest, AddAfterEmptyingTheFieldsStoresNoDescriptionAndPriceZero) {
     Select(2);
-    mainF->WyczyscPolaRadzajeSB->click();
+    Ui(*mainF).WyczyscPolaRadzajeSB->click();
     EXPECT_EQ(lines.lines(), original);
-    EXPECT_EQ(mainF->CzesciLB->ItemIndex(), 2) << "emptying the fields keeps the selection";
-    EXPECT_TRUE(mainF->NazwaRodzajE->text().isEmpty());
-    EXPECT_TRUE(mainF->SynonimyRodzajE->text().isEmpty());
-    EXPECT_TRUE(mainF->CenaJE->text().isEmpty());
-    EXPECT_TRUE(mainF->OpisRodzajM->toPlainText().isEmpty());
-    mainF->NazwaRodzajE->setText("Nowy");
-    mainF->NowyRodzajSB->click();
+    EXPECT_EQ(Ui(*mainF).CzesciLB->ItemIndex(), 2) << "emptying the fields keeps the selection";
+    EXPECT_TRUE(Ui(*mainF).NazwaRodzajE->text().isEmpty());
+    EXPECT_TRUE(Ui(*mainF).SynonimyRodzajE->text().isEmpty());
+    EXPECT_TRUE(Ui(*mainF).CenaJE->text().isEmpty());
+    EXPECT_TRUE(Ui(*mainF).OpisRodzajM->toPlainText().isEmpty());
+    Ui(*mainF).NazwaRodzajE->setText("Nowy");
+    Ui(*mainF).NowyRodzajSB->click();
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[3], KindLine("Nowy", "0", "0", "", "", "0"));
 }
@@ -106,9 +108,9 @@ TEST_P(AddRefusalTest, ChangesNothingWithOrWithoutTheBox) {
         platform.boxes.clear();
         mainF->ShowErrors = showErrors;
         Fill(c.kindName, c.synonyms, c.price, c.description);
-        mainF->NowyRodzajSB->click();
+        Ui(*mainF).NowyRodzajSB->click();
         EXPECT_EQ(lines.lines(), original);
-        EXPECT_EQ(mainF->CenaJE->text(), c.priceAfter);
+        EXPECT_EQ(Ui(*mainF).CenaJE->text(), c.priceAfter);
         if (!showErrors) {
             EXPECT_TRUE(platform.boxes.empty());
             continue;
@@ -172,9 +174,9 @@ TEST_P(GateTest, ActsOnTheSelectedKindOnlyWhenAllowed) {
     const GateCase& c = GetParam();
     mainF->AskConfirm = c.askConfirm;
     Select(2); // Rezystor 1k, line 0
-    mainF->NazwaRodzajE->setText("Rezystor 2k");
+    Ui(*mainF).NazwaRodzajE->setText("Rezystor 2k");
     if (c.answer) platform.AnswerNext(*c.answer);
-    (c.button == Button::Modify ? mainF->EdytujRodzajSB : mainF->UsunRodzajSB)->click();
+    (c.button == Button::Modify ? Ui(*mainF).EdytujRodzajSB : Ui(*mainF).UsunRodzajSB)->click();
 
     if (c.askConfirm) {
         ASSERT_EQ(platform.boxes.size(), 1u);
@@ -191,7 +193,7 @@ TEST_P(GateTest, ActsOnTheSelectedKindOnlyWhenAllowed) {
     }
     if (!c.changes) {
         EXPECT_EQ(lines.lines(), original);
-        EXPECT_EQ(mainF->CzesciLB->ItemIndex(), 2);
+        EXPECT_EQ(Ui(*mainF).CzesciLB->ItemIndex(), 2);
         return;
     }
     if (c.button == Button::Modify) {
@@ -202,8 +204,8 @@ TEST_P(GateTest, ActsOnTheSelectedKindOnlyWhenAllowed) {
     } else {
         EXPECT_EQ(lines.lines(), (std::vector<std::string>{Capacitor, Diode}));
     }
-    EXPECT_EQ(mainF->CzesciLB->ItemIndex(), 0);
-    EXPECT_EQ(mainF->NazwaRodzajE->text(), "Dioda");
+    EXPECT_EQ(Ui(*mainF).CzesciLB->ItemIndex(), 0);
+    EXPECT_EQ(Ui(*mainF).NazwaRodzajE->text(), "Dioda");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -217,28 +219,28 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::PrintToStringParamName());
 
 TEST_F(KindEditorTest, ModifyAndDeleteWithoutSelectionDoNothing) {
-    mainF->CzesciLB->SetItemIndex(-1);
-    mainF->NazwaRodzajE->setText("Nowy");
-    mainF->EdytujRodzajSB->click();
-    mainF->UsunRodzajSB->click();
+    Ui(*mainF).CzesciLB->SetItemIndex(-1);
+    Ui(*mainF).NazwaRodzajE->setText("Nowy");
+    Ui(*mainF).EdytujRodzajSB->click();
+    Ui(*mainF).UsunRodzajSB->click();
     EXPECT_TRUE(platform.boxes.empty());
     EXPECT_EQ(lines.lines(), original);
 }
 
 TEST_F(KindEditorTest, ModifyChecksPriceAndContentBeforeAsking) {
     Select(0);
-    mainF->CenaJE->setText("abc");
-    mainF->EdytujRodzajSB->click(); // no answer scripted: a question would fail
+    Ui(*mainF).CenaJE->setText("abc");
+    Ui(*mainF).EdytujRodzajSB->click(); // no answer scripted: a question would fail
     ASSERT_EQ(platform.boxes.size(), 1u);
     EXPECT_EQ(platform.boxes[0].text, Priceless);
-    mainF->CenaJE->setText("1");
-    mainF->OpisRodzajM->setPlainText("a <o| b");
-    mainF->EdytujRodzajSB->click();
+    Ui(*mainF).CenaJE->setText("1");
+    Ui(*mainF).OpisRodzajM->setPlainText("a <o| b");
+    Ui(*mainF).EdytujRodzajSB->click();
     ASSERT_EQ(platform.boxes.size(), 2u);
     EXPECT_EQ(platform.boxes[1].text,
               QString::fromUtf8("Pole Opis nie może zawierać znacznika \"<o|\"!"));
-    mainF->NazwaRodzajE->setText(" ");
-    mainF->EdytujRodzajSB->click();
+    Ui(*mainF).NazwaRodzajE->setText(" ");
+    Ui(*mainF).EdytujRodzajSB->click();
     ASSERT_EQ(platform.boxes.size(), 3u);
     EXPECT_EQ(platform.boxes[2].text, "Nie wpisano nazwy elementu!");
     EXPECT_EQ(lines.lines(), original);
@@ -247,19 +249,19 @@ TEST_F(KindEditorTest, ModifyChecksPriceAndContentBeforeAsking) {
 TEST_F(KindEditorTest, ModifyMayTakeTheNameOfAnotherKind) {
     mainF->AskConfirm = false;
     Select(0); // Dioda, line 2
-    mainF->NazwaRodzajE->setText("Rezystor 1k");
-    mainF->EdytujRodzajSB->click();
+    Ui(*mainF).NazwaRodzajE->setText("Rezystor 1k");
+    Ui(*mainF).EdytujRodzajSB->click();
     EXPECT_TRUE(platform.boxes.empty());
     EXPECT_EQ(lines[2], KindLine("Rezystor 1k", "3", "1", "", " ", "0,2"));
-    EXPECT_EQ(mainF->CzesciLB->Count(), 3);
+    EXPECT_EQ(Ui(*mainF).CzesciLB->Count(), 3);
 }
 
 TEST_F(KindEditorTest, ChangesOnANarrowedListActOnItsSelectionThenShowAll) {
     mainF->AskConfirm = false;
-    mainF->SzukajE->setText("kond");
-    mainF->SzukajSB->click();
+    Ui(*mainF).SzukajE->setText("kond");
+    Ui(*mainF).SzukajSB->click();
     ASSERT_EQ(Entries(), std::vector<std::string>{"Kondensator 100nF"});
-    mainF->UsunRodzajSB->click();
+    Ui(*mainF).UsunRodzajSB->click();
     EXPECT_EQ(lines.lines(), (std::vector<std::string>{Resistor, Diode}));
     EXPECT_EQ(Entries(), (std::vector<std::string>{"Dioda", "Rezystor 1k"}));
 }
@@ -267,19 +269,19 @@ TEST_F(KindEditorTest, ChangesOnANarrowedListActOnItsSelectionThenShowAll) {
 TEST_F(KindEditorTest, DeletingTheLastKindEmptiesListAndDetailsButNotTheFields) {
     mainF->AskConfirm = false;
     for (int i = 0; i < 3; ++i)
-        mainF->UsunRodzajSB->click();
+        Ui(*mainF).UsunRodzajSB->click();
     EXPECT_TRUE(lines.empty());
-    EXPECT_EQ(mainF->CzesciLB->Count(), 0);
-    EXPECT_TRUE(mainF->InfoM->toPlainText().isEmpty());
-    EXPECT_EQ(mainF->NazwaRodzajE->text(), "Rezystor 1k");
+    EXPECT_EQ(Ui(*mainF).CzesciLB->Count(), 0);
+    EXPECT_TRUE(Ui(*mainF).InfoM->toPlainText().isEmpty());
+    EXPECT_EQ(Ui(*mainF).NazwaRodzajE->text(), "Rezystor 1k");
 }
 
 TEST_F(KindEditorTest, PriceFieldTakesDigitsSeparatorsAndBackspaceOnly) {
-    mainF->CenaJE->clear();
-    QTest::keyClicks(mainF->CenaJE, "1a.2,-3 x");
-    EXPECT_EQ(mainF->CenaJE->text(), "1.2,3");
-    QTest::keyClick(mainF->CenaJE, Qt::Key_Backspace);
-    EXPECT_EQ(mainF->CenaJE->text(), "1.2,");
+    Ui(*mainF).CenaJE->clear();
+    QTest::keyClicks(Ui(*mainF).CenaJE, "1a.2,-3 x");
+    EXPECT_EQ(Ui(*mainF).CenaJE->text(), "1.2,3");
+    QTest::keyClick(Ui(*mainF).CenaJE, Qt::Key_Backspace);
+    EXPECT_EQ(Ui(*mainF).CenaJE->text(), "1.2,");
 }
 
 } // namespace

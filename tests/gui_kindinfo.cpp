@@ -1,10 +1,11 @@
-#include "app/ui/KindListBox.h"
+#include "widgets/KindListBox.h"
 #include "app/ui/MainForm.h"
 #include "store/codepage.h"
 #include "store/stockfile.h"
 #include "store/tagged.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TestFiles.h"
+#include "support/WindowControls.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 using namespace wm;
+using wm::test::Ui;
 using wm::test::Cp;
 using wm::test::ScriptedPlatform;
 
@@ -42,28 +44,29 @@ public:
         mainF = std::make_unique<TMainF>(lines, dir.path());
     }
     TMainF* operator->() { return mainF.get(); }
+    TMainF& operator*() { return *mainF; }
     // Selects the entry as the user does, with the mouse.
     void Click(int entry) {
         if (!mainF->isVisible()) {
             mainF->show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(mainF.get()));
         }
-        KindListBox& list = *mainF->CzesciLB;
+        KindListBox& list = *Ui(*mainF).CzesciLB;
         const QPoint at = list.visualRect(list.model()->index(entry, 0)).center();
         QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at);
     }
     int Entry(const char* utf8Name) {
-        for (int i = 0; i < mainF->CzesciLB->Count(); ++i)
-            if (mainF->CzesciLB->Item(i) == Cp(utf8Name)) return i;
+        for (int i = 0; i < Ui(*mainF).CzesciLB->Count(); ++i)
+            if (Ui(*mainF).CzesciLB->Item(i) == Cp(utf8Name)) return i;
         ADD_FAILURE() << "no entry " << utf8Name;
         return -1;
     }
     void ExpectEditorHolds(const char* name, const char* synonyms, const char* price,
                            const char* description) {
-        EXPECT_EQ(mainF->NazwaRodzajE->text(), QString::fromUtf8(name));
-        EXPECT_EQ(mainF->SynonimyRodzajE->text(), QString::fromUtf8(synonyms));
-        EXPECT_EQ(mainF->CenaJE->text(), QString::fromUtf8(price));
-        EXPECT_EQ(mainF->OpisRodzajM->toPlainText(), QString::fromUtf8(description) + '\n');
+        EXPECT_EQ(Ui(*mainF).NazwaRodzajE->text(), QString::fromUtf8(name));
+        EXPECT_EQ(Ui(*mainF).SynonimyRodzajE->text(), QString::fromUtf8(synonyms));
+        EXPECT_EQ(Ui(*mainF).CenaJE->text(), QString::fromUtf8(price));
+        EXPECT_EQ(Ui(*mainF).OpisRodzajM->toPlainText(), QString::fromUtf8(description) + '\n');
     }
 
     QTemporaryDir dir;
@@ -74,7 +77,7 @@ public:
 
 TEST(KindInfo, ExampleKindAndTheEditorCopy) {
     Details d({Resistor}, false);
-    EXPECT_EQ(d->InfoM->toPlainText(),
+    EXPECT_EQ(Ui(*d).InfoM->toPlainText(),
               Memo({"Rezystor 1k", "", "Dostępne (szt.): 120", "Użyte (ogólnie): 30", "",
                     "Synonimy: R1k", "", "Cena jednostkowa: 0,05 PLN", "Cena za wszystkie: 6 PLN",
                     "Cena za użyte: 1,5 PLN"}));
@@ -86,7 +89,7 @@ TEST(KindInfo, ExampleKindAndTheEditorCopy) {
 TEST(KindInfo, StatisticsOfTheLastRefreshUnderTheKind) {
     Details d({Resistor, Diode}, true);
     d.Click(d.Entry("Dioda"));
-    EXPECT_EQ(d->InfoM->toPlainText(),
+    EXPECT_EQ(Ui(*d).InfoM->toPlainText(),
               Memo({"Dioda", "", "Dostępne (szt.): 5", "Użyte (ogólnie): 1", "",
                     "Cena jednostkowa: 0,2 PLN", "Cena za wszystkie: 1 PLN",
                     "Cena za użyte: 0,2 PLN", "", "Opis:", "Prostownicza, 1 A", "",
@@ -96,18 +99,18 @@ TEST(KindInfo, StatisticsOfTheLastRefreshUnderTheKind) {
     // A stock change without a refresh: the kind's new numbers, the old totals.
     d.lines.replace(1, KindLine("Dioda", "0", "6", "", "", "0,2"));
     d->ShowKindInfo();
-    const QString memo = d->InfoM->toPlainText();
+    const QString memo = Ui(*d).InfoM->toPlainText();
     EXPECT_TRUE(memo.contains(QString::fromUtf8("Dostępne (szt.): 0\nUżyte (ogólnie): 6")));
     EXPECT_TRUE(memo.contains(QString::fromUtf8("Elementów ogółem: 125\nUżytych ogółem: 31")));
 }
 
 TEST(KindInfo, ShowStatsTakesEffectAtTheNextCall) {
     Details d({Resistor}, false);
-    const QString without = d->InfoM->toPlainText();
+    const QString without = Ui(*d).InfoM->toPlainText();
     d->ShowStats = true;
-    EXPECT_EQ(d->InfoM->toPlainText(), without);
+    EXPECT_EQ(Ui(*d).InfoM->toPlainText(), without);
     d->ShowKindInfo();
-    EXPECT_TRUE(d->InfoM->toPlainText().startsWith(without + "\n\nSatystyka"));
+    EXPECT_TRUE(Ui(*d).InfoM->toPlainText().startsWith(without + "\n\nSatystyka"));
 }
 
 TEST(KindInfo, PriceThatDoesNotReadKeepsTheLinesSoFarAndTheEditor) {
@@ -120,7 +123,7 @@ TEST(KindInfo, PriceThatDoesNotReadKeepsTheLinesSoFarAndTheEditor) {
     EXPECT_EQ(d.platform.boxes[0].kind, ScriptedPlatform::Kind::StandardError);
     EXPECT_EQ(d.platform.boxes[0].text,
               QString::fromUtf8("'0.05' nie jest poprawną liczbą zmiennoprzecinkową."));
-    EXPECT_EQ(d->InfoM->toPlainText(), Memo({"Rezystor 1k", "", "Dostępne (szt.): 120",
+    EXPECT_EQ(Ui(*d).InfoM->toPlainText(), Memo({"Rezystor 1k", "", "Dostępne (szt.): 120",
                                              "Użyte (ogólnie): 30", "", "Synonimy: R1k"}));
     d.ExpectEditorHolds("Dioda", "", "0,2", "Prostownicza, 1 A");
 }
@@ -131,26 +134,26 @@ TEST(KindInfo, EntryWithNoLineLeavesTheMemoEmptyAndTheEditorAlone) {
     Details d({Diode, KindLine(" Zasilacz", "1", "0", "", "", "0")}, false);
     d.Click(d.Entry("Dioda"));
     d.Click(d.Entry(" Zasilacz"));
-    EXPECT_TRUE(d->InfoM->toPlainText().isEmpty());
+    EXPECT_TRUE(Ui(*d).InfoM->toPlainText().isEmpty());
     d.ExpectEditorHolds("Dioda", "", "0,2", "Prostownicza, 1 A");
     EXPECT_TRUE(d.platform.boxes.empty());
 }
 
 TEST(KindInfo, SelectingAKindReplacesWhatWasTypedInTheEditor) {
     Details d({Resistor, Diode}, false);
-    d->PokazRodzajeSB->click();
-    d->NazwaRodzajE->setText("typed");
-    d->CenaJE->setText("9");
-    d->OpisRodzajM->setPlainText("lines\ntyped");
+    Ui(*d).PokazRodzajeSB->click();
+    Ui(*d).NazwaRodzajE->setText("typed");
+    Ui(*d).CenaJE->setText("9");
+    Ui(*d).OpisRodzajM->setPlainText("lines\ntyped");
     d.Click(d.Entry("Dioda"));
     d.ExpectEditorHolds("Dioda", "", "0,2", "Prostownicza, 1 A");
 }
 
 TEST(KindInfo, NoSelectionEmptiesTheMemoOnly) {
     Details d({Resistor}, true);
-    d->CzesciLB->SetItemIndex(-1);
+    Ui(*d).CzesciLB->SetItemIndex(-1);
     d->ShowKindInfo();
-    EXPECT_TRUE(d->InfoM->toPlainText().isEmpty()) << "no statistics either";
+    EXPECT_TRUE(Ui(*d).InfoM->toPlainText().isEmpty()) << "no statistics either";
     d.ExpectEditorHolds("Rezystor 1k", "R1k", "0,05", "");
 }
 
@@ -159,13 +162,13 @@ TEST(KindInfo, ClickInTheMemoGivesTheFocusToTheList) {
     d->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(d.mainF.get()));
     d->activateWindow();
-    d->SzukajE->setFocus();
-    ASSERT_EQ(d->focusWidget(), d->SzukajE);
-    const QString memo = d->InfoM->toPlainText();
-    QTest::mouseClick(d->InfoM->viewport(), Qt::LeftButton, {}, QPoint(50, 30));
-    EXPECT_EQ(d->focusWidget(), d->CzesciLB);
-    EXPECT_EQ(d->InfoM->toPlainText(), memo);
-    EXPECT_EQ(d->CzesciLB->ItemIndex(), 0);
+    Ui(*d).SzukajE->setFocus();
+    ASSERT_EQ(d->focusWidget(), Ui(*d).SzukajE);
+    const QString memo = Ui(*d).InfoM->toPlainText();
+    QTest::mouseClick(Ui(*d).InfoM->viewport(), Qt::LeftButton, {}, QPoint(50, 30));
+    EXPECT_EQ(d->focusWidget(), Ui(*d).CzesciLB);
+    EXPECT_EQ(Ui(*d).InfoM->toPlainText(), memo);
+    EXPECT_EQ(Ui(*d).CzesciLB->ItemIndex(), 0);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "app/ui/KindListBox.h"
+#include "widgets/KindListBox.h"
 #include "app/ui/MainForm.h"
 #include "store/codepage.h"
 #include "store/errors.h"
@@ -6,6 +6,7 @@
 #include "store/tagged.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TestFiles.h"
+#include "support/WindowControls.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 using namespace wm;
+using wm::test::Ui;
 using wm::test::Cp;
 using wm::test::ScriptedPlatform;
 
@@ -34,14 +36,14 @@ struct Opened {
         test::WriteLines(StockFilePath(dir.path()), file);
         mainF = std::make_unique<TMainF>(lines, dir.path());
     }
-    KindListBox& list() { return *mainF->CzesciLB; }
+    KindListBox& list() { return *Ui(*mainF).CzesciLB; }
     std::vector<std::string> Entries() {
         std::vector<std::string> entries;
         for (int i = 0; i < list().Count(); ++i)
             entries.push_back(ToUnicode(list().Item(i)).toStdString());
         return entries;
     }
-    QString FirstMemoLine() { return mainF->InfoM->toPlainText().section('\n', 0, 0); }
+    QString FirstMemoLine() { return Ui(*mainF).InfoM->toPlainText().section('\n', 0, 0); }
     void Show() {
         mainF->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(mainF.get()));
@@ -74,10 +76,10 @@ TEST(KindList, TotalsOfTheWholeStock) {
     EXPECT_EQ(w.mainF->StockLines.Totals().TotalUsed, 35);
     EXPECT_DOUBLE_EQ(w.mainF->StockLines.Totals().ValueAvailable, 11);
     EXPECT_DOUBLE_EQ(w.mainF->StockLines.Totals().ValueUsed, 3);
-    EXPECT_TRUE(w.mainF->InfoM->toPlainText().endsWith(
+    EXPECT_TRUE(Ui(*w.mainF).InfoM->toPlainText().endsWith(
         QString::fromUtf8("Rodzaje elementów: 3\nElementów ogółem: 130\nUżytych ogółem: 35\n"
                           "Cena Wszystkich: 11 PLN\nCena Użytych: 3 PLN")))
-        << w.mainF->InfoM->toPlainText().toStdString();
+        << Ui(*w.mainF).InfoM->toPlainText().toStdString();
 }
 
 TEST(KindList, EmptyStockHasNoSelectionAndNoTotals) {
@@ -87,7 +89,7 @@ TEST(KindList, EmptyStockHasNoSelectionAndNoTotals) {
     EXPECT_EQ(w.mainF->StockLines.Totals().KindCount, 0);
     EXPECT_EQ(w.mainF->StockLines.Totals().TotalAvailable, 0);
     EXPECT_EQ(w.mainF->StockLines.Totals().ValueAvailable, 0);
-    EXPECT_TRUE(w.mainF->InfoM->toPlainText().isEmpty()) << "no statistics without a selection";
+    EXPECT_TRUE(Ui(*w.mainF).InfoM->toPlainText().isEmpty()) << "no statistics without a selection";
 }
 
 TEST(KindList, LineThatDoesNotReadKeepsTheEntriesSoFar) {
@@ -105,8 +107,8 @@ TEST(KindList, LineThatDoesNotReadKeepsTheEntriesSoFar) {
     EXPECT_EQ(w.mainF->StockLines.Totals().TotalUsed, 1);
     EXPECT_DOUBLE_EQ(w.mainF->StockLines.Totals().ValueAvailable, 4);
     // The caller's ShowKindInfo did not run.
-    EXPECT_TRUE(w.mainF->InfoM->toPlainText().isEmpty());
-    EXPECT_TRUE(w.mainF->NazwaRodzajE->text().isEmpty());
+    EXPECT_TRUE(Ui(*w.mainF).InfoM->toPlainText().isEmpty());
+    EXPECT_TRUE(Ui(*w.mainF).NazwaRodzajE->text().isEmpty());
     EXPECT_EQ(w.lines.size(), 3u) << "the stock is unchanged";
 }
 
@@ -124,7 +126,7 @@ TEST(KindList, NamesDifferingInCaseBothShowTheFirstLine) {
     for (int i = 0; i < 2; ++i) {
         w.list().SetItemIndex(i);
         w.mainF->ShowKindInfo();
-        EXPECT_TRUE(w.mainF->InfoM->toPlainText().contains(QString::fromUtf8("Dostępne (szt.): 1")))
+        EXPECT_TRUE(Ui(*w.mainF).InfoM->toPlainText().contains(QString::fromUtf8("Dostępne (szt.): 1")))
             << "entry " << i;
     }
 }

@@ -1,9 +1,10 @@
-#include "app/ui/KindListBox.h"
+#include "widgets/KindListBox.h"
 #include "app/ui/MainForm.h"
 #include "store/stockfile.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TestFiles.h"
 #include "widgets/Pictures.h"
+#include "support/WindowControls.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 using namespace wm;
+using wm::test::Ui;
 using wm::test::ScriptedPlatform;
 
 namespace {
@@ -48,35 +50,35 @@ QRect R(int x, int y, int w, int h) {
 // client size with the right column at X, R wide.
 void ExpectLayout(TMainF& f, int cw, int ch, int listWidth, int x, int r) {
     EXPECT_EQ(f.size(), QSize(cw, ch));
-    EXPECT_EQ(f.CzesciLB->geometry(), R(5, 5, listWidth, ch - 10));
-    const int detailsHeight = f.EdytujPojStanP->isHidden() ? ch - 125 : ch - 190;
-    EXPECT_EQ(f.OpisP->geometry(), R(x, 5, r, detailsHeight));
-    EXPECT_EQ(f.InfoM->geometry(), R(5, 40, r - 10, detailsHeight - 46));
-    EXPECT_EQ(f.Label6->geometry(), R(15, 12, r - 32, 16));
-    EXPECT_EQ(f.SzukajP->geometry(), R(x, ch - 115, r, 50));
-    EXPECT_EQ(f.SzukajE->geometry(), R(5, 13, r - 51, 24));
-    EXPECT_EQ(f.SzukajSB->geometry(), R(r - 41, 7, 36, 36));
-    EXPECT_EQ(f.GlownyP->geometry(), R(x, ch - 55, r, 50));
-    EXPECT_EQ(f.OProgramieSB->geometry(), R(5, 7, 36, 36));
-    EXPECT_EQ(f.OpcjeSB->geometry(), R(45, 6, 36, 36));
-    EXPECT_EQ(f.PrzeladujListeSB->geometry(), R(r - 241, 7, 36, 36));
-    EXPECT_EQ(f.ZamknijSB->geometry(), R(r - 41, 7, 36, 36));
+    EXPECT_EQ(Ui(f).CzesciLB->geometry(), R(5, 5, listWidth, ch - 10));
+    const int detailsHeight = Ui(f).EdytujPojStanP->isHidden() ? ch - 125 : ch - 190;
+    EXPECT_EQ(Ui(f).OpisP->geometry(), R(x, 5, r, detailsHeight));
+    EXPECT_EQ(Ui(f).InfoM->geometry(), R(5, 40, r - 10, detailsHeight - 46));
+    EXPECT_EQ(Ui(f).Label6->geometry(), R(15, 12, r - 32, 16));
+    EXPECT_EQ(Ui(f).SzukajP->geometry(), R(x, ch - 115, r, 50));
+    EXPECT_EQ(Ui(f).SzukajE->geometry(), R(5, 13, r - 51, 24));
+    EXPECT_EQ(Ui(f).SzukajSB->geometry(), R(r - 41, 7, 36, 36));
+    EXPECT_EQ(Ui(f).GlownyP->geometry(), R(x, ch - 55, r, 50));
+    EXPECT_EQ(Ui(f).OProgramieSB->geometry(), R(5, 7, 36, 36));
+    EXPECT_EQ(Ui(f).OpcjeSB->geometry(), R(45, 6, 36, 36));
+    EXPECT_EQ(Ui(f).PrzeladujListeSB->geometry(), R(r - 241, 7, 36, 36));
+    EXPECT_EQ(Ui(f).ZamknijSB->geometry(), R(r - 41, 7, 36, 36));
     // The hidden panels are laid out too, ready to be shown.
-    EXPECT_EQ(f.EdytujStanyP->geometry(), R(x, 5, r, ch - 70));
-    EXPECT_EQ(f.StanIloscM->geometry(), R(5, 40, r - 10, ch - 160));
-    EXPECT_EQ(f.StanZPlikuSB->geometry(), R(125, ch - 111, 36, 36));
-    EXPECT_EQ(f.StanyOK->geometry(), R(r - 41, ch - 111, 36, 36));
-    EXPECT_EQ(f.RodzajP->geometry(), R(x, 5, r, ch - 70));
-    EXPECT_EQ(f.NazwaRodzajE->geometry(), R(64, 39, r - 69, 24));
-    EXPECT_EQ(f.SynonimyRodzajE->geometry(), R(88, 69, r - 93, 24));
-    EXPECT_EQ(f.CenaJE->geometry(), R(144, 101, r - 149, 24));
-    EXPECT_EQ(f.OpisRodzajM->geometry(), R(5, 152, r - 10, ch - 273));
-    EXPECT_EQ(f.NowyRodzajSB->geometry(), R(5, ch - 111, 36, 36));
-    EXPECT_EQ(f.RodzajOK->geometry(), R(r - 41, ch - 111, 36, 36));
-    EXPECT_EQ(f.EdytujPojStanP->geometry(), R(x, ch - 180, r, 115));
-    EXPECT_EQ(f.PojStanIloscE->geometry(), R(96, 40, r - 102, 24));
-    EXPECT_EQ(f.PojStanDodajSB->geometry(), R(5, 75, 36, 36));
-    EXPECT_EQ(f.PojStanOK->geometry(), R(r - 41, 75, 36, 36));
+    EXPECT_EQ(Ui(f).EdytujStanyP->geometry(), R(x, 5, r, ch - 70));
+    EXPECT_EQ(Ui(f).StanIloscM->geometry(), R(5, 40, r - 10, ch - 160));
+    EXPECT_EQ(Ui(f).StanZPlikuSB->geometry(), R(125, ch - 111, 36, 36));
+    EXPECT_EQ(Ui(f).StanyOK->geometry(), R(r - 41, ch - 111, 36, 36));
+    EXPECT_EQ(Ui(f).RodzajP->geometry(), R(x, 5, r, ch - 70));
+    EXPECT_EQ(Ui(f).NazwaRodzajE->geometry(), R(64, 39, r - 69, 24));
+    EXPECT_EQ(Ui(f).SynonimyRodzajE->geometry(), R(88, 69, r - 93, 24));
+    EXPECT_EQ(Ui(f).CenaJE->geometry(), R(144, 101, r - 149, 24));
+    EXPECT_EQ(Ui(f).OpisRodzajM->geometry(), R(5, 152, r - 10, ch - 273));
+    EXPECT_EQ(Ui(f).NowyRodzajSB->geometry(), R(5, ch - 111, 36, 36));
+    EXPECT_EQ(Ui(f).RodzajOK->geometry(), R(r - 41, ch - 111, 36, 36));
+    EXPECT_EQ(Ui(f).EdytujPojStanP->geometry(), R(x, ch - 180, r, 115));
+    EXPECT_EQ(Ui(f).PojStanIloscE->geometry(), R(96, 40, r - 102, 24));
+    EXPECT_EQ(Ui(f).PojStanDodajSB->geometry(), R(5, 75, 36, 36));
+    EXPECT_EQ(Ui(f).PojStanOK->geometry(), R(r - 41, 75, 36, 36));
 }
 
 struct ProportionCase {
@@ -129,31 +131,31 @@ TEST(Layout, ResizeBelowTheMinimumSnapsBackDimensionByDimension) {
 TEST(Layout, PanelResizedBelowItsMinimumIsRaised) {
     Window w(0, 680, 430);
     w->show();
-    w->OpisP->resize(200, 60);
-    EXPECT_EQ(w->OpisP->size(), QSize(310, 100));
-    EXPECT_EQ(w->InfoM->geometry(), R(5, 40, 300, 54));
-    w->GlownyP->resize(100, 50);
-    EXPECT_EQ(w->GlownyP->size(), QSize(310, 50));
-    EXPECT_EQ(w->ZamknijSB->x(), 269);
+    Ui(*w).OpisP->resize(200, 60);
+    EXPECT_EQ(Ui(*w).OpisP->size(), QSize(310, 100));
+    EXPECT_EQ(Ui(*w).InfoM->geometry(), R(5, 40, 300, 54));
+    Ui(*w).GlownyP->resize(100, 50);
+    EXPECT_EQ(Ui(*w).GlownyP->size(), QSize(310, 50));
+    EXPECT_EQ(Ui(*w).ZamknijSB->x(), 269);
 }
 
 TEST(Layout, PanelResizedWhileHiddenIsLaidOutWhenShown) {
     Window w(0, 680, 430);
     w->show();
-    ASSERT_TRUE(w->RodzajP->isHidden());
+    ASSERT_TRUE(Ui(*w).RodzajP->isHidden());
     w->resize(900, 600);
-    w->PokazRodzajeSB->click();
-    ASSERT_TRUE(w->RodzajP->isVisible());
+    Ui(*w).PokazRodzajeSB->click();
+    ASSERT_TRUE(Ui(*w).RodzajP->isVisible());
     // 133 wider than its design width of 310: the edits and the memo by as
     // much, the close button 41 from the right edge, the buttons 41 above
     // the bottom edge.
-    EXPECT_EQ(w->RodzajP->geometry(), R(452, 5, 443, 530));
-    EXPECT_EQ(w->NazwaRodzajE->width(), 241 + 133);
-    EXPECT_EQ(w->SynonimyRodzajE->width(), 217 + 133);
-    EXPECT_EQ(w->CenaJE->width(), 161 + 133);
-    EXPECT_EQ(w->OpisRodzajM->geometry(), R(5, 152, 433, 327));
-    EXPECT_EQ(w->RodzajOK->geometry(), R(402, 489, 36, 36));
-    EXPECT_EQ(w->UsunRodzajSB->geometry(), R(45, 489, 36, 36));
+    EXPECT_EQ(Ui(*w).RodzajP->geometry(), R(452, 5, 443, 530));
+    EXPECT_EQ(Ui(*w).NazwaRodzajE->width(), 241 + 133);
+    EXPECT_EQ(Ui(*w).SynonimyRodzajE->width(), 217 + 133);
+    EXPECT_EQ(Ui(*w).CenaJE->width(), 161 + 133);
+    EXPECT_EQ(Ui(*w).OpisRodzajM->geometry(), R(5, 152, 433, 327));
+    EXPECT_EQ(Ui(*w).RodzajOK->geometry(), R(402, 489, 36, 36));
+    EXPECT_EQ(Ui(*w).UsunRodzajSB->geometry(), R(45, 489, 36, 36));
 }
 
 // ---- View switches -------------------------------------------------------
@@ -170,24 +172,24 @@ class ViewSwitchTest : public ::testing::TestWithParam<SwitchCase> {};
 TEST_P(ViewSwitchTest, ShowsTheViewAndFitsTheDetailsPanel) {
     const SwitchCase& c = GetParam();
     Window w(0, 680, 430);
-    const QRect list = w->CzesciLB->geometry();
-    const QRect bar = w->GlownyP->geometry();
-    const QRect editor = w->RodzajP->geometry();
+    const QRect list = Ui(*w).CzesciLB->geometry();
+    const QRect bar = Ui(*w).GlownyP->geometry();
+    const QRect editor = Ui(*w).RodzajP->geometry();
     for (const char* button : c.pressed)
         w->findChild<QToolButton*>(button)->click();
-    const std::array<QWidget*, 5> panels{w->RodzajP, w->EdytujPojStanP, w->EdytujStanyP, w->OpisP,
-                                         w->SzukajP};
+    const std::array<QWidget*, 5> panels{Ui(*w).RodzajP, Ui(*w).EdytujPojStanP, Ui(*w).EdytujStanyP, Ui(*w).OpisP,
+                                         Ui(*w).SzukajP};
     for (size_t i = 0; i < panels.size(); ++i)
         EXPECT_EQ(!panels[i]->isHidden(), c.shown[i]) << panels[i]->objectName().toStdString();
-    EXPECT_FALSE(w->CzesciLB->isHidden());
-    EXPECT_FALSE(w->GlownyP->isHidden());
+    EXPECT_FALSE(Ui(*w).CzesciLB->isHidden());
+    EXPECT_FALSE(Ui(*w).GlownyP->isHidden());
     // The details panel makes room for the stock panel only while it is shown.
-    EXPECT_EQ(w->OpisP->geometry(), R(342, 5, 333, c.shown[1] ? 240 : 305));
-    EXPECT_EQ(w->InfoM->height(), c.shown[1] ? 194 : 259);
+    EXPECT_EQ(Ui(*w).OpisP->geometry(), R(342, 5, 333, c.shown[1] ? 240 : 305));
+    EXPECT_EQ(Ui(*w).InfoM->height(), c.shown[1] ? 194 : 259);
     // Nothing else moves.
-    EXPECT_EQ(w->CzesciLB->geometry(), list);
-    EXPECT_EQ(w->GlownyP->geometry(), bar);
-    EXPECT_EQ(w->RodzajP->geometry(), editor);
+    EXPECT_EQ(Ui(*w).CzesciLB->geometry(), list);
+    EXPECT_EQ(Ui(*w).GlownyP->geometry(), bar);
+    EXPECT_EQ(Ui(*w).RodzajP->geometry(), editor);
 }
 
 constexpr std::array<bool, 5> Details{false, false, false, true, true};
@@ -219,43 +221,43 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Layout, FullLayoutInTheSingleStockViewKeepsTheDetailsClearOfIt) {
     // As after the settings dialog: ApplyLayout while the stock panel is open.
     Window w(0, 680, 430);
-    w->EdytujPojStanSB->click();
+    Ui(*w).EdytujPojStanSB->click();
     w->Proportion = 30;
     w->ApplyLayout();
-    EXPECT_EQ(w->OpisP->geometry(), R(138, 5, 537, 240));
-    EXPECT_EQ(w->EdytujPojStanP->geometry(), R(138, 250, 537, 115));
-    EXPECT_EQ(w->CzesciLB->width(), 128);
+    EXPECT_EQ(Ui(*w).OpisP->geometry(), R(138, 5, 537, 240));
+    EXPECT_EQ(Ui(*w).EdytujPojStanP->geometry(), R(138, 250, 537, 115));
+    EXPECT_EQ(Ui(*w).CzesciLB->width(), 128);
 }
 
 TEST(Layout, ViewSwitchLeavesFieldsAndFocusAlone) {
     Window w(0, 680, 430);
     w->show();
-    w->NazwaRodzajE->setText("typed");
-    w->StanIloscM->setPlainText("<i|1|i> <n|x|n>");
-    w->CzesciLB->setFocus();
+    Ui(*w).NazwaRodzajE->setText("typed");
+    Ui(*w).StanIloscM->setPlainText("<i|1|i> <n|x|n>");
+    Ui(*w).CzesciLB->setFocus();
     for (const char* button : {"PokazRodzajeSB", "EdytujStanySB", "EdytujPojStanSB", "PojStanOK"})
         w->findChild<QToolButton*>(button)->click();
-    EXPECT_EQ(w->NazwaRodzajE->text(), "typed");
-    EXPECT_EQ(w->StanIloscM->toPlainText(), "<i|1|i> <n|x|n>");
-    EXPECT_EQ(w->CzesciLB->Count(), 1);
-    EXPECT_EQ(w->focusWidget(), w->CzesciLB);
+    EXPECT_EQ(Ui(*w).NazwaRodzajE->text(), "typed");
+    EXPECT_EQ(Ui(*w).StanIloscM->toPlainText(), "<i|1|i> <n|x|n>");
+    EXPECT_EQ(Ui(*w).CzesciLB->Count(), 1);
+    EXPECT_EQ(w->focusWidget(), Ui(*w).CzesciLB);
 }
 
 // ---- Look ----------------------------------------------------------------
 
 TEST(Look, BoldWindowRegularListEditsAndMemosAt13Pixels) {
     Window w(0, 680, 430);
-    for (QWidget* bold : std::initializer_list<QWidget*>{&*w, w->Label6, w->Label3, w->Label5}) {
+    for (QWidget* bold : std::initializer_list<QWidget*>{&*w, Ui(*w).Label6, Ui(*w).Label3, Ui(*w).Label5}) {
         EXPECT_EQ(bold->font().pixelSize(), 13) << bold->objectName().toStdString();
         EXPECT_TRUE(bold->font().bold()) << bold->objectName().toStdString();
     }
     for (QWidget* regular : std::initializer_list<QWidget*>{
-             w->CzesciLB, w->InfoM, w->SzukajE, w->NazwaRodzajE, w->CenaJE, w->OpisRodzajM,
-             w->StanIloscM, w->PojStanIloscE}) {
+             Ui(*w).CzesciLB, Ui(*w).InfoM, Ui(*w).SzukajE, Ui(*w).NazwaRodzajE, Ui(*w).CenaJE, Ui(*w).OpisRodzajM,
+             Ui(*w).StanIloscM, Ui(*w).PojStanIloscE}) {
         EXPECT_EQ(regular->font().pixelSize(), 13) << regular->objectName().toStdString();
         EXPECT_FALSE(regular->font().bold()) << regular->objectName().toStdString();
     }
-    EXPECT_EQ(w->CzesciLB->sizeHintForRow(0), 16);
+    EXPECT_EQ(Ui(*w).CzesciLB->sizeHintForRow(0), 16);
 }
 
 TEST(Look, EveryButtonIsAFlatPictureButtonWithItsHint) {
@@ -270,8 +272,8 @@ TEST(Look, EveryButtonIsAFlatPictureButtonWithItsHint) {
         EXPECT_FALSE(b->icon().pixmap(24, 24).isNull()) << name;
         EXPECT_FALSE(b->toolTip().isEmpty()) << name;
     }
-    EXPECT_EQ(w->ZamknijSB->toolTip(), "Zamyka program");
-    EXPECT_EQ(w->PrzeladujListeSB->toolTip(), "Wczytuje ponownie bazę elementów z pliku.");
+    EXPECT_EQ(Ui(*w).ZamknijSB->toolTip(), "Zamyka program");
+    EXPECT_EQ(Ui(*w).PrzeladujListeSB->toolTip(), "Wczytuje ponownie bazę elementów z pliku.");
 }
 
 TEST(Look, DialogPicturesLogoAndWindowIconsAreCompiledIn) {

@@ -1,7 +1,7 @@
 // Long lines in the memos: kept in pieces the memo lays out on demand, while
 // the text the program reads back is exactly the text it put in and what the
 // user typed, real keys included.
-#include "app/ui/KindListBox.h"
+#include "widgets/KindListBox.h"
 #include "app/ui/MainForm.h"
 #include "store/settings.h"
 #include "store/stockfile.h"
@@ -9,6 +9,7 @@
 #include "support/ScriptedPlatform.h"
 #include "support/TestFiles.h"
 #include "widgets/Memo.h"
+#include "support/WindowControls.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -20,6 +21,7 @@
 #include <memory>
 
 using namespace wm;
+using wm::test::Ui;
 
 namespace {
 
@@ -195,12 +197,12 @@ TEST(MemoWindowTest, LongDescriptionSurvivesAChangeOfPrice) {
     Catalogue lines;
     TMainF mainF(lines, dir.path());
     mainF.ShowCentred();
-    mainF.PokazRodzajeSB->click();
+    Ui(mainF).PokazRodzajeSB->click();
     QCoreApplication::processEvents();
-    EXPECT_GT(mainF.OpisRodzajM->document()->blockCount(), 2) << "shown in pieces";
-    EXPECT_GT(mainF.InfoM->document()->blockCount(), 8);
-    mainF.CenaJE->setText("2");
-    mainF.EdytujRodzajSB->click();
+    EXPECT_GT(Ui(mainF).OpisRodzajM->document()->blockCount(), 2) << "shown in pieces";
+    EXPECT_GT(Ui(mainF).InfoM->document()->blockCount(), 8);
+    Ui(mainF).CenaJE->setText("2");
+    Ui(mainF).EdytujRodzajSB->click();
     ASSERT_EQ(lines.size(), 1u);
     // The memo holds the description as its one line, which the editor stores
     // with a blank after it.
@@ -223,25 +225,25 @@ TEST(MemoWindowTest, EditorNeverOpenedHoldsTheSelectedDescription) {
     Catalogue lines;
     TMainF mainF(lines, dir.path());
     mainF.ShowCentred();
-    mainF.CzesciLB->SetItemIndex(1);
-    mainF.CzesciLBClick();
-    mainF.CzesciLB->SetItemIndex(0);
-    mainF.CzesciLBClick();
-    ASSERT_FALSE(mainF.OpisRodzajM->isVisible());
-    EXPECT_TRUE(MemoText(mainF.OpisRodzajM) == QString::fromStdString(description) + "\n");
-    mainF.CenaJE->setText("2");
-    mainF.EdytujRodzajSB->click();
+    Ui(mainF).CzesciLB->SetItemIndex(1);
+    test::ClickSelected(mainF);
+    Ui(mainF).CzesciLB->SetItemIndex(0);
+    test::ClickSelected(mainF);
+    ASSERT_FALSE(Ui(mainF).OpisRodzajM->isVisible());
+    EXPECT_TRUE(MemoText(Ui(mainF).OpisRodzajM) == QString::fromStdString(description) + "\n");
+    Ui(mainF).CenaJE->setText("2");
+    Ui(mainF).EdytujRodzajSB->click();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_TRUE(TagValue(lines[0], 'o') == description + " ");
     EXPECT_EQ(TagValue(lines[0], 'c'), "2");
     // Selected again, cleared unseen, then opened: nothing comes back.
-    mainF.WyczyscPolaRadzajeSB->click();
-    mainF.PokazRodzajeSB->click();
+    Ui(mainF).WyczyscPolaRadzajeSB->click();
+    Ui(mainF).PokazRodzajeSB->click();
     QCoreApplication::processEvents();
-    EXPECT_TRUE(mainF.OpisRodzajM->toPlainText().isEmpty());
-    mainF.CzesciLB->SetItemIndex(0);
-    mainF.CzesciLBClick();
-    EXPECT_GT(mainF.OpisRodzajM->document()->blockCount(), 2) << "shown in pieces at once";
+    EXPECT_TRUE(Ui(mainF).OpisRodzajM->toPlainText().isEmpty());
+    Ui(mainF).CzesciLB->SetItemIndex(0);
+    test::ClickSelected(mainF);
+    EXPECT_GT(Ui(mainF).OpisRodzajM->document()->blockCount(), 2) << "shown in pieces at once";
 }
 
 } // namespace

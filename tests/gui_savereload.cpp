@@ -1,4 +1,4 @@
-#include "app/ui/KindListBox.h"
+#include "widgets/KindListBox.h"
 #include "app/ui/MainForm.h"
 #include "store/settings.h"
 #include "store/stockfile.h"
@@ -6,6 +6,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TestFiles.h"
+#include "support/WindowControls.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <unistd.h>
 
 using namespace wm;
+using wm::test::Ui;
 using wm::test::ScriptedPlatform;
 
 namespace {
@@ -45,8 +47,8 @@ protected:
     QString Path() const { return StockFilePath(folder); }
     std::vector<std::string> Entries() const {
         std::vector<std::string> entries;
-        for (int i = 0; i < mainF->CzesciLB->Count(); ++i)
-            entries.push_back(mainF->CzesciLB->Item(i));
+        for (int i = 0; i < Ui(*mainF).CzesciLB->Count(); ++i)
+            entries.push_back(Ui(*mainF).CzesciLB->Item(i));
         return entries;
     }
 
@@ -62,15 +64,15 @@ protected:
 TEST_F(SaveReloadTest, SaveWithNewFileSettingsWritesTheDefaultSettingsLine) {
     Open();
     ASSERT_EQ(mainF->size(), QSize(680, 430));
-    mainF->CzesciLB->SetItemIndex(1);
-    mainF->ZapiszSB->click();
+    Ui(*mainF).CzesciLB->SetItemIndex(1);
+    Ui(*mainF).ZapiszSB->click();
     EXPECT_EQ(test::ReadBytes(Path()),
               std::string(DefaultSettingsLine) + "\r\n" + Resistor + "\r\n" + Capacitor + "\r\n");
     EXPECT_TRUE(platform.boxes.empty()) << "saving says nothing";
     EXPECT_EQ(mainF->SettingsText, DefaultSettingsLine);
     // Memory, list and selection as before.
     EXPECT_EQ(lines.lines(), (std::vector<std::string>{Resistor, Capacitor}));
-    EXPECT_EQ(mainF->CzesciLB->ItemIndex(), 1);
+    EXPECT_EQ(Ui(*mainF).CzesciLB->ItemIndex(), 1);
 }
 
 TEST_F(SaveReloadTest, SaveStoresCurrentSettingsAndClientSize) {
@@ -80,7 +82,7 @@ TEST_F(SaveReloadTest, SaveStoresCurrentSettingsAndClientSize) {
     mainF->ShowStats = true;
     mainF->Proportion = 12;
     mainF->resize(800, 600);
-    mainF->ZapiszSB->click();
+    Ui(*mainF).ZapiszSB->click();
     const std::string settings =
         "<o|opcje|o><h|0|h><i|1|i><b|1|b><q|0|q><s|1|s><t|1|t><p|12|p><x|800|x><y|600|y>";
     EXPECT_EQ(test::ReadBytes(Path()), settings + "\r\n" + Resistor + "\r\n" + Capacitor + "\r\n");
@@ -91,19 +93,19 @@ TEST_F(SaveReloadTest, SaveStoresCurrentSettingsAndClientSize) {
 
 TEST_F(SaveReloadTest, SaveWritesEveryKindWhileTheListIsNarrowed) {
     Open();
-    mainF->SzukajE->setText("kond");
-    mainF->SzukajSB->click();
-    ASSERT_EQ(mainF->CzesciLB->Count(), 1);
-    mainF->ZapiszSB->click();
+    Ui(*mainF).SzukajE->setText("kond");
+    Ui(*mainF).SzukajSB->click();
+    ASSERT_EQ(Ui(*mainF).CzesciLB->Count(), 1);
+    Ui(*mainF).ZapiszSB->click();
     EXPECT_EQ(ReadStockFile(Path()),
               (std::vector<std::string>{std::string(DefaultSettingsLine), Resistor, Capacitor}));
-    EXPECT_EQ(mainF->CzesciLB->Count(), 1) << "the list stays narrowed";
+    EXPECT_EQ(Ui(*mainF).CzesciLB->Count(), 1) << "the list stays narrowed";
 }
 
 TEST_F(SaveReloadTest, SaveWithoutKindsWritesOneLine) {
     Open();
     lines.clear();
-    mainF->ZapiszSB->click();
+    Ui(*mainF).ZapiszSB->click();
     EXPECT_EQ(test::ReadBytes(Path()), std::string(DefaultSettingsLine) + "\r\n");
 }
 
@@ -134,7 +136,7 @@ TEST_P(FailedSaveTest, OldFileStaysWholeAndMemoryIntact) {
             test::WriteBytes(folder, "not a folder");
             oldFile = StockFilePath(folder + ".moved");
         }
-        mainF->ZapiszSB->click();
+        Ui(*mainF).ZapiszSB->click();
     }
     ASSERT_EQ(platform.boxes.size(), 1u);
     EXPECT_EQ(platform.boxes[0].kind, ScriptedPlatform::Kind::StandardError);
@@ -160,7 +162,7 @@ TEST_F(SaveReloadTest, ReloadAnsweredNoChangesNothing) {
     lines.append(KindLine("Nowy", "1", "0", "", "", "1"));
     mainF->ShowStats = true;
     platform.AnswerNext(false);
-    mainF->PrzeladujListeSB->click();
+    Ui(*mainF).PrzeladujListeSB->click();
     ASSERT_EQ(platform.boxes.size(), 1u);
     EXPECT_EQ(platform.boxes[0].kind, ScriptedPlatform::Kind::Question);
     EXPECT_EQ(platform.boxes[0].title, "Przywracanie");
@@ -176,9 +178,9 @@ TEST_F(SaveReloadTest, ReloadAnsweredYesBringsBackKindsSettingsAndSize) {
     mainF->ShowStats = true;
     mainF->DynamicSearch = false;
     mainF->resize(900, 700);
-    mainF->CzesciLB->SetItemIndex(1);
+    Ui(*mainF).CzesciLB->SetItemIndex(1);
     platform.AnswerNext(true);
-    mainF->PrzeladujListeSB->click();
+    Ui(*mainF).PrzeladujListeSB->click();
     EXPECT_EQ(platform.boxes.size(), 1u);
     EXPECT_EQ(Answer(mainF->LastAnswer), Answer::Yes);
     EXPECT_EQ(lines.lines(), (std::vector<std::string>{Resistor, Capacitor}));
@@ -186,8 +188,8 @@ TEST_F(SaveReloadTest, ReloadAnsweredYesBringsBackKindsSettingsAndSize) {
     EXPECT_TRUE(mainF->DynamicSearch);
     EXPECT_EQ(mainF->size(), QSize(680, 430));
     EXPECT_EQ(Entries(), (std::vector<std::string>{"Kondensator 100nF", "Rezystor 1k"}));
-    EXPECT_EQ(mainF->CzesciLB->ItemIndex(), 0);
-    EXPECT_EQ(mainF->NazwaRodzajE->text(), "Kondensator 100nF");
+    EXPECT_EQ(Ui(*mainF).CzesciLB->ItemIndex(), 0);
+    EXPECT_EQ(Ui(*mainF).NazwaRodzajE->text(), "Kondensator 100nF");
 }
 
 TEST_F(SaveReloadTest, ReloadWithoutAskConfirmGoesAheadAtOnce) {
@@ -197,7 +199,7 @@ TEST_F(SaveReloadTest, ReloadWithoutAskConfirmGoesAheadAtOnce) {
     state.WindowHeight = 500;
     Open(BuildSettingsLine(state));
     lines.remove(0);
-    mainF->PrzeladujListeSB->click();
+    Ui(*mainF).PrzeladujListeSB->click();
     EXPECT_TRUE(platform.boxes.empty());
     EXPECT_EQ(lines.size(), 2u);
     EXPECT_EQ(mainF->size(), QSize(720, 500));
@@ -211,9 +213,9 @@ TEST_F(SaveReloadTest, SaveThenReloadKeepsKindsSettingsAndSize) {
     mainF->resize(850, 640);
     lines.append(KindLine("Nowy", "1", "0", "", "", "1"));
     const std::vector<std::string> memory = lines.lines();
-    mainF->ZapiszSB->click();
+    Ui(*mainF).ZapiszSB->click();
     mainF->resize(700, 500);
-    mainF->PrzeladujListeSB->click();
+    Ui(*mainF).PrzeladujListeSB->click();
     EXPECT_TRUE(platform.boxes.empty());
     EXPECT_EQ(lines.lines(), memory);
     EXPECT_FALSE(mainF->AskConfirm);
@@ -226,13 +228,13 @@ TEST_F(SaveReloadTest, ReloadOfDeletedFileCreatesItAnew) {
     Open();
     ASSERT_TRUE(QFile::remove(Path()));
     platform.AnswerNext(true);
-    mainF->PrzeladujListeSB->click();
+    Ui(*mainF).PrzeladujListeSB->click();
     ASSERT_EQ(platform.boxes.size(), 2u);
     EXPECT_EQ(platform.boxes[1].title, "Tworzenie Pliku");
     EXPECT_EQ(test::ReadBytes(Path()),
               std::string(DefaultSettingsLine) + "\r\n" + std::string(DefaultKindLine) + "\r\n");
     EXPECT_EQ(lines.lines(), std::vector<std::string>{std::string(DefaultKindLine)});
-    EXPECT_EQ(mainF->CzesciLB->Count(), 1);
+    EXPECT_EQ(Ui(*mainF).CzesciLB->Count(), 1);
 }
 
 TEST_F(SaveReloadTest, ReloadOfUnreadableFileKeepsWhatMemoryHeld) {
@@ -250,7 +252,7 @@ TEST_F(SaveReloadTest, ReloadOfUnreadableFileKeepsWhatMemoryHeld) {
         ASSERT_TRUE(QFile::setPermissions(Path(), QFileDevice::Permissions()));
     }
     platform.AnswerNext(true);
-    mainF->PrzeladujListeSB->click();
+    Ui(*mainF).PrzeladujListeSB->click();
     ASSERT_EQ(platform.boxes.size(), 2u);
     EXPECT_EQ(platform.boxes[1].kind, ScriptedPlatform::Kind::StandardError);
     EXPECT_TRUE(platform.boxes[1].text.contains("Warmelio.wlx"));

@@ -8,6 +8,7 @@
 #include "support/RealBoxes.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TestFiles.h"
+#include "support/WindowControls.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -23,6 +24,7 @@
 #include <sys/stat.h>
 
 using namespace wm;
+using wm::test::Ui;
 using wm::test::RealBoxes;
 using wm::test::ScriptedPlatform;
 using Kind = ScriptedPlatform::Kind;
@@ -96,7 +98,7 @@ TEST_P(ChangedOnDiskTest, SaveAsksBeforeReplacingIt) {
     const std::string settingsText = mainF->SettingsText;
     mainF->resize(700, 450);
     if (c.asks) platform->AnswerNext(c.yes);
-    mainF->ZapiszSB->click();
+    Ui(*mainF).ZapiszSB->click();
     if (c.asks) {
         ASSERT_EQ(platform->boxes.size(), 1u);
         EXPECT_EQ(platform->boxes[0].kind, Kind::Question);
@@ -125,7 +127,7 @@ TEST_P(ChangedOnDiskTest, SaveAsksBeforeReplacingIt) {
         EXPECT_FALSE(QFile::exists(Path() + ".bak")) << "nothing was replaced";
     // What this window saved is what it knows now: the next save asks nothing.
     lines.append(KindLine("Dioda", "1", "0", "", "", "0"));
-    mainF->ZapiszSB->click();
+    Ui(*mainF).ZapiszSB->click();
     EXPECT_TRUE(platform->boxes.empty());
 }
 
@@ -159,7 +161,7 @@ TEST_F(SaveSafetyTest, RealQuestionNieLeavesTheOtherProgramsBytes) {
     const std::string theirs = test::ReadBytes(Path());
     platform.reset();
     RealBoxes boxes({RealBoxes::Click("Nie")});
-    mainF->ZapiszSB->click();
+    Ui(*mainF).ZapiszSB->click();
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].title, "Zapisywanie");
     EXPECT_EQ(boxes.shown[0].text, ChangedQuestion);
@@ -172,9 +174,9 @@ TEST_F(SaveSafetyTest, ReloadReadsTheFileAsItIsNowAndSavesWithoutAsking) {
     OpenOn(Path());
     OtherBytes(Path());
     mainF->AskConfirm = false;
-    mainF->PrzeladujListeSB->click();
+    Ui(*mainF).PrzeladujListeSB->click();
     EXPECT_EQ(lines.lines(), std::vector<std::string>{KindLine("Obcy", "1", "0", "", "", "0")});
-    mainF->ZapiszSB->click();
+    Ui(*mainF).ZapiszSB->click();
     EXPECT_TRUE(platform->boxes.empty());
 }
 
@@ -184,11 +186,11 @@ TEST_F(SaveSafetyTest, EachSaveKeepsThePreviousBytesBesideTheFile) {
     OpenOn(Path());
     const std::string first = test::ReadBytes(Path());
     const std::string second = Change();
-    mainF->ZapiszSB->click();
+    Ui(*mainF).ZapiszSB->click();
     EXPECT_EQ(test::ReadBytes(Path()), second);
     EXPECT_EQ(test::ReadBytes(Path() + ".bak"), first);
     lines.remove(0);
-    mainF->ZapiszSB->click();
+    Ui(*mainF).ZapiszSB->click();
     EXPECT_EQ(test::ReadBytes(Path() + ".bak"), second) << "the older copy replaced";
     EXPECT_EQ(QDir(Folder()).entryList(QDir::Files | QDir::Hidden),
               (QStringList{"Warmelio.wlx", "Warmelio.wlx.bak"}));
@@ -201,7 +203,7 @@ TEST_F(SaveSafetyTest, CopyThatCannotBeMadeSavesNothing) {
     Change();
     const std::vector<std::string> memory = lines.lines();
     ASSERT_TRUE(QDir().mkpath(Path() + ".bak/inside"));
-    mainF->ZapiszSB->click();
+    Ui(*mainF).ZapiszSB->click();
     ASSERT_EQ(platform->boxes.size(), 1u);
     EXPECT_EQ(platform->boxes[0].kind, Kind::StandardError);
     EXPECT_TRUE(platform->boxes[0].text.contains("Warmelio.wlx.bak"))
@@ -222,7 +224,7 @@ TEST_F(SaveSafetyTest, LinkToAFileInAnotherFolderStaysALink) {
     OpenOn(target);
     const std::string before = test::ReadBytes(target);
     const std::string after = Change();
-    mainF->ZapiszSB->click();
+    Ui(*mainF).ZapiszSB->click();
     EXPECT_TRUE(platform->boxes.empty());
     const QFileInfo link(Folder() + "/Warmelio.wlx");
     EXPECT_TRUE(link.isSymLink());
@@ -232,7 +234,7 @@ TEST_F(SaveSafetyTest, LinkToAFileInAnotherFolderStaysALink) {
     EXPECT_EQ(QDir(Folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"Warmelio.wlx"});
     // The stamp is the target's: another save asks nothing.
-    mainF->ZapiszSB->click();
+    Ui(*mainF).ZapiszSB->click();
     EXPECT_TRUE(platform->boxes.empty());
 }
 
@@ -245,7 +247,7 @@ TEST_F(SaveSafetyTest, LinkThatPointsNowhereIsAnErrorAndStays) {
     EXPECT_EQ(platform->boxes[0].title, "Tworzenie Pliku");
     EXPECT_EQ(platform->boxes[1].kind, Kind::StandardError);
     platform->boxes.clear();
-    mainF->ZapiszSB->click();
+    Ui(*mainF).ZapiszSB->click();
     ASSERT_EQ(platform->boxes.size(), 1u);
     EXPECT_EQ(platform->boxes[0].kind, Kind::StandardError);
     EXPECT_TRUE(platform->boxes[0].text.contains("magazyn.wlx"))
@@ -258,7 +260,7 @@ TEST_F(SaveSafetyTest, PermissionBitsStay) {
     OpenOn(Path());
     ASSERT_EQ(chmod(QFile::encodeName(Path()).constData(), 0604), 0);
     Change();
-    mainF->ZapiszSB->click();
+    Ui(*mainF).ZapiszSB->click();
     EXPECT_TRUE(platform->boxes.empty());
     struct stat saved {};
     ASSERT_EQ(stat(QFile::encodeName(Path()).constData(), &saved), 0);

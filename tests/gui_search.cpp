@@ -1,4 +1,4 @@
-#include "app/ui/KindListBox.h"
+#include "widgets/KindListBox.h"
 #include "app/ui/MainForm.h"
 #include "store/codepage.h"
 #include "store/settings.h"
@@ -6,6 +6,7 @@
 #include "store/tagged.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TestFiles.h"
+#include "support/WindowControls.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -23,6 +24,7 @@
 #include <memory>
 
 using namespace wm;
+using wm::test::Ui;
 using wm::test::ScriptedPlatform;
 
 namespace {
@@ -56,8 +58,8 @@ protected:
     }
     std::vector<std::string> Entries() const {
         std::vector<std::string> entries;
-        for (int i = 0; i < mainF->CzesciLB->Count(); ++i)
-            entries.push_back(mainF->CzesciLB->Item(i));
+        for (int i = 0; i < Ui(*mainF).CzesciLB->Count(); ++i)
+            entries.push_back(Ui(*mainF).CzesciLB->Item(i));
         return entries;
     }
 
@@ -69,55 +71,55 @@ protected:
 
 TEST_F(SearchTest, ButtonNarrowsTheListSelectsAndShowsTheFirst) {
     Open(false);
-    mainF->InfoM->setFocus();
-    mainF->SzukajE->setText(" REZ ");
+    Ui(*mainF).InfoM->setFocus();
+    Ui(*mainF).SzukajE->setText(" REZ ");
     EXPECT_EQ(Entries(), AllEntries) << "typing alone does not search";
-    mainF->SzukajSB->click();
+    Ui(*mainF).SzukajSB->click();
     EXPECT_EQ(Entries(), (std::vector<std::string>{"Dioda", "REZONATOR kwarcowy", "Rezystor 1k"}));
-    EXPECT_EQ(mainF->CzesciLB->ItemIndex(), 0);
-    const QString details = mainF->InfoM->toPlainText();
+    EXPECT_EQ(Ui(*mainF).CzesciLB->ItemIndex(), 0);
+    const QString details = Ui(*mainF).InfoM->toPlainText();
     EXPECT_TRUE(details.startsWith("Dioda\n")) << details.toStdString();
     EXPECT_TRUE(details.contains(QString::fromUtf8("Rodzaje elementów: 4")))
         << "statistics describe the whole stock";
     EXPECT_EQ(lines.lines(), Kinds);
-    EXPECT_TRUE(mainF->InfoM->hasFocus()) << "the button leaves the focus where it was";
+    EXPECT_TRUE(Ui(*mainF).InfoM->hasFocus()) << "the button leaves the focus where it was";
 
-    mainF->SzukajE->setText("xyz");
-    mainF->SzukajSB->click();
-    EXPECT_EQ(mainF->CzesciLB->Count(), 0);
-    EXPECT_EQ(mainF->CzesciLB->ItemIndex(), -1);
-    EXPECT_TRUE(mainF->InfoM->toPlainText().isEmpty());
+    Ui(*mainF).SzukajE->setText("xyz");
+    Ui(*mainF).SzukajSB->click();
+    EXPECT_EQ(Ui(*mainF).CzesciLB->Count(), 0);
+    EXPECT_EQ(Ui(*mainF).CzesciLB->ItemIndex(), -1);
+    EXPECT_TRUE(Ui(*mainF).InfoM->toPlainText().isEmpty());
 
-    mainF->SzukajE->setText("  ");
-    mainF->SzukajSB->click();
+    Ui(*mainF).SzukajE->setText("  ");
+    Ui(*mainF).SzukajSB->click();
     EXPECT_EQ(Entries(), AllEntries);
-    EXPECT_EQ(mainF->CzesciLB->ItemIndex(), 0);
+    EXPECT_EQ(Ui(*mainF).CzesciLB->ItemIndex(), 0);
 }
 
 TEST_F(SearchTest, EnterInTheSearchFieldSearchesAndMovesToTheList) {
     Open(false);
-    mainF->SzukajE->setFocus();
-    QTest::keyClicks(mainF->SzukajE, "kon");
-    EXPECT_EQ(mainF->SzukajE->text(), "kon") << "other characters reach the field";
+    Ui(*mainF).SzukajE->setFocus();
+    QTest::keyClicks(Ui(*mainF).SzukajE, "kon");
+    EXPECT_EQ(Ui(*mainF).SzukajE->text(), "kon") << "other characters reach the field";
     EXPECT_EQ(Entries(), AllEntries);
-    EXPECT_TRUE(mainF->SzukajE->hasFocus());
-    QTest::keyClick(mainF->SzukajE, Qt::Key_Return);
+    EXPECT_TRUE(Ui(*mainF).SzukajE->hasFocus());
+    QTest::keyClick(Ui(*mainF).SzukajE, Qt::Key_Return);
     EXPECT_EQ(Entries(), std::vector<std::string>{"Kondensator 100nF"});
-    EXPECT_TRUE(mainF->CzesciLB->hasFocus());
+    EXPECT_TRUE(Ui(*mainF).CzesciLB->hasFocus());
 }
 
 TEST_F(SearchTest, DynamicSearchFiltersAtEveryChange) {
     Open(true);
-    mainF->SzukajE->setFocus();
-    QTest::keyClick(mainF->SzukajE, 'r');
+    Ui(*mainF).SzukajE->setFocus();
+    QTest::keyClick(Ui(*mainF).SzukajE, 'r');
     EXPECT_EQ(Entries(), (std::vector<std::string>{"Dioda", "Kondensator 100nF",
                                                    "REZONATOR kwarcowy", "Rezystor 1k"}));
-    QTest::keyClicks(mainF->SzukajE, "ez");
+    QTest::keyClicks(Ui(*mainF).SzukajE, "ez");
     EXPECT_EQ(Entries(), (std::vector<std::string>{"Dioda", "REZONATOR kwarcowy", "Rezystor 1k"}));
-    QTest::keyClick(mainF->SzukajE, 'y');
+    QTest::keyClick(Ui(*mainF).SzukajE, 'y');
     EXPECT_EQ(Entries(), (std::vector<std::string>{"Dioda", "Rezystor 1k"}));
-    EXPECT_TRUE(mainF->SzukajE->hasFocus()) << "typing keeps the focus in the field";
-    EXPECT_EQ(mainF->NazwaRodzajE->text(), "Dioda");
+    EXPECT_TRUE(Ui(*mainF).SzukajE->hasFocus()) << "typing keeps the focus in the field";
+    EXPECT_EQ(Ui(*mainF).NazwaRodzajE->text(), "Dioda");
 }
 
 struct ListEnterCase {
@@ -137,14 +139,14 @@ class ListEnterTest : public SearchTest, public ::testing::WithParamInterface<Li
 TEST_P(ListEnterTest, EnterInTheListJumpsToAnEmptiedSearchField) {
     const ListEnterCase& c = GetParam();
     Open(c.dynamicSearch);
-    mainF->SzukajE->setText("kond");
-    mainF->SzukajSB->click();
-    ASSERT_EQ(mainF->CzesciLB->Count(), 1);
-    if (!c.barShown) mainF->SzukajP->hide();
-    mainF->CzesciLB->setFocus();
-    QTest::keyClick(mainF->CzesciLB, Qt::Key_Return);
-    EXPECT_EQ(mainF->SzukajE->text(), c.barShown ? "" : "kond");
-    EXPECT_EQ(mainF->SzukajE->hasFocus(), c.barShown);
+    Ui(*mainF).SzukajE->setText("kond");
+    Ui(*mainF).SzukajSB->click();
+    ASSERT_EQ(Ui(*mainF).CzesciLB->Count(), 1);
+    if (!c.barShown) Ui(*mainF).SzukajP->hide();
+    Ui(*mainF).CzesciLB->setFocus();
+    QTest::keyClick(Ui(*mainF).CzesciLB, Qt::Key_Return);
+    EXPECT_EQ(Ui(*mainF).SzukajE->text(), c.barShown ? "" : "kond");
+    EXPECT_EQ(Ui(*mainF).SzukajE->hasFocus(), c.barShown);
     EXPECT_EQ(Entries(), c.fullList ? AllEntries : std::vector<std::string>{"Kondensator 100nF"});
 }
 
@@ -157,10 +159,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SearchTest, EnterInTheListWithAnEmptyFieldRunsNoSearch) {
     Open(true);
-    mainF->SzukajE->clear();
+    Ui(*mainF).SzukajE->clear();
     // A narrowed list that no search text explains: only a search could change it.
-    mainF->CzesciLB->SetSortedEntries({"Dioda"});
-    QTest::keyClick(mainF->CzesciLB, Qt::Key_Return);
+    Ui(*mainF).CzesciLB->SetSortedEntries({"Dioda"});
+    QTest::keyClick(Ui(*mainF).CzesciLB, Qt::Key_Return);
     EXPECT_EQ(Entries(), std::vector<std::string>{"Dioda"});
 }
 
@@ -213,7 +215,7 @@ TEST(SearchSpeed, PrintsKeystrokeTimesOnALargeStock) {
     mainF.DynamicSearch = true;
     mainF.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainF));
-    mainF.SzukajE->setFocus();
+    Ui(mainF).SzukajE->setFocus();
 
     // Wall time counts whatever else the machine is doing; the thread's CPU
     // time does not, so both are printed.
@@ -235,16 +237,16 @@ TEST(SearchSpeed, PrintsKeystrokeTimesOnALargeStock) {
     const auto keystroke = [&](auto press) {
         measure(filter, press);
         measure(paint, [] { QCoreApplication::processEvents(); });
-        EXPECT_EQ(static_cast<size_t>(mainF.CzesciLB->Count()),
-                  CountMatches(lines, mainF.SzukajE->text()))
-            << mainF.SzukajE->text().toStdString();
+        EXPECT_EQ(static_cast<size_t>(Ui(mainF).CzesciLB->Count()),
+                  CountMatches(lines, Ui(mainF).SzukajE->text()))
+            << Ui(mainF).SzukajE->text().toStdString();
     };
     const QString text = QString::fromUtf8("rezystor 4,7k");
     for (const QChar c : text)
-        keystroke([&] { QTest::keyClick(mainF.SzukajE, c.toLatin1()); });
+        keystroke([&] { QTest::keyClick(Ui(mainF).SzukajE, c.toLatin1()); });
     for (qsizetype i = 0; i < text.size(); ++i)
-        keystroke([&] { QTest::keyClick(mainF.SzukajE, Qt::Key_Backspace); });
-    ASSERT_EQ(mainF.CzesciLB->Count(), static_cast<int>(lines.size()));
+        keystroke([&] { QTest::keyClick(Ui(mainF).SzukajE, Qt::Key_Backspace); });
+    ASSERT_EQ(Ui(mainF).CzesciLB->Count(), static_cast<int>(lines.size()));
 
     const auto report = [](const char* what, std::vector<double> ms) {
         const double first = ms.front();

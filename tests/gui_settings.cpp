@@ -1,7 +1,8 @@
-#include "app/ui/KindListBox.h"
+#include "widgets/KindListBox.h"
 #include "app/ui/MainForm.h"
 #include "settings/ui/OpcjeForm.h"
 #include "support/ScriptedPlatform.h"
+#include "support/WindowControls.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,6 +22,7 @@
 #include <memory>
 
 using namespace wm;
+using wm::test::Ui;
 using wm::test::ScriptedPlatform;
 
 namespace {
@@ -32,9 +34,9 @@ protected:
     void SetUp() override {
         mainF = std::make_unique<TMainF>(lines, dir.path());
         opcjeF = std::make_unique<TOpcjeF>(*mainF, mainF.get());
-        mainF->OpcjeF = opcjeF.get();
+        mainF->SetDialogs(nullptr, opcjeF.get());
     }
-    void TearDown() override { mainF->OpcjeF = nullptr; }
+    void TearDown() override { mainF->SetDialogs(nullptr, nullptr); }
 
     // Opens the dialog, runs act while it is up, and returns after it closed.
     // act closes it; if it does not, the test fails and the dialog is closed.
@@ -49,7 +51,7 @@ protected:
                 opcjeF->close();
             }
         });
-        mainF->OpcjeSBClick();
+        Ui(*mainF).OpcjeSB->click();
         EXPECT_TRUE(ran);
     }
     void CloseWithButton() { opcjeF->OpcjeOK->click(); }
@@ -211,13 +213,13 @@ class LayoutAfterClosing : public SettingsDialog,
 TEST_P(LayoutAfterClosing, MovesTheColumnsAtOnce) {
     const LayoutCase& c = GetParam();
     mainF->resize(1000, 600);
-    mainF->CzesciLB->setGeometry(0, 0, 1, 1); // only a new layout puts it back
+    Ui(*mainF).CzesciLB->setGeometry(0, 0, 1, 1); // only a new layout puts it back
     WhileOpen([&](TOpcjeF& d) {
         if (c.slider >= 0) d.OProporcjeB->setValue(c.slider);
         CloseWithButton();
     });
     EXPECT_EQ(mainF->Proportion, c.proportion);
-    EXPECT_EQ(mainF->CzesciLB->geometry(), QRect(5, 5, c.listWidth, 590));
+    EXPECT_EQ(Ui(*mainF).CzesciLB->geometry(), QRect(5, 5, c.listWidth, 590));
 }
 
 // Proportion 0 halves the usable 985 pixels; each unit takes 1 % of 1000 off the list.
@@ -236,13 +238,13 @@ TEST_F(SettingsDialog, TooltipsFollowTheBoxWhenItCloses) {
         d.OPodpowiedziB->setChecked(false);
         CloseWithButton();
     });
-    EXPECT_EQ(mainF->OpcjeSB->toolTip(), "");
+    EXPECT_EQ(Ui(*mainF).OpcjeSB->toolTip(), "");
     EXPECT_EQ(opcjeF->OpcjeOK->toolTip(), "");
 
     // The main window's switch alone (as at a reload) leaves the dialog's hint alone.
     mainF->ShowHints = true;
     mainF->ApplyHints();
-    EXPECT_EQ(mainF->OpcjeSB->toolTip(), mainHint);
+    EXPECT_EQ(Ui(*mainF).OpcjeSB->toolTip(), mainHint);
     EXPECT_EQ(opcjeF->OpcjeOK->toolTip(), "");
 
     WhileOpen([&](TOpcjeF& d) {
@@ -250,27 +252,27 @@ TEST_F(SettingsDialog, TooltipsFollowTheBoxWhenItCloses) {
         EXPECT_EQ(d.OpcjeOK->toolTip(), "");
         CloseWithButton();
     });
-    EXPECT_EQ(mainF->OpcjeSB->toolTip(), mainHint);
+    EXPECT_EQ(Ui(*mainF).OpcjeSB->toolTip(), mainHint);
     WhileOpen([&](TOpcjeF& d) {
         EXPECT_EQ(d.OpcjeOK->toolTip(), "Zamyka opcje") << "from the showing after a ticked close";
         d.OPodpowiedziB->setChecked(false);
         CloseWithButton();
     });
     EXPECT_EQ(opcjeF->OpcjeOK->toolTip(), "");
-    EXPECT_EQ(mainF->OpcjeSB->toolTip(), "");
+    EXPECT_EQ(Ui(*mainF).OpcjeSB->toolTip(), "");
 }
 
 TEST_F(SettingsDialog, StatisticsWaitForTheNextRefreshOfTheDetails) {
     ASSERT_FALSE(mainF->ShowStats);
-    const QString before = mainF->InfoM->toPlainText();
+    const QString before = Ui(*mainF).InfoM->toPlainText();
     WhileOpen([&](TOpcjeF& d) {
         d.OPokazStatB->setChecked(true);
         CloseWithButton();
     });
     EXPECT_TRUE(mainF->ShowStats);
-    EXPECT_EQ(mainF->InfoM->toPlainText(), before);
+    EXPECT_EQ(Ui(*mainF).InfoM->toPlainText(), before);
     mainF->ShowKindInfo();
-    EXPECT_NE(mainF->InfoM->toPlainText(), before);
+    EXPECT_NE(Ui(*mainF).InfoM->toPlainText(), before);
 }
 
 TEST_F(SettingsDialog, OpensOverTheMainWindow) {

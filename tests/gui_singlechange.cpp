@@ -1,10 +1,11 @@
-#include "app/ui/KindListBox.h"
+#include "widgets/KindListBox.h"
 #include "app/ui/MainForm.h"
 #include "store/settings.h"
 #include "store/stockfile.h"
 #include "store/tagged.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TestFiles.h"
+#include "support/WindowControls.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -15,6 +16,7 @@
 #include <memory>
 
 using namespace wm;
+using wm::test::Ui;
 using wm::test::ScriptedPlatform;
 
 namespace {
@@ -37,11 +39,11 @@ protected:
                          {BuildSettingsLine(settings), Resistor(onHand, used), Capacitor});
         mainF = std::make_unique<TMainF>(lines, dir.path());
         ASSERT_TRUE(platform.boxes.empty());
-        mainF->CzesciLB->SetItemIndex(1);
+        Ui(*mainF).CzesciLB->SetItemIndex(1);
         mainF->ShowKindInfo();
     }
     void Press(QToolButton* button, const QString& quantity) {
-        mainF->PojStanIloscE->setText(quantity);
+        Ui(*mainF).PojStanIloscE->setText(quantity);
         button->click();
     }
 
@@ -55,19 +57,19 @@ TEST_F(SingleChangeTest, AddAndTakeRewriteTheLineInPlaceAndShowIt) {
     Open("5", "2");
     const int32_t totalBefore = mainF->StockLines.Totals().TotalAvailable;
     const uint64_t versionBefore = lines.version();
-    mainF->PojStanDodajSB->click(); // the edit starts with "1"
+    Ui(*mainF).PojStanDodajSB->click(); // the edit starts with "1"
     EXPECT_EQ(lines[0], Resistor("6", "2"));
-    Press(mainF->PojStanZabierzSB, "2");
+    Press(Ui(*mainF).PojStanZabierzSB, "2");
     EXPECT_EQ(lines[0], Resistor("4", "4"));
     EXPECT_NE(lines.version(), versionBefore);
     EXPECT_TRUE(platform.boxes.empty());
     EXPECT_EQ(lines[1], Capacitor);
-    EXPECT_EQ(mainF->PojStanIloscE->text(), "2") << "the quantity stays";
+    EXPECT_EQ(Ui(*mainF).PojStanIloscE->text(), "2") << "the quantity stays";
     // Only the details are shown anew: list, selection and totals stay.
-    EXPECT_EQ(mainF->CzesciLB->ItemIndex(), 1);
+    EXPECT_EQ(Ui(*mainF).CzesciLB->ItemIndex(), 1);
     EXPECT_EQ(mainF->StockLines.Totals().TotalAvailable, totalBefore);
-    EXPECT_EQ(mainF->NazwaRodzajE->text(), "Rezystor 1k");
-    const QString details = mainF->InfoM->toPlainText();
+    EXPECT_EQ(Ui(*mainF).NazwaRodzajE->text(), "Rezystor 1k");
+    const QString details = Ui(*mainF).InfoM->toPlainText();
     EXPECT_TRUE(details.contains(QString::fromUtf8("Dostępne (szt.): 4\nUżyte (ogólnie): 4\n")))
         << details.toStdString();
     EXPECT_TRUE(details.contains(QString::fromUtf8("Elementów ogółem: 15\n")))
@@ -76,13 +78,13 @@ TEST_F(SingleChangeTest, AddAndTakeRewriteTheLineInPlaceAndShowIt) {
 
 TEST_F(SingleChangeTest, ChangeKeepsANarrowedListAsItIs) {
     Open("5", "2");
-    mainF->SzukajE->setText("rez");
-    mainF->SzukajSB->click();
-    ASSERT_EQ(mainF->CzesciLB->Count(), 1);
-    mainF->PojStanDodajSB->click();
+    Ui(*mainF).SzukajE->setText("rez");
+    Ui(*mainF).SzukajSB->click();
+    ASSERT_EQ(Ui(*mainF).CzesciLB->Count(), 1);
+    Ui(*mainF).PojStanDodajSB->click();
     EXPECT_EQ(lines[0], Resistor("6", "2"));
-    EXPECT_EQ(mainF->CzesciLB->Count(), 1);
-    EXPECT_EQ(mainF->CzesciLB->ItemIndex(), 0);
+    EXPECT_EQ(Ui(*mainF).CzesciLB->Count(), 1);
+    EXPECT_EQ(Ui(*mainF).CzesciLB->ItemIndex(), 0);
 }
 
 struct RefusalCase {
@@ -109,7 +111,7 @@ TEST_P(SingleChangeRefusalTest, ChangesNothingWithOrWithoutTheBox) {
     for (const bool showErrors : {true, false}) {
         platform.boxes.clear();
         mainF->ShowErrors = showErrors;
-        Press(c.take ? mainF->PojStanZabierzSB : mainF->PojStanDodajSB, c.quantity);
+        Press(c.take ? Ui(*mainF).PojStanZabierzSB : Ui(*mainF).PojStanDodajSB, c.quantity);
         EXPECT_EQ(lines.lines(), before);
         if (!showErrors) {
             EXPECT_TRUE(platform.boxes.empty());
@@ -143,20 +145,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SingleChangeTest, NoSelectionDoesNothing) {
     Open("5", "2");
-    mainF->CzesciLB->SetItemIndex(-1);
-    Press(mainF->PojStanDodajSB, "x");
-    mainF->PojStanZabierzSB->click();
+    Ui(*mainF).CzesciLB->SetItemIndex(-1);
+    Press(Ui(*mainF).PojStanDodajSB, "x");
+    Ui(*mainF).PojStanZabierzSB->click();
     EXPECT_TRUE(platform.boxes.empty());
     EXPECT_EQ(lines[0], Resistor("5", "2"));
 }
 
 TEST_F(SingleChangeTest, QuantityFieldTakesDigitsAndBackspaceOnly) {
     Open("5", "2");
-    mainF->PojStanIloscE->clear();
-    QTest::keyClicks(mainF->PojStanIloscE, "1a-2 .3+");
-    EXPECT_EQ(mainF->PojStanIloscE->text(), "123");
-    QTest::keyClick(mainF->PojStanIloscE, Qt::Key_Backspace);
-    EXPECT_EQ(mainF->PojStanIloscE->text(), "12");
+    Ui(*mainF).PojStanIloscE->clear();
+    QTest::keyClicks(Ui(*mainF).PojStanIloscE, "1a-2 .3+");
+    EXPECT_EQ(Ui(*mainF).PojStanIloscE->text(), "123");
+    QTest::keyClick(Ui(*mainF).PojStanIloscE, Qt::Key_Backspace);
+    EXPECT_EQ(Ui(*mainF).PojStanIloscE->text(), "12");
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "app/ui/KindListBox.h"
+#include "widgets/KindListBox.h"
 #include "app/ui/MainForm.h"
 #include "store/stockfile.h"
 #include "support/ScriptedPlatform.h"

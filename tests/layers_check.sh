@@ -7,11 +7,11 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
 
-# file | include line | expected result of the check | tools/layers-pending.txt
+# file | include line | expected result of the check
 cases=(
-  'kinds/ui/KindHandlers.cpp|#include "app/ui/MainForm.h"|pass|kinds/ui/KindHandlers.cpp app/ui/MainForm.h'
-  'kinds/ui/KindHandlers.cpp|#include "kinds/kindinfo.h"|fail|kinds/ui/KindHandlers.cpp app/ui/MainForm.h'
-  'stock/ui/StockHandlers.cpp|#include "app/ui/MainForm.h"|fail|kinds/ui/KindHandlers.cpp app/ui/MainForm.h'
+  'kinds/ui/KindPanel.cpp|#include "app/ui/MainForm.h"|fail'
+  'widgets/Panel.cpp|#include "layout/layout.h"|pass'
+  'layout/layout.cpp|#include "kinds/kindinfo.h"|fail'
   'kinds/ui/KindPanel.cpp|#include "kinds/kindeditor.h"|pass'
   'kinds/ui/KindPanel.cpp|#include "widgets/Platform.h"|pass'
   'kinds/ui/KindPanel.cpp|#include <QWidget>|pass'
@@ -29,15 +29,14 @@ cases=(
   'app/commandline.cpp|#include <QGuiApplication>|fail'
 )
 for row in "${cases[@]}"; do
-  IFS='|' read -r file include expected pending <<<"$row"
-  rm -rf "$work/tree" && mkdir -p "$work/tree/$(dirname "$file")" "$work/tree/tools"
+  IFS='|' read -r file include expected <<<"$row"
+  rm -rf "$work/tree" && mkdir -p "$work/tree/$(dirname "$file")"
   printf '%s\n' "$include" >"$work/tree/$file"
-  [ -z "$pending" ] || printf '%s\n' "$pending" >"$work/tree/tools/layers-pending.txt"
   if output=$(python3 "$CHECK" "$work/tree" 2>&1); then got=pass; else got=fail; fi
   if [ "$got" != "$expected" ]; then
     echo "FAIL: $file with $include: expected $expected, got $got: $output"
     failures=$((failures + 1))
-  elif [ "$got" = fail ] && ! grep -q "^$file:1:\|^tools/layers-pending.txt: " <<<"$output"; then
+  elif [ "$got" = fail ] && ! grep -q "^$file:1:" <<<"$output"; then
     echo "FAIL: $file with $include: the fault does not name the line: $output"
     failures=$((failures + 1))
   fi

@@ -6,11 +6,6 @@ or when a logic folder includes a Qt Gui or Widgets header.
 
 A folder may include itself and any folder of a lower layer; folders of one
 layer stay out of each other, except app/ and app/ui/, which are the top.
-
-tools/layers-pending.txt (under ROOT) lists the upward includes that remain
-until the main window's handlers have moved into their panels: each may stay,
-no other may appear, and one that is gone must leave the list, so it only
-shrinks.
 """
 import os
 import re
@@ -20,7 +15,7 @@ import sys
 LAYERS = [
     ["store"],
     ["catalogue"],
-    ["kinds", "stock", "search", "settings", "about"],
+    ["kinds", "stock", "search", "settings", "about", "layout"],
     ["widgets"],
     ["store/ui", "catalogue/ui", "kinds/ui", "stock/ui", "search/ui", "settings/ui", "about/ui"],
     ["app", "app/ui"],
@@ -52,20 +47,10 @@ def gui_headers():
     return names
 
 
-def pending_includes(root):
-    path = os.path.join(root, "tools", "layers-pending.txt")
-    if not os.path.exists(path):
-        return set()
-    with open(path, encoding="utf-8") as f:
-        return {line.split("#")[0].strip() for line in f} - {""}
-
-
 def main():
     root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else
                            os.path.join(os.path.dirname(__file__), ".."))
     gui = gui_headers()
-    pending = pending_includes(root)
-    seen = set()
     faults = []
     for rank, folders in enumerate(LAYERS):
         for folder in folders:
@@ -97,20 +82,14 @@ def main():
                             continue
                         if folder in TOP and target in TOP:
                             continue
-                        if f"{source} {header}" in pending:
-                            seen.add(f"{source} {header}")
-                            continue
                         side = "sideways" if target_rank == rank else "upward"
                         faults.append(f'{where}: {folder}/ includes "{header}" {side}')
-    for gone in sorted(pending - seen):
-        faults.append(f"tools/layers-pending.txt: {gone} is gone; take it off the list")
     for fault in faults:
         print(fault)
     if faults:
         print(f"layers: {len(faults)} include(s) break the layers", file=sys.stderr)
         return 1
-    print("layers: every include points down" +
-          (f", but for {len(pending)} pending" if pending else ""))
+    print("layers: every include points down")
     return 0
 
 

@@ -11,7 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${1:-build}
-FOLDERS=${2:-app|widgets|store|catalogue|kinds|stock|search|settings|about}
+FOLDERS=${2:-app|widgets|store|catalogue|kinds|stock|search|settings|about|layout}
 [ -f "$BUILD_DIR/compile_commands.json" ] || { echo "no $BUILD_DIR/compile_commands.json" >&2; exit 2; }
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT

@@ -1,7 +1,6 @@
 #include "widgets/Platform.h"
 
 #include "store/errors.h"
-#include "store/mainstate.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -2,7 +2,6 @@
 
 #include "about/addresses.h"
 #include "about/versioncheck.h"
-#include "app/ui/MainForm.h"
 #include "widgets/Pictures.h"
 #include "widgets/Platform.h"
 
@@ -42,7 +41,8 @@ struct WaitCursor {
 
 } // namespace
 
-TOProgramieF::TOProgramieF(TMainF& mainF, QWidget* parent) : QDialog(parent), MainF(mainF) {
+TOProgramieF::TOProgramieF(const QWidget& mainF, double programVersion, QWidget* parent)
+    : QDialog(parent), MainF(mainF), ProgramVersion(programVersion) {
     setObjectName("OProgramieF");
     setWindowTitle("O Programie....");
     BuildControls();
@@ -124,7 +124,7 @@ void TOProgramieF::WersjaNowaSBClick() {
     }
     // These boxes answer the user's own request, so the settings' gates do not apply.
     Platform& platform = CurrentPlatform();
-    switch (CheckVersion(page, MainF.ProgramVersion)) {
+    switch (CheckVersion(page, ProgramVersion)) {
     case VersionVerdict::Failed:
         platform.ErrorBox(this,
                           "Wystąpił błąd podczas pobierania informacji o wersji programu. Jeżeli "
@@ -154,12 +154,6 @@ void TOProgramieF::CentreOnScreen() {
     QRect frame = frameGeometry();
     frame.moveCenter(where->availableGeometry().center());
     move(frame.topLeft());
-}
-
-void TMainF::OProgramieSBClick() {
-    if (!OProgramieF) return;
-    OProgramieF->CentreOnScreen(); // on the screen rather than over its owner
-    OProgramieF->exec();
 }
 
 } // namespace wm

@@ -9,14 +9,13 @@ class QToolButton;
 
 namespace wm {
 
-class TMainF;
-
 // The About dialog: name and version, links, and the version check.
 class TOProgramieF : public QDialog {
     Q_OBJECT
 public:
-    // Builds the dialog and runs FormCreate; the main window's caption must be set by then.
-    explicit TOProgramieF(TMainF& mainF, QWidget* parent = nullptr);
+    // Builds the dialog and runs FormCreate; the main window's caption must be
+    // set by then. The version check compares with programVersion.
+    TOProgramieF(const QWidget& mainF, double programVersion, QWidget* parent = nullptr);
 
     QLabel* NazwaProgL = nullptr;
     QLabel* Logo = nullptr;
@@ -41,7 +40,8 @@ public:
 
 private:
     void BuildControls();
-    TMainF& MainF;
+    const QWidget& MainF;
+    double ProgramVersion;
 };
 
 } // namespace wm

@@ -1,10 +1,14 @@
 #include "app/ui/MainForm.h"
 
 #include "app/stocklocation.h"
-#include "app/ui/KindListBox.h"
+#include "kinds/ui/DetailsPanel.h"
+#include "kinds/ui/KindEditorPanel.h"
+#include "store/codepage.h"
 #include "store/numbers.h"
 #include "store/settings.h"
 #include "store/stockfile.h"
+#include "store/tagged.h"
+#include "widgets/KindListBox.h"
 #include "widgets/Platform.h"
 
 #include <QCloseEvent>
@@ -107,8 +111,28 @@ void TMainF::ApplyHints() {
     }
 }
 
-void TMainF::ZamknijSBClick() {
-    close();
+void TMainF::RefreshKindList() {
+    CzesciLB->Clear();
+    std::vector<std::string_view> names;
+    try {
+        StockLines.Refresh(names);
+    } catch (...) {
+        // The entries read so far stay, in their sorted places, with no selection.
+        CzesciLB->SetEntries(std::vector<std::string>(names.begin(), names.end()));
+        throw;
+    }
+    CzesciLB->SetSortedRows(StockLines, StockLines.Order());
+    CzesciLB->SetItemIndex(0);
+}
+
+void TMainF::ShowKindInfo() {
+    OpisP->Clear();
+    const std::optional<SelectedKind> selected = FindSelectedKind(*CzesciLB, StockLines);
+    if (!selected) return;
+    const std::string& line = StockLines[selected->index];
+    const QString description = ToUnicode(TagValue(line, 'o'));
+    OpisP->ShowKind(line, description, ShowStats ? &StockLines.Totals() : nullptr);
+    RodzajP->ShowKind(line, description);
 }
 
 void TMainF::FormClose() {

@@ -1,31 +1,32 @@
 #pragma once
 #include "catalogue/catalogue.h"
-#include "store/mainstate.h"
+#include "store/settings.h"
 #include "store/stockfile.h"
 #include "widgets/Boxes.h"
+#include "widgets/Panel.h"
 #include "widgets/Platform.h"
 
 #include <QWidget>
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <string>
-
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QToolButton;
 
 namespace wm {
 
+class ButtonBar;
+class DetailsPanel;
+class EditListPanel;
+class KindEditorPanel;
 class KindListBox;
+class SearchBar;
+class SingleChangePanel;
 class TOProgramieF;
 class TOpcjeF;
 
-// The main window. Its handlers live beside the logic of their subsystem
-// (kinds/ui, stock/ui, search/ui, ...); this class only ties them together.
-class TMainF : public QWidget, public MainState {
+// The main window: the kind list and the panels of each subsystem, which it
+// builds, lays out and switches between. It holds the settings read from the
+// stock file and saves and reloads the stock.
+class TMainF : public QWidget, public Settings, public KindView {
     Q_OBJECT
 public:
     // Builds the window and runs FormCreate. programDir is the folder of the
@@ -37,6 +38,8 @@ public:
 
     // Shows the window centred on the screen.
     void ShowCentred();
+    // The dialogs that the button bar opens; either may be missing.
+    void SetDialogs(TOProgramieF* about, TOpcjeF* options);
 
     // The stock with its order, search text and totals; the totals the
     // details show are the catalogue's as the last RefreshKindList left them.
@@ -51,80 +54,14 @@ public:
     // The stock file as last read or saved: a save first looks whether
     // another program has changed it since.
     StockFileStamp StockStamp;
-    TOProgramieF* OProgramieF = nullptr;
-    TOpcjeF* OpcjeF = nullptr;
+    double ProgramVersion = 0;
+    QString ProgramDir;
+    // The answer of the last question of Confirm: 6 yes, 7 no, 0 not asked.
+    int32_t LastAnswer = 0;
 
-    // Kind list.
-    KindListBox* CzesciLB = nullptr;
-    // Details panel.
-    QFrame* OpisP = nullptr;
-    QFrame* Bevel1 = nullptr;
-    QLabel* Label6 = nullptr;
-    QPlainTextEdit* InfoM = nullptr;
-    // Search bar.
-    QFrame* SzukajP = nullptr;
-    QLineEdit* SzukajE = nullptr;
-    QToolButton* SzukajSB = nullptr;
-    // Main button bar.
-    QFrame* GlownyP = nullptr;
-    QToolButton* OProgramieSB = nullptr;
-    QToolButton* OpcjeSB = nullptr;
-    QToolButton* PrzeladujListeSB = nullptr;
-    QToolButton* EdytujPojStanSB = nullptr;
-    QToolButton* EdytujStanySB = nullptr;
-    QToolButton* PokazRodzajeSB = nullptr;
-    QToolButton* ZapiszSB = nullptr;
-    QToolButton* ZamknijSB = nullptr;
-    // Kind editor.
-    QFrame* RodzajP = nullptr;
-    QFrame* Bevel2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLineEdit* NazwaRodzajE = nullptr;
-    QLabel* Label2 = nullptr;
-    QLineEdit* SynonimyRodzajE = nullptr;
-    QLabel* Label9 = nullptr;
-    QLineEdit* CenaJE = nullptr;
-    QLabel* Label7 = nullptr;
-    QPlainTextEdit* OpisRodzajM = nullptr;
-    QToolButton* NowyRodzajSB = nullptr;
-    QToolButton* UsunRodzajSB = nullptr;
-    QToolButton* EdytujRodzajSB = nullptr;
-    QToolButton* WyczyscPolaRadzajeSB = nullptr;
-    QToolButton* RodzajOK = nullptr;
-    // Single-kind stock change.
-    QFrame* EdytujPojStanP = nullptr;
-    QFrame* Bevel4 = nullptr;
-    QLabel* Label8 = nullptr;
-    QLabel* Label5 = nullptr;
-    QLineEdit* PojStanIloscE = nullptr;
-    QToolButton* PojStanDodajSB = nullptr;
-    QToolButton* PojStanZabierzSB = nullptr;
-    QToolButton* PojStanOK = nullptr;
-    // Edit list.
-    QFrame* EdytujStanyP = nullptr;
-    QFrame* Bevel3 = nullptr;
-    QLabel* Label4 = nullptr;
-    QPlainTextEdit* StanIloscM = nullptr;
-    QToolButton* StanDodajListaSB = nullptr;
-    QToolButton* StanZabierzListaSB = nullptr;
-    QToolButton* StanAnalizujListeSB = nullptr;
-    QToolButton* StanZPlikuSB = nullptr;
-    QToolButton* StanuElementWstawSB = nullptr;
-    QToolButton* StanyOknoWyczyscSB = nullptr;
-    QToolButton* StanyOK = nullptr;
-
-    // Life cycle (app/ui/MainForm.cpp).
-    void FormCreate();
-    void FormClose();
-    void ZamknijSBClick();
-    void LoadOrCreateStockFile();
-    void ApplySettingsLine();
-    void ApplyHints();
     // Whether StockLines has changed since it was last read or saved; any
     // change counts, even one undone by hand.
     bool UnsavedChanges() const { return StockLines.version() != savedVersion_; }
-    void MarkSaved() { savedVersion_ = StockLines.version(); }
     // Asks whether to save unsaved changes before the window closes, whatever
     // AskConfirm holds, and saves on Yes; true when the window may close.
     bool MayClose();
@@ -133,67 +70,12 @@ public:
     // nothing is written. False when the user keeps the session.
     bool SessionEnding(const std::function<bool()>& mayAsk);
 
-    // Kind list and layout (app/ui).
-    void RefreshKindList();
+    void RefreshKindList() override;
+    void ShowKindInfo() override;
+    // Places the list and the panels from the window's size and Proportion.
     void ApplyLayout();
-    void PlaceDetailsPanel();
-    void FormResize();
-    void OpisPResize();
-    void SzukajPResize();
-    void GlownyPResize();
-    void EdytujStanyPResize();
-    void RodzajPResize();
-    void EdytujPojStanPResize();
-    void EdytujStanySBClick();
-    void EdytujPojStanSBClick();
-    void PokazRodzajeSBClick();
-    void StanyOKClick();
-
-    // Details and kind editor (kinds/ui).
-    struct SelectedKind {
-        std::string entry;
-        size_t index;
-    };
-    // The selected entry and its kind line's index; nothing when no entry is
-    // selected or (only with a hand-edited name) its line cannot be found.
-    std::optional<SelectedKind> FindSelectedKind() const;
-    void ShowKindInfo();
-    void CzesciLBClick();
-    void InfoMClick();
-    void NowyRodzajSBClick();
-    void EdytujRodzajSBClick();
-    void UsunRodzajSBClick();
-    void WyczyscPolaRadzajeSBClick();
-    void CenaJEKeyPress(QChar& key);
-
-    // Saving and reloading (store/ui).
-    void ZapiszSBClick();
-    void PrzeladujListeSBClick();
-    // The save of ZapiszSB; false when the user chose not to replace a file
-    // another program has changed, and nothing was written.
-    bool SaveChanges();
-
-    // Stock changes and edit lists (stock/ui).
-    void PojStanDodajSBClick();
-    void PojStanZabierzSBClick();
-    void PojStanIloscEKeyPress(QChar& key);
-    void StanAnalizujListeSBClick();
-    void StanDodajListaSBClick();
-    void StanZabierzListaSBClick();
-    void StanZPlikuSBClick();
-    void CzesciLBDblClick();
-    void StanyOknoWyczyscSBClick();
-
-    // Search (search/ui).
-    void FilterKindList();
-    void SzukajEKeyPress(QChar& key);
-    void SzukajSBClick();
-    void SzukajEChange();
-    void CzesciLBKeyPress(QChar& key);
-
-    // Dialogs (settings/ui, about/ui).
-    void OpcjeSBClick();
-    void OProgramieSBClick();
+    // Shows or hides every control's hint as ShowHints says.
+    void ApplyHints();
 
     // Boxes of the main window's handlers, gated by the settings.
     void ErrorMsg(const QString& text, const QString& title = QStringLiteral("Błąd"));
@@ -204,11 +86,36 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Life cycle (MainForm.cpp).
+    void FormCreate();
+    void FormClose();
+    void LoadOrCreateStockFile();
+    void ApplySettingsLine();
+    void MarkSaved() { savedVersion_ = StockLines.version(); }
+    // Building (MainFormBuild.cpp).
     void BuildControls();
     void ConnectHandlers();
+    // Layout and the right column's views (MainViews.cpp).
+    void FormResize();
+    void PlaceDetailsPanel();
+    struct View;
+    static View DetailsView();
+    void ShowView(const View& view);
+    void EdytujStanySBClick();
+    void EdytujPojStanSBClick();
+    void PokazRodzajeSBClick();
+    void StanyOKClick();
+    // Saving and reloading (SaveReload.cpp).
+    void ZapiszSBClick();
+    // The save of ZapiszSB; false when the user chose not to replace a file
+    // another program has changed, and nothing was written.
+    bool SaveChanges();
+    void PrzeladujListeSBClick();
+    // The dialogs (MainFormBuild.cpp).
+    void OpcjeSBClick();
+    void OProgramieSBClick();
     // Runs a handler of this window; an error escaping it is reported.
     template <class F> void Run(F&& handler) { Guarded(this, std::forward<F>(handler)); }
 
@@ -217,6 +124,18 @@ private:
     // The changes the user chose not to save at the end of the session: the
     // windows' closing that follows does not ask about them again.
     std::optional<uint64_t> discardedVersion_;
+    TOProgramieF* OProgramieF = nullptr;
+    TOpcjeF* OpcjeF = nullptr;
+
+    // Created in the focus order: list, kind editor, button bar, edit list,
+    // search bar, details, single-kind stock change.
+    KindListBox* CzesciLB = nullptr;
+    KindEditorPanel* RodzajP = nullptr;
+    ButtonBar* GlownyP = nullptr;
+    EditListPanel* EdytujStanyP = nullptr;
+    SearchBar* SzukajP = nullptr;
+    DetailsPanel* OpisP = nullptr;
+    SingleChangePanel* EdytujPojStanP = nullptr;
 };
 
 } // namespace wm

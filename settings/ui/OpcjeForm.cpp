@@ -1,8 +1,8 @@
 #include "settings/ui/OpcjeForm.h"
 
-#include "app/ui/MainForm.h"
 #include "settings/options.h"
 #include "widgets/Pictures.h"
+#include "widgets/Platform.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -31,7 +31,7 @@ QCheckBox* Box(QGroupBox* group, const char* name, const QString& caption, int t
 
 } // namespace
 
-TOpcjeF::TOpcjeF(TMainF& mainF, QWidget* parent) : QDialog(parent), MainF(mainF) {
+TOpcjeF::TOpcjeF(Settings& settings, QWidget* parent) : QDialog(parent), MainF(settings) {
     setObjectName("OpcjeF");
     setWindowTitle("Ustawienia");
     BuildControls();
@@ -117,13 +117,6 @@ void TOpcjeF::FormClose() {
 
 void TOpcjeF::OpcjeOKClick() {
     close();
-}
-
-void TMainF::OpcjeSBClick() {
-    if (!OpcjeF) return;
-    OpcjeF->exec();
-    ApplyHints();
-    ApplyLayout();
 }
 
 } // namespace wm

@@ -1,4 +1,6 @@
 #pragma once
+#include "store/settings.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -8,13 +10,12 @@ class QToolButton;
 
 namespace wm {
 
-class TMainF;
-
-// The settings dialog; it keeps no data of its own and edits the main window's fields.
+// The settings dialog; it keeps no data of its own and edits the settings
+// that the main window reads.
 class TOpcjeF : public QDialog {
     Q_OBJECT
 public:
-    explicit TOpcjeF(TMainF& mainF, QWidget* parent = nullptr);
+    explicit TOpcjeF(Settings& settings, QWidget* parent = nullptr);
 
     QGroupBox* GroupBox1 = nullptr;
     QCheckBox* OPodpowiedziB = nullptr;
@@ -41,7 +42,7 @@ protected:
 
 private:
     void BuildControls();
-    TMainF& MainF;
+    Settings& MainF;
 };
 
 } // namespace wm

@@ -1,9 +1,9 @@
 #include "stock/ui/BomLoad.h"
 
-#include "app/ui/MainForm.h"
 #include "stock/bom.h"
 #include "stock/editlist_text.h"
 #include "store/stockfile.h"
+#include "widgets/Boxes.h"
 #include "widgets/Memo.h"
 
 #include <QFileInfo>
@@ -48,15 +48,16 @@ QString Summary(const BomList& bom, const QString& path) {
 
 } // namespace
 
-void LoadBom(TMainF& form, const QString& path, const QStringList& fileLines) {
+void LoadBom(QPlainTextEdit* memo, const Boxes& boxes, const QString& path,
+             const QStringList& fileLines) {
     const BomList bom = ReadBom(fileLines);
     if (bom.problem != BomProblem::None) {
-        form.ErrorMsg("Nie można wczytać listy części z pliku „" + ShownPath(path) +
+        boxes.ErrorMsg("Nie można wczytać listy części z pliku „" + ShownPath(path) +
                       "”: " + Missing(bom) + ".\nLista edycji nie została zmieniona.");
         return;
     }
-    SetMemoText(form.StanIloscM, JoinMemoText(bom.lines));
-    form.InfoMsg(Summary(bom, path), "Wczytywanie listy");
+    SetMemoText(memo, JoinMemoText(bom.lines));
+    boxes.InfoMsg(Summary(bom, path), "Wczytywanie listy");
 }
 
 } // namespace wm

@@ -2,13 +2,16 @@
 #include <QString>
 #include <QStringList>
 
+class QPlainTextEdit;
+
 namespace wm {
 
-class TMainF;
+class Boxes;
 
 // Puts a parts list read from the file's lines into the edit-list memo and
 // says what became of its rows; a list that does not read leaves the memo as
 // it was and says why.
-void LoadBom(TMainF& form, const QString& path, const QStringList& fileLines);
+void LoadBom(QPlainTextEdit* memo, const Boxes& boxes, const QString& path,
+             const QStringList& fileLines);
 
 } // namespace wm

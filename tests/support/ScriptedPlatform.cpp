@@ -1,6 +1,5 @@
 #include "support/ScriptedPlatform.h"
 
-#include "store/mainstate.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 
 #include <QAbstractListModel>
 #include <QListView>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,5 +82,14 @@ private:
     bool inUserEvent_ = false;
     bool changedByUser_ = false;
 };
+
+// The selected entry and its kind line's index.
+struct SelectedKind {
+    std::string entry;
+    size_t index;
+};
+// Nothing when no entry is selected or (only with a hand-edited name) its
+// line cannot be found.
+std::optional<SelectedKind> FindSelectedKind(const KindListBox& list, const Catalogue& stock);
 
 } // namespace wm

@@ -1,4 +1,4 @@
-#include "app/ui/KindListBox.h"
+#include "widgets/KindListBox.h"
 
 #include "catalogue/kindorder.h"
 #include "store/codepage.h"
@@ -175,6 +175,16 @@ QItemSelectionModel::SelectionFlags KindListBox::selectionCommand(const QModelIn
     // selection keeps it.
     const auto flags = QListView::selectionCommand(index, event);
     return flags.testFlag(QItemSelectionModel::Deselect) ? QItemSelectionModel::NoUpdate : flags;
+}
+
+std::optional<SelectedKind> FindSelectedKind(const KindListBox& list, const Catalogue& stock) {
+    const int selected = list.ItemIndex();
+    if (selected < 0) return std::nullopt;
+    std::string entry = list.Item(selected);
+    // A hand-edited name with blanks at its ends finds no line.
+    const int index = FindKindIndex(stock, entry);
+    if (index < 0) return std::nullopt;
+    return SelectedKind{std::move(entry), static_cast<size_t>(index)};
 }
 
 } // namespace wm

@@ -1,0 +1,157 @@
+#include "kinds/ui/KindEditorPanel.h"
+
+#include "catalogue/catalogue.h"
+#include "kinds/kindeditor.h"
+#include "store/codepage.h"
+#include "store/tagged.h"
+#include "widgets/Controls.h"
+#include "widgets/KindListBox.h"
+#include "widgets/Memo.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <optional>
+
+namespace wm {
+
+struct KindEditorPanel::TypedKind {
+    std::string name;
+    std::string synonyms;
+    std::string description;
+};
+
+// Created in the focus order of the panel.
+KindEditorPanel::KindEditorPanel(QWidget* parent, const PanelContext& context)
+    : Panel(parent, "RodzajP", 364, true, PanelId::KindEditor), context_(context),
+      Bevel2(Bevel(this, "Bevel2")),
+      Label3(Label(this, "Label3", "Edycja Rodzajów Elementów", 12, 12, 285, 16, true)),
+      Label1(Label(this, "Label1", "Nazwa:", 8, 43, 57, 16)),
+      Label2(Label(this, "Label2", "Synonimy:", 8, 73, 73, 16)),
+      Label9(Label(this, "Label9", "Cena jednostkowa:", 8, 105, 137, 16)),
+      Label7(Label(this, "Label7", "Opis:", 8, 132, 297, 16)),
+      NazwaRodzajE(Edit<QLineEdit>(this, "NazwaRodzajE", 64, 39, 241, 24)),
+      SynonimyRodzajE(Edit<QLineEdit>(this, "SynonimyRodzajE", 88, 69, 217, 24)),
+      OpisRodzajM(Edit<QPlainTextEdit>(this, "OpisRodzajM", 5, 152, 300, 161)),
+      CenaJE(Edit<QLineEdit>(this, "CenaJE", 144, 101, 161, 24)),
+      NowyRodzajSB(Button(this, "NowyRodzajSB",
+                          "Dodaje nowy rodzaj elementów o parametrach wpisanych w pola edycyjne",
+                          5, 323)),
+      UsunRodzajSB(Button(this, "UsunRodzajSB",
+                          "Usuwa rodzaj elementu zaznaczony na liście magazynowej", 45, 323)),
+      EdytujRodzajSB(Button(
+          this, "EdytujRodzajSB",
+          "Zamienia rodzaj elementu zaznaczony na liście magazynowej na aktualnie wpisany", 85,
+          323)),
+      WyczyscPolaRadzajeSB(
+          Button(this, "WyczyscPolaRadzajeSB", "Kasuje zawartość pól edycyjnych", 125, 323)),
+      RodzajOK(Button(this, "RodzajOK", "Zamyka pole edycji", 270, 323)) {
+    OpisRodzajM->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    OnClick(NowyRodzajSB, [this] { NowyRodzajSBClick(); });
+    OnClick(UsunRodzajSB, [this] { UsunRodzajSBClick(); });
+    OnClick(EdytujRodzajSB, [this] { EdytujRodzajSBClick(); });
+    OnClick(WyczyscPolaRadzajeSB, [this] { WyczyscPolaRadzajeSBClick(); });
+    OnClick(RodzajOK, [this] { emit CloseRequested(); });
+    OnTypedKey(CenaJE, [this](QChar& key) { CenaJEKeyPress(key); });
+}
+
+void KindEditorPanel::ShowKind(const std::string& line, const QString& description) {
+    NazwaRodzajE->setText(ToUnicode(TagValue(line, 'n')));
+    SynonimyRodzajE->setText(ToUnicode(TagValue(line, 's')));
+    CenaJE->setText(ToUnicode(TagValue(line, 'c')));
+    OpisRodzajM->clear();
+    // The value followed by one line break: one line, also when it is empty.
+    SetMemoLinesWhenShown(OpisRodzajM, {description, QString()});
+}
+
+// The name, synonyms and description as the line will hold them; nothing
+// after the box that refuses an empty name or a value the line cannot hold.
+std::optional<KindEditorPanel::TypedKind> KindEditorPanel::ReadTypedKind() const {
+    const EditorValue name = EditorText("Nazwa", NazwaRodzajE->text());
+    if (name.stored.empty()) {
+        context_.boxes.ErrorMsg("Nie wpisano nazwy elementu!");
+        return std::nullopt;
+    }
+    const EditorValue synonyms = EditorText("Synonimy", SynonimyRodzajE->text());
+    const EditorValue description = EditorDescription(MemoText(OpisRodzajM));
+    for (const EditorValue* value : {&name, &synonyms, &description}) {
+        if (!value->refusal.isEmpty()) {
+            context_.boxes.ErrorMsg(value->refusal);
+            return std::nullopt;
+        }
+    }
+    return TypedKind{name.stored, synonyms.stored, description.stored};
+}
+
+// The price check: the field shows the normalised text whether or not it reads.
+std::optional<std::string> KindEditorPanel::CheckPrice() {
+    CenaJE->setText(NormalisePrice(CenaJE->text()));
+    std::optional<std::string> price = StoredPrice(CenaJE->text());
+    if (!price) context_.boxes.ErrorMsg("Cena nie jest liczbą!");
+    return price;
+}
+
+void KindEditorPanel::NowyRodzajSBClick() {
+    // A name the code page cannot hold names no stored kind; its 0x1A would
+    // be trimmed away and might find one. It is refused below.
+    bool lossy = false;
+    const std::string typedName = FromUnicode(NazwaRodzajE->text(), &lossy);
+    if (!lossy && FindKindIndex(context_.stock, typedName) >= 0) {
+        context_.boxes.ErrorMsg("Element o takiej nazwie istnieje już na liscie!");
+        return;
+    }
+    const std::optional<TypedKind> kind = ReadTypedKind();
+    if (!kind) return;
+    const std::optional<std::string> price = CheckPrice();
+    if (!price) return;
+    context_.stock.append(
+        KindLine(kind->name, "0", "0", kind->synonyms, kind->description, *price));
+    context_.view.RefreshKindList();
+    context_.view.ShowKindInfo();
+}
+
+void KindEditorPanel::EdytujRodzajSBClick() {
+    const std::optional<SelectedKind> selected = FindSelectedKind(context_.list, context_.stock);
+    if (!selected) return;
+    const std::optional<TypedKind> kind = ReadTypedKind();
+    if (!kind) return;
+    const std::string& old = context_.stock[selected->index];
+    const std::string onHand(TagValue(old, 'i'));
+    const std::string used(TagValue(old, 'u'));
+    const std::optional<std::string> price = CheckPrice();
+    if (!price) return;
+    if (!context_.boxes.Confirm("Czy napewno chcesz zmodyfikowac element o nazwie: " +
+                                    ToUnicode(selected->entry),
+                                "Modyfikacja"))
+        return;
+    context_.stock.replace(selected->index, KindLine(kind->name, onHand, used, kind->synonyms,
+                                                     kind->description, *price));
+    context_.view.RefreshKindList();
+    context_.view.ShowKindInfo();
+}
+
+void KindEditorPanel::UsunRodzajSBClick() {
+    const std::optional<SelectedKind> selected = FindSelectedKind(context_.list, context_.stock);
+    if (!selected) return;
+    if (!context_.boxes.Confirm(
+            "Czy napewno chcesz usunac element o nazwie: " + ToUnicode(selected->entry),
+            "Usuwanie"))
+        return;
+    context_.stock.remove(selected->index);
+    context_.view.RefreshKindList();
+    context_.view.ShowKindInfo();
+}
+
+void KindEditorPanel::WyczyscPolaRadzajeSBClick() {
+    NazwaRodzajE->setText(QString());
+    SynonimyRodzajE->setText(QString());
+    CenaJE->setText(QString());
+    OpisRodzajM->clear();
+}
+
+void KindEditorPanel::CenaJEKeyPress(QChar& key) {
+    if (!PriceKeyPasses(key)) key = QChar();
+}
+
+} // namespace wm

@@ -1,0 +1,54 @@
+#pragma once
+#include "widgets/Panel.h"
+
+#include <string>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace wm {
+
+// The kind editor (RodzajP): adds, modifies and deletes kinds from the
+// values typed into its fields.
+class KindEditorPanel : public Panel {
+    Q_OBJECT
+public:
+    KindEditorPanel(QWidget* parent, const PanelContext& context);
+
+    // Fills the fields from a kind's line; the description comes decoded.
+    void ShowKind(const std::string& line, const QString& description);
+
+signals:
+    void CloseRequested();
+
+private:
+    void NowyRodzajSBClick();
+    void EdytujRodzajSBClick();
+    void UsunRodzajSBClick();
+    void WyczyscPolaRadzajeSBClick();
+    void CenaJEKeyPress(QChar& key);
+
+    struct TypedKind;
+    std::optional<TypedKind> ReadTypedKind() const;
+    std::optional<std::string> CheckPrice();
+
+    PanelContext context_;
+    QFrame* Bevel2;
+    QLabel* Label3;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label9;
+    QLabel* Label7;
+    QLineEdit* NazwaRodzajE;
+    QLineEdit* SynonimyRodzajE;
+    QPlainTextEdit* OpisRodzajM;
+    QLineEdit* CenaJE;
+    QToolButton* NowyRodzajSB;
+    QToolButton* UsunRodzajSB;
+    QToolButton* EdytujRodzajSB;
+    QToolButton* WyczyscPolaRadzajeSB;
+    QToolButton* RodzajOK;
+};
+
+} // namespace wm

@@ -1,0 +1,26 @@
+#pragma once
+#include "widgets/Panel.h"
+
+class QLineEdit;
+
+namespace wm {
+
+// The search bar (SzukajP): narrows the kind list to the kinds whose name or
+// synonyms contain the typed text.
+class SearchBar : public Panel {
+    Q_OBJECT
+public:
+    SearchBar(QWidget* parent, const PanelContext& context);
+
+private:
+    void FilterKindList();
+    void SzukajEKeyPress(QChar& key);
+    void SzukajEChange();
+    void CzesciLBKeyPress(QChar& key);
+
+    PanelContext context_;
+    QLineEdit* SzukajE;
+    QToolButton* SzukajSB;
+};
+
+} // namespace wm

@@ -1,0 +1,175 @@
+#include "stock/ui/EditListPanel.h"
+
+#include "catalogue/catalogue.h"
+#include "stock/bom.h"
+#include "stock/editlist.h"
+#include "stock/editlist_text.h"
+#include "stock/ui/BomLoad.h"
+#include "store/codepage.h"
+#include "store/stockfile.h"
+#include "widgets/Controls.h"
+#include "widgets/KindListBox.h"
+#include "widgets/Memo.h"
+#include "widgets/Platform.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+namespace wm {
+namespace {
+
+const QString ProblemsText =
+    "Wystąpiły problemy podczas analizy listy elementów. Linie o błednej składni zostały "
+    "usunięte. Poniższe kody zostały dodane do linii w których występują błedy: \n \n <L> - "
+    "element nie występuje na liscie magazynowej \n <N> - nazwa elementu nie jest jednoznaczna "
+    "(występuje wiecej takich elementów) \n <I> - ilosc elementów nie jest liczbą";
+const QString ShortageLine = " \n <B> - brak wystarczajacej ilosci elementów w magazynie";
+const QString ProblemsTitle = "Problemy z Lista";
+const QString FoundText = "Analiza listy elementów została zakończona pomyslnie. Wszystkie "
+                          "rodzaje elementów zostały odnalezione.";
+// The first is selected when the dialog opens.
+const QList<FileFilter> EditListFilters = {
+    {"txt", "*.txt"}, {"Lista części CSV", "*.csv"}, {"Wszystkie pliki", "*"}};
+
+// The memo's lines for the logic, written back when the work is done, also
+// when an error ends it, so the memo shows every code written so far.
+class MemoLines {
+public:
+    explicit MemoLines(QPlainTextEdit* memo)
+        : memo_(memo), typed_(SplitMemoText(MemoText(memo))), lines(EncodeEditLines(typed_)) {}
+    ~MemoLines() {
+        const QString text = JoinMemoText(DecodeEditLines(lines, typed_));
+        // Untouched, the memo keeps its cursor and undo history.
+        if (text != MemoText(memo_)) SetMemoText(memo_, text);
+    }
+    MemoLines(const MemoLines&) = delete;
+    MemoLines& operator=(const MemoLines&) = delete;
+
+private:
+    QPlainTextEdit* memo_;
+    QStringList typed_;
+
+public:
+    // Made from typed_, so declared after it.
+    std::vector<std::string> lines;
+};
+
+} // namespace
+
+EditListPanel::EditListPanel(QWidget* parent, const PanelContext& context)
+    : Panel(parent, "EdytujStanyP", 356, true, PanelId::EditList), context_(context),
+      StanIloscM(Edit<QPlainTextEdit>(this, "StanIloscM", 5, 40, 300, 265)),
+      Bevel3(Bevel(this, "Bevel3")),
+      Label4(Label(this, "Label4", "Edycja Ilosci Elementow", 15, 12, 278, 16, true)),
+      StanDodajListaSB(
+          Button(this, "StanDodajListaSB",
+                 "Dodaje do magazynu żądaną ilość elementów wszystkich pozycji z listy.", 5, 315)),
+      StanZabierzListaSB(Button(
+          this, "StanZabierzListaSB",
+          "Zabiera z magazynu żądaną ilość elementów wszystkich pozycji z listy.", 45, 315)),
+      StanAnalizujListeSB(Button(this, "StanAnalizujListeSB",
+                                 "Analizuje i sprawdza poprawność wpisów na liście edycji", 85,
+                                 315)),
+      StanZPlikuSB(Button(this, "StanZPlikuSB", "Wczytuje listę edytowanych elementów z pliku",
+                          125, 315)),
+      StanuElementWstawSB(Button(this, "StanuElementWstawSB",
+                                 "Dodaje do listy edycji pole z listy magazynowej", 165, 315)),
+      StanyOknoWyczyscSB(
+          Button(this, "StanyOknoWyczyscSB", "Kasuje zawartość pola edycyjnego", 205, 315)),
+      StanyOK(Button(this, "StanyOK", "Zamyka pole edycji", 270, 315)) {
+    StanIloscM->setLineWrapMode(QPlainTextEdit::NoWrap);
+    StanIloscM->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    OnClick(StanDodajListaSB, [this] { StanDodajListaSBClick(); });
+    OnClick(StanZabierzListaSB, [this] { StanZabierzListaSBClick(); });
+    OnClick(StanAnalizujListeSB, [this] { StanAnalizujListeSBClick(); });
+    OnClick(StanZPlikuSB, [this] { StanZPlikuSBClick(); });
+    OnClick(StanuElementWstawSB, [this] { InsertSelectedKind(); });
+    OnClick(StanyOknoWyczyscSB, [this] { StanIloscM->clear(); });
+    OnClick(StanyOK, [this] { emit CloseRequested(); });
+}
+
+void EditListPanel::StanAnalizujListeSBClick() {
+    Verdict verdict;
+    {
+        MemoLines memo(StanIloscM);
+        verdict = AnalyseEditList(memo.lines, context_.stock);
+    }
+    if (verdict == VerdictErrors)
+        context_.boxes.ErrorMsg(ProblemsText, ProblemsTitle);
+    else if (verdict == VerdictShortage)
+        context_.boxes.InfoMsg(FoundText + " Niektórych elementów nie ma w magazynie w żądanej ilosci, zostały "
+                            "one oznaczone kodem <B>",
+                "Analiza Zakończona");
+    else
+        context_.boxes.InfoMsg(FoundText, "Analiza Zakończona");
+}
+
+void EditListPanel::StanDodajListaSBClick() {
+    Verdict verdict;
+    {
+        MemoLines memo(StanIloscM);
+        verdict = AnalyseEditList(memo.lines, context_.stock, EditListUse::Add);
+        if (verdict != VerdictErrors) AddEditList(memo.lines, context_.stock);
+    }
+    if (verdict == VerdictErrors) {
+        context_.boxes.ErrorMsg(ProblemsText, ProblemsTitle);
+        return;
+    }
+    context_.view.ShowKindInfo();
+    context_.boxes.InfoMsg("Towary z listy zostały pomyslnie dodane do magazynu", "Dodawanie");
+}
+
+void EditListPanel::StanZabierzListaSBClick() {
+    Verdict verdict;
+    {
+        MemoLines memo(StanIloscM);
+        verdict = AnalyseEditList(memo.lines, context_.stock, EditListUse::Take);
+    }
+    if (verdict == VerdictErrors) {
+        context_.boxes.ErrorMsg(ProblemsText + ShortageLine, ProblemsTitle);
+        return;
+    }
+    if (verdict == VerdictShortage &&
+        !context_.boxes.Confirm(FoundText + " Niektórych elementów nie ma w magazynie w żądanej ilosci. Czy "
+                             "chcesz je pominąc?",
+                 "Brak Elementów"))
+        return;
+    {
+        MemoLines memo(StanIloscM);
+        TakeEditList(memo.lines, context_.stock);
+    }
+    context_.view.ShowKindInfo();
+    context_.boxes.InfoMsg("Towary z listy zostały pomyslnie zabrane z magazynu", "Zabieranie");
+}
+
+void EditListPanel::StanZPlikuSBClick() {
+    const QString path = CurrentPlatform().OpenFileDialog(window(), EditListFilters);
+    if (path.isEmpty()) return;
+    QStringList lines; // a missing file empties the memo
+    if (StockFileExists(path)) {
+        try {
+            lines = DecodeEditListFile(ReadStockFile(path));
+        } catch (...) {
+            StanIloscM->clear(); // as when the memo was emptied before reading
+            throw;
+        }
+        // A parts list replaces the memo only when it reads.
+        if (IsBomFileName(path) || StartsWithBomHeader(lines)) {
+            LoadBom(StanIloscM, context_.boxes, path, lines);
+            return;
+        }
+    }
+    SetMemoText(StanIloscM, JoinMemoText(lines));
+}
+
+void EditListPanel::InsertSelectedKind() {
+    const int selected = context_.list.ItemIndex();
+    // The panel's own visibility: the window itself need not be on screen.
+    if (selected < 0 || !isVisibleTo(parentWidget())) return;
+    QStringList lines = SplitMemoText(MemoText(StanIloscM));
+    lines.push_back(ToUnicode("<i|1|i> <n|" + context_.list.Item(selected) + "|n>"));
+    SetMemoText(StanIloscM, JoinMemoText(lines));
+}
+
+} // namespace wm

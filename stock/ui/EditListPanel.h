@@ -1,0 +1,41 @@
+#pragma once
+#include "widgets/Panel.h"
+
+class QLabel;
+class QPlainTextEdit;
+
+namespace wm {
+
+// The edit list (EdytujStanyP): a memo of lines that name kinds and counts,
+// analysed, added to the stock or taken from it as a whole.
+class EditListPanel : public Panel {
+    Q_OBJECT
+public:
+    EditListPanel(QWidget* parent, const PanelContext& context);
+
+    // Appends a line for the kind selected in the list, while the panel shows.
+    void InsertSelectedKind();
+
+signals:
+    void CloseRequested();
+
+private:
+    void StanAnalizujListeSBClick();
+    void StanDodajListaSBClick();
+    void StanZabierzListaSBClick();
+    void StanZPlikuSBClick();
+
+    PanelContext context_;
+    QPlainTextEdit* StanIloscM;
+    QFrame* Bevel3;
+    QLabel* Label4;
+    QToolButton* StanDodajListaSB;
+    QToolButton* StanZabierzListaSB;
+    QToolButton* StanAnalizujListeSB;
+    QToolButton* StanZPlikuSB;
+    QToolButton* StanuElementWstawSB;
+    QToolButton* StanyOknoWyczyscSB;
+    QToolButton* StanyOK;
+};
+
+} // namespace wm

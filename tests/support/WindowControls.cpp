@@ -1,0 +1,99 @@
+#include "support/WindowControls.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace wm::test {
+namespace {
+
+template <class W> void Find(QWidget& window, const char* name, W*& found) {
+    found = window.findChild<W*>(QString::fromLatin1(name));
+    if (!found) throw std::logic_error(std::string("the window has no control ") + name);
+}
+
+// Kept as a child of the window, so it goes with it.
+class Holder : public QObject {
+public:
+    Holder(QWidget& window, const WindowControls& controls)
+        : QObject(&window), controls(controls) {
+        setObjectName(Name);
+    }
+    static constexpr const char* Name = "test-window-controls";
+    const WindowControls controls;
+};
+
+WindowControls FindAll(QWidget& window) {
+    WindowControls c;
+    Find(window, "CzesciLB", c.CzesciLB);
+    Find(window, "OpisP", c.OpisP);
+    Find(window, "Bevel1", c.Bevel1);
+    Find(window, "Label6", c.Label6);
+    Find(window, "InfoM", c.InfoM);
+    Find(window, "SzukajP", c.SzukajP);
+    Find(window, "SzukajE", c.SzukajE);
+    Find(window, "SzukajSB", c.SzukajSB);
+    Find(window, "GlownyP", c.GlownyP);
+    Find(window, "OProgramieSB", c.OProgramieSB);
+    Find(window, "OpcjeSB", c.OpcjeSB);
+    Find(window, "PrzeladujListeSB", c.PrzeladujListeSB);
+    Find(window, "EdytujPojStanSB", c.EdytujPojStanSB);
+    Find(window, "EdytujStanySB", c.EdytujStanySB);
+    Find(window, "PokazRodzajeSB", c.PokazRodzajeSB);
+    Find(window, "ZapiszSB", c.ZapiszSB);
+    Find(window, "ZamknijSB", c.ZamknijSB);
+    Find(window, "RodzajP", c.RodzajP);
+    Find(window, "Bevel2", c.Bevel2);
+    Find(window, "Label3", c.Label3);
+    Find(window, "Label1", c.Label1);
+    Find(window, "NazwaRodzajE", c.NazwaRodzajE);
+    Find(window, "Label2", c.Label2);
+    Find(window, "SynonimyRodzajE", c.SynonimyRodzajE);
+    Find(window, "Label9", c.Label9);
+    Find(window, "CenaJE", c.CenaJE);
+    Find(window, "Label7", c.Label7);
+    Find(window, "OpisRodzajM", c.OpisRodzajM);
+    Find(window, "NowyRodzajSB", c.NowyRodzajSB);
+    Find(window, "UsunRodzajSB", c.UsunRodzajSB);
+    Find(window, "EdytujRodzajSB", c.EdytujRodzajSB);
+    Find(window, "WyczyscPolaRadzajeSB", c.WyczyscPolaRadzajeSB);
+    Find(window, "RodzajOK", c.RodzajOK);
+    Find(window, "EdytujPojStanP", c.EdytujPojStanP);
+    Find(window, "Bevel4", c.Bevel4);
+    Find(window, "Label8", c.Label8);
+    Find(window, "Label5", c.Label5);
+    Find(window, "PojStanIloscE", c.PojStanIloscE);
+    Find(window, "PojStanDodajSB", c.PojStanDodajSB);
+    Find(window, "PojStanZabierzSB", c.PojStanZabierzSB);
+    Find(window, "PojStanOK", c.PojStanOK);
+    Find(window, "EdytujStanyP", c.EdytujStanyP);
+    Find(window, "Bevel3", c.Bevel3);
+    Find(window, "Label4", c.Label4);
+    Find(window, "StanIloscM", c.StanIloscM);
+    Find(window, "StanDodajListaSB", c.StanDodajListaSB);
+    Find(window, "StanZabierzListaSB", c.StanZabierzListaSB);
+    Find(window, "StanAnalizujListeSB", c.StanAnalizujListeSB);
+    Find(window, "StanZPlikuSB", c.StanZPlikuSB);
+    Find(window, "StanuElementWstawSB", c.StanuElementWstawSB);
+    Find(window, "StanyOknoWyczyscSB", c.StanyOknoWyczyscSB);
+    Find(window, "StanyOK", c.StanyOK);
+    return c;
+}
+
+} // namespace
+
+const WindowControls& Ui(QWidget& window) {
+    auto* holder = dynamic_cast<Holder*>(
+        window.findChild<QObject*>(Holder::Name, Qt::FindDirectChildrenOnly));
+    if (!holder) holder = new Holder(window, FindAll(window));
+    return holder->controls;
+}
+
+void ClickSelected(QWidget& window) {
+    emit Ui(window).CzesciLB->Clicked();
+}
+
+void DoubleClickSelected(QWidget& window) {
+    emit Ui(window).CzesciLB->DoubleClicked();
+}
+
+} // namespace wm::test
