@@ -1,9 +1,9 @@
 #include "Session.h"
 
-#include "widgets/KindListBox.h"
 #include "stock/editlist_text.h"
 #include "store/stockfile.h"
 #include "support/WindowControls.h"
+#include "widgets/KindListBox.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,6 +1,5 @@
 #include "SilentPlatform.h"
 
-
 namespace wm::bench {
 
 Answer SilentPlatform::QuestionBox(QWidget*, const QString&, const QString&) {

@@ -6,11 +6,11 @@
 #include "longtext.h"
 
 #include "Session.h"
-#include "widgets/KindListBox.h"
 #include "operations.h"
 #include "store/stockfile.h"
 #include "store/tagged.h"
 #include "support/WindowControls.h"
+#include "widgets/KindListBox.h"
 
 #include <QFile>
 #include <QPlainTextEdit>

@@ -4,9 +4,9 @@
 #include "operations.h"
 
 #include "Session.h"
-#include "widgets/KindListBox.h"
 #include "store/tagged.h"
 #include "support/WindowControls.h"
+#include "widgets/KindListBox.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

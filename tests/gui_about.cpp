@@ -23,8 +23,8 @@
 #include <optional>
 
 using namespace wm;
-using wm::test::Ui;
 using wm::test::ScriptedPlatform;
+using wm::test::Ui;
 using Kind = ScriptedPlatform::Kind;
 
 namespace {

@@ -26,9 +26,9 @@
 #include <optional>
 
 using namespace wm;
-using wm::test::Ui;
 using wm::test::Cp;
 using wm::test::ScriptedPlatform;
+using wm::test::Ui;
 using Kind = ScriptedPlatform::Kind;
 
 namespace {

@@ -1,15 +1,15 @@
 // The message boxes as Qt shows them: the real platform layer, not the
 // scripted one, each box found as the active modal widget and answered by
 // pressing one of its buttons.
-#include "widgets/KindListBox.h"
 #include "app/ui/MainForm.h"
 #include "store/errors.h"
 #include "store/settings.h"
 #include "store/stockfile.h"
 #include "store/tagged.h"
 #include "support/TestFiles.h"
-#include "widgets/Platform.h"
 #include "support/WindowControls.h"
+#include "widgets/KindListBox.h"
+#include "widgets/Platform.h"
 
 #include <QAbstractButton>
 #include <QApplication>

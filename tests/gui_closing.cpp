@@ -1,7 +1,6 @@
 // Closing the main window and the end of the session with changes to the
 // stock not yet saved: the question, each of its answers, and what reaches the
 // disk.
-#include "widgets/KindListBox.h"
 #include "app/ui/MainForm.h"
 #include "store/settings.h"
 #include "store/stockfile.h"
@@ -9,8 +8,9 @@
 #include "support/RealBoxes.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TestFiles.h"
-#include "support/WithoutOverrides.h"
 #include "support/WindowControls.h"
+#include "support/WithoutOverrides.h"
+#include "widgets/KindListBox.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -26,9 +26,9 @@
 #include <optional>
 
 using namespace wm;
-using wm::test::Ui;
 using wm::test::RealBoxes;
 using wm::test::ScriptedPlatform;
+using wm::test::Ui;
 using Kind = ScriptedPlatform::Kind;
 
 namespace {
@@ -173,7 +173,8 @@ TEST_P(ChangeMarkTest, AsksOnClosingExactlyAfterAChangeOfTheStock) {
 }
 
 // A row's act: the edit list given, then one of its buttons.
-std::function<void(TMainF&)> EditList(const char* text, QToolButton* test::WindowControls::*button) {
+std::function<void(TMainF&)> EditList(const char* text,
+                                      QToolButton* test::WindowControls::*button) {
     return [=](TMainF& m) {
         Ui(m).StanIloscM->setPlainText(text);
         (Ui(m).*button)->click();
@@ -200,7 +201,8 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"KindEditorDeletes", [](TMainF& m) { Ui(m).UsunRodzajSB->click(); }, true},
         ChangeCase{"SingleKindAdds", [](TMainF& m) { Ui(m).PojStanDodajSB->click(); }, true},
         ChangeCase{"EditListTakes",
-                   EditList("<i|1|i> <n|Rezystor 1k|n>", &test::WindowControls::StanZabierzListaSB), true},
+                   EditList("<i|1|i> <n|Rezystor 1k|n>", &test::WindowControls::StanZabierzListaSB),
+                   true},
         ChangeCase{"ChangeUndoneByHand",
                    [](TMainF& m) {
                        Ui(m).NazwaRodzajE->setText("Nowy");
@@ -212,10 +214,13 @@ INSTANTIATE_TEST_SUITE_P(
                    true},
         ChangeCase{"ChangeThenSave", AddOneThen(&test::WindowControls::ZapiszSB), false},
         ChangeCase{"ChangeThenReload", AddOneThen(&test::WindowControls::PrzeladujListeSB), false},
-        ChangeCase{"EditListOnlyAnalysed",
-                   EditList("<i|1|i> <n|Rezystor 1k|n>", &test::WindowControls::StanAnalizujListeSB), false},
+        ChangeCase{
+            "EditListOnlyAnalysed",
+            EditList("<i|1|i> <n|Rezystor 1k|n>", &test::WindowControls::StanAnalizujListeSB),
+            false},
         ChangeCase{"EditListNamesNoKind",
-                   EditList("<i|1|i> <n|Nieznany|n>", &test::WindowControls::StanZabierzListaSB), false},
+                   EditList("<i|1|i> <n|Nieznany|n>", &test::WindowControls::StanZabierzListaSB),
+                   false},
         ChangeCase{"SearchNarrowsTheList",
                    [](TMainF& m) {
                        Ui(m).SzukajE->setText("kond");

@@ -1,4 +1,3 @@
-#include "widgets/KindListBox.h"
 #include "app/ui/MainForm.h"
 #include "stock/editlist_text.h"
 #include "store/settings.h"
@@ -8,6 +7,7 @@
 #include "support/ScriptedPlatform.h"
 #include "support/TestFiles.h"
 #include "support/WindowControls.h"
+#include "widgets/KindListBox.h"
 
 #include <QFile>
 #include <QPlainTextEdit>
@@ -18,9 +18,9 @@
 #include <unistd.h>
 
 using namespace wm;
-using wm::test::Ui;
 using wm::test::Cp;
 using wm::test::ScriptedPlatform;
+using wm::test::Ui;
 using Kind = ScriptedPlatform::Kind;
 
 namespace {

@@ -1,7 +1,6 @@
 // What the user types into the real fields and memos of the main window:
 // real key events through QTest, the focus as the shown window moves it, and
 // values longer than Qt's default limit of a line edit.
-#include "widgets/KindListBox.h"
 #include "app/ui/MainForm.h"
 #include "store/errors.h"
 #include "store/settings.h"
@@ -10,6 +9,7 @@
 #include "support/ScriptedPlatform.h"
 #include "support/TestFiles.h"
 #include "support/WindowControls.h"
+#include "widgets/KindListBox.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -23,8 +23,8 @@
 #include <memory>
 
 using namespace wm;
-using wm::test::Ui;
 using wm::test::ScriptedPlatform;
+using wm::test::Ui;
 
 namespace {
 

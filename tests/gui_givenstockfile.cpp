@@ -15,8 +15,8 @@
 #include <unistd.h>
 
 using namespace wm;
-using wm::test::Ui;
 using wm::test::ScriptedPlatform;
+using wm::test::Ui;
 
 namespace {
 

@@ -1,14 +1,14 @@
 // Hostile stock files and edit lists, and writes that fail: the real main
 // window on the offscreen platform answers each with its box and leaves the
 // program's folder on disk exactly as it was.
-#include "widgets/KindListBox.h"
 #include "app/ui/MainForm.h"
 #include "store/stockfile.h"
 #include "store/tagged.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TestFiles.h"
-#include "support/WithoutOverrides.h"
 #include "support/WindowControls.h"
+#include "support/WithoutOverrides.h"
+#include "widgets/KindListBox.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -31,9 +31,9 @@
 #include <unistd.h>
 
 using namespace wm;
-using wm::test::Ui;
 using wm::test::Cp;
 using wm::test::ScriptedPlatform;
+using wm::test::Ui;
 
 namespace {
 

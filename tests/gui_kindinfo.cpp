@@ -1,4 +1,3 @@
-#include "widgets/KindListBox.h"
 #include "app/ui/MainForm.h"
 #include "store/codepage.h"
 #include "store/stockfile.h"
@@ -6,6 +5,7 @@
 #include "support/ScriptedPlatform.h"
 #include "support/TestFiles.h"
 #include "support/WindowControls.h"
+#include "widgets/KindListBox.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -15,9 +15,9 @@
 #include <gtest/gtest.h>
 
 using namespace wm;
-using wm::test::Ui;
 using wm::test::Cp;
 using wm::test::ScriptedPlatform;
+using wm::test::Ui;
 
 namespace {
 
@@ -124,7 +124,7 @@ TEST(KindInfo, PriceThatDoesNotReadKeepsTheLinesSoFarAndTheEditor) {
     EXPECT_EQ(d.platform.boxes[0].text,
               QString::fromUtf8("'0.05' nie jest poprawną liczbą zmiennoprzecinkową."));
     EXPECT_EQ(Ui(*d).InfoM->toPlainText(), Memo({"Rezystor 1k", "", "Dostępne (szt.): 120",
-                                             "Użyte (ogólnie): 30", "", "Synonimy: R1k"}));
+                                                 "Użyte (ogólnie): 30", "", "Synonimy: R1k"}));
     d.ExpectEditorHolds("Dioda", "", "0,2", "Prostownicza, 1 A");
 }
 

@@ -1,4 +1,3 @@
-#include "widgets/KindListBox.h"
 #include "app/ui/MainForm.h"
 #include "store/codepage.h"
 #include "store/errors.h"
@@ -7,6 +6,7 @@
 #include "support/ScriptedPlatform.h"
 #include "support/TestFiles.h"
 #include "support/WindowControls.h"
+#include "widgets/KindListBox.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -16,9 +16,9 @@
 #include <gtest/gtest.h>
 
 using namespace wm;
-using wm::test::Ui;
 using wm::test::Cp;
 using wm::test::ScriptedPlatform;
+using wm::test::Ui;
 
 namespace {
 
@@ -126,7 +126,8 @@ TEST(KindList, NamesDifferingInCaseBothShowTheFirstLine) {
     for (int i = 0; i < 2; ++i) {
         w.list().SetItemIndex(i);
         w.mainF->ShowKindInfo();
-        EXPECT_TRUE(Ui(*w.mainF).InfoM->toPlainText().contains(QString::fromUtf8("Dostępne (szt.): 1")))
+        EXPECT_TRUE(
+            Ui(*w.mainF).InfoM->toPlainText().contains(QString::fromUtf8("Dostępne (szt.): 1")))
             << "entry " << i;
     }
 }

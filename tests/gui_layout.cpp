@@ -1,10 +1,10 @@
-#include "widgets/KindListBox.h"
 #include "app/ui/MainForm.h"
 #include "store/stockfile.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TestFiles.h"
-#include "widgets/Pictures.h"
 #include "support/WindowControls.h"
+#include "widgets/KindListBox.h"
+#include "widgets/Pictures.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -15,8 +15,8 @@
 #include <gtest/gtest.h>
 
 using namespace wm;
-using wm::test::Ui;
 using wm::test::ScriptedPlatform;
+using wm::test::Ui;
 
 namespace {
 
@@ -177,8 +177,8 @@ TEST_P(ViewSwitchTest, ShowsTheViewAndFitsTheDetailsPanel) {
     const QRect editor = Ui(*w).RodzajP->geometry();
     for (const char* button : c.pressed)
         w->findChild<QToolButton*>(button)->click();
-    const std::array<QWidget*, 5> panels{Ui(*w).RodzajP, Ui(*w).EdytujPojStanP, Ui(*w).EdytujStanyP, Ui(*w).OpisP,
-                                         Ui(*w).SzukajP};
+    const std::array<QWidget*, 5> panels{Ui(*w).RodzajP, Ui(*w).EdytujPojStanP, Ui(*w).EdytujStanyP,
+                                         Ui(*w).OpisP, Ui(*w).SzukajP};
     for (size_t i = 0; i < panels.size(); ++i)
         EXPECT_EQ(!panels[i]->isHidden(), c.shown[i]) << panels[i]->objectName().toStdString();
     EXPECT_FALSE(Ui(*w).CzesciLB->isHidden());
@@ -247,13 +247,14 @@ TEST(Layout, ViewSwitchLeavesFieldsAndFocusAlone) {
 
 TEST(Look, BoldWindowRegularListEditsAndMemosAt13Pixels) {
     Window w(0, 680, 430);
-    for (QWidget* bold : std::initializer_list<QWidget*>{&*w, Ui(*w).Label6, Ui(*w).Label3, Ui(*w).Label5}) {
+    for (QWidget* bold :
+         std::initializer_list<QWidget*>{&*w, Ui(*w).Label6, Ui(*w).Label3, Ui(*w).Label5}) {
         EXPECT_EQ(bold->font().pixelSize(), 13) << bold->objectName().toStdString();
         EXPECT_TRUE(bold->font().bold()) << bold->objectName().toStdString();
     }
     for (QWidget* regular : std::initializer_list<QWidget*>{
-             Ui(*w).CzesciLB, Ui(*w).InfoM, Ui(*w).SzukajE, Ui(*w).NazwaRodzajE, Ui(*w).CenaJE, Ui(*w).OpisRodzajM,
-             Ui(*w).StanIloscM, Ui(*w).PojStanIloscE}) {
+             Ui(*w).CzesciLB, Ui(*w).InfoM, Ui(*w).SzukajE, Ui(*w).NazwaRodzajE, Ui(*w).CenaJE,
+             Ui(*w).OpisRodzajM, Ui(*w).StanIloscM, Ui(*w).PojStanIloscE}) {
         EXPECT_EQ(regular->font().pixelSize(), 13) << regular->objectName().toStdString();
         EXPECT_FALSE(regular->font().bold()) << regular->objectName().toStdString();
     }

@@ -1,15 +1,15 @@
 // Long lines in the memos: kept in pieces the memo lays out on demand, while
 // the text the program reads back is exactly the text it put in and what the
 // user typed, real keys included.
-#include "widgets/KindListBox.h"
 #include "app/ui/MainForm.h"
 #include "store/settings.h"
 #include "store/stockfile.h"
 #include "store/tagged.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TestFiles.h"
-#include "widgets/Memo.h"
 #include "support/WindowControls.h"
+#include "widgets/KindListBox.h"
+#include "widgets/Memo.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

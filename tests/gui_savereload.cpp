@@ -1,4 +1,3 @@
-#include "widgets/KindListBox.h"
 #include "app/ui/MainForm.h"
 #include "store/settings.h"
 #include "store/stockfile.h"
@@ -7,6 +6,7 @@
 #include "support/ScriptedPlatform.h"
 #include "support/TestFiles.h"
 #include "support/WindowControls.h"
+#include "widgets/KindListBox.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,8 +19,8 @@
 #include <unistd.h>
 
 using namespace wm;
-using wm::test::Ui;
 using wm::test::ScriptedPlatform;
+using wm::test::Ui;
 
 namespace {
 

@@ -24,9 +24,9 @@
 #include <sys/stat.h>
 
 using namespace wm;
-using wm::test::Ui;
 using wm::test::RealBoxes;
 using wm::test::ScriptedPlatform;
+using wm::test::Ui;
 using Kind = ScriptedPlatform::Kind;
 
 namespace {

@@ -1,4 +1,3 @@
-#include "widgets/KindListBox.h"
 #include "app/ui/MainForm.h"
 #include "store/codepage.h"
 #include "store/settings.h"
@@ -7,6 +6,7 @@
 #include "support/ScriptedPlatform.h"
 #include "support/TestFiles.h"
 #include "support/WindowControls.h"
+#include "widgets/KindListBox.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -24,8 +24,8 @@
 #include <memory>
 
 using namespace wm;
-using wm::test::Ui;
 using wm::test::ScriptedPlatform;
+using wm::test::Ui;
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "widgets/KindListBox.h"
 #include "app/ui/MainForm.h"
 #include "settings/ui/OpcjeForm.h"
 #include "support/ScriptedPlatform.h"
 #include "support/WindowControls.h"
+#include "widgets/KindListBox.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,8 +22,8 @@
 #include <memory>
 
 using namespace wm;
-using wm::test::Ui;
 using wm::test::ScriptedPlatform;
+using wm::test::Ui;
 
 namespace {
 

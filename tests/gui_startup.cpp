@@ -1,8 +1,8 @@
-#include "widgets/KindListBox.h"
 #include "app/ui/MainForm.h"
 #include "store/stockfile.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TestFiles.h"
+#include "widgets/KindListBox.h"
 
 #include <QDir>
 #include <QFile>

@@ -10,8 +10,8 @@ ButtonBar::ButtonBar(QWidget* parent)
     : Panel(parent, "GlownyP", 50, false, PanelId::ButtonBar),
       OProgramieSB(Button(this, "OProgramieSB", "Wyświetla okno informacji o programie", 5, 7)),
       OpcjeSB(Button(this, "OpcjeSB", "Wyświetla opcje programu", 45, 6)),
-      PrzeladujListeSB(Button(this, "PrzeladujListeSB",
-                              "Wczytuje ponownie bazę elementów z pliku.", 69, 7)),
+      PrzeladujListeSB(
+          Button(this, "PrzeladujListeSB", "Wczytuje ponownie bazę elementów z pliku.", 69, 7)),
       EdytujPojStanSB(Button(this, "EdytujPojStanSB",
                              "Edytuje ilość w magazynie pojedyńczego zaznaczonego elementu.", 109,
                              7)),

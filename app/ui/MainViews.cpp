@@ -74,18 +74,15 @@ void TMainF::ShowView(const View& v) {
 }
 
 void TMainF::EdytujStanySBClick() {
-    ShowView(EdytujStanyP->isHidden() ? View{false, false, true, false, false}
-                                      : DetailsView());
+    ShowView(EdytujStanyP->isHidden() ? View{false, false, true, false, false} : DetailsView());
 }
 
 void TMainF::EdytujPojStanSBClick() {
-    ShowView(EdytujPojStanP->isHidden() ? View{false, true, false, true, false}
-                                        : DetailsView());
+    ShowView(EdytujPojStanP->isHidden() ? View{false, true, false, true, false} : DetailsView());
 }
 
 void TMainF::PokazRodzajeSBClick() {
-    ShowView(RodzajP->isHidden() ? View{true, false, false, false, false}
-                                 : DetailsView());
+    ShowView(RodzajP->isHidden() ? View{true, false, false, false, false} : DetailsView());
 }
 
 void TMainF::StanyOKClick() {

@@ -36,14 +36,14 @@ KindEditorPanel::KindEditorPanel(QWidget* parent, const PanelContext& context)
       OpisRodzajM(Edit<QPlainTextEdit>(this, "OpisRodzajM", 5, 152, 300, 161)),
       CenaJE(Edit<QLineEdit>(this, "CenaJE", 144, 101, 161, 24)),
       NowyRodzajSB(Button(this, "NowyRodzajSB",
-                          "Dodaje nowy rodzaj elementów o parametrach wpisanych w pola edycyjne",
-                          5, 323)),
+                          "Dodaje nowy rodzaj elementów o parametrach wpisanych w pola edycyjne", 5,
+                          323)),
       UsunRodzajSB(Button(this, "UsunRodzajSB",
                           "Usuwa rodzaj elementu zaznaczony na liście magazynowej", 45, 323)),
-      EdytujRodzajSB(Button(
-          this, "EdytujRodzajSB",
-          "Zamienia rodzaj elementu zaznaczony na liście magazynowej na aktualnie wpisany", 85,
-          323)),
+      EdytujRodzajSB(
+          Button(this, "EdytujRodzajSB",
+                 "Zamienia rodzaj elementu zaznaczony na liście magazynowej na aktualnie wpisany",
+                 85, 323)),
       WyczyscPolaRadzajeSB(
           Button(this, "WyczyscPolaRadzajeSB", "Kasuje zawartość pól edycyjnych", 125, 323)),
       RodzajOK(Button(this, "RodzajOK", "Zamyka pole edycji", 270, 323)) {
@@ -134,9 +134,9 @@ void KindEditorPanel::EdytujRodzajSBClick() {
 void KindEditorPanel::UsunRodzajSBClick() {
     const std::optional<SelectedKind> selected = FindSelectedKind(context_.list, context_.stock);
     if (!selected) return;
-    if (!context_.boxes.Confirm(
-            "Czy napewno chcesz usunac element o nazwie: " + ToUnicode(selected->entry),
-            "Usuwanie"))
+    if (!context_.boxes.Confirm("Czy napewno chcesz usunac element o nazwie: " +
+                                    ToUnicode(selected->entry),
+                                "Usuwanie"))
         return;
     context_.stock.remove(selected->index);
     context_.view.RefreshKindList();

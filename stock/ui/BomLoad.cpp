@@ -53,7 +53,7 @@ void LoadBom(QPlainTextEdit* memo, const Boxes& boxes, const QString& path,
     const BomList bom = ReadBom(fileLines);
     if (bom.problem != BomProblem::None) {
         boxes.ErrorMsg("Nie można wczytać listy części z pliku „" + ShownPath(path) +
-                      "”: " + Missing(bom) + ".\nLista edycji nie została zmieniona.");
+                       "”: " + Missing(bom) + ".\nLista edycji nie została zmieniona.");
         return;
     }
     SetMemoText(memo, JoinMemoText(bom.lines));

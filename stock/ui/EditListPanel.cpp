@@ -65,14 +65,14 @@ EditListPanel::EditListPanel(QWidget* parent, const PanelContext& context)
       StanDodajListaSB(
           Button(this, "StanDodajListaSB",
                  "Dodaje do magazynu żądaną ilość elementów wszystkich pozycji z listy.", 5, 315)),
-      StanZabierzListaSB(Button(
-          this, "StanZabierzListaSB",
-          "Zabiera z magazynu żądaną ilość elementów wszystkich pozycji z listy.", 45, 315)),
+      StanZabierzListaSB(
+          Button(this, "StanZabierzListaSB",
+                 "Zabiera z magazynu żądaną ilość elementów wszystkich pozycji z listy.", 45, 315)),
       StanAnalizujListeSB(Button(this, "StanAnalizujListeSB",
                                  "Analizuje i sprawdza poprawność wpisów na liście edycji", 85,
                                  315)),
-      StanZPlikuSB(Button(this, "StanZPlikuSB", "Wczytuje listę edytowanych elementów z pliku",
-                          125, 315)),
+      StanZPlikuSB(
+          Button(this, "StanZPlikuSB", "Wczytuje listę edytowanych elementów z pliku", 125, 315)),
       StanuElementWstawSB(Button(this, "StanuElementWstawSB",
                                  "Dodaje do listy edycji pole z listy magazynowej", 165, 315)),
       StanyOknoWyczyscSB(
@@ -98,9 +98,10 @@ void EditListPanel::StanAnalizujListeSBClick() {
     if (verdict == VerdictErrors)
         context_.boxes.ErrorMsg(ProblemsText, ProblemsTitle);
     else if (verdict == VerdictShortage)
-        context_.boxes.InfoMsg(FoundText + " Niektórych elementów nie ma w magazynie w żądanej ilosci, zostały "
-                            "one oznaczone kodem <B>",
-                "Analiza Zakończona");
+        context_.boxes.InfoMsg(
+            FoundText + " Niektórych elementów nie ma w magazynie w żądanej ilosci, zostały "
+                        "one oznaczone kodem <B>",
+            "Analiza Zakończona");
     else
         context_.boxes.InfoMsg(FoundText, "Analiza Zakończona");
 }
@@ -131,9 +132,10 @@ void EditListPanel::StanZabierzListaSBClick() {
         return;
     }
     if (verdict == VerdictShortage &&
-        !context_.boxes.Confirm(FoundText + " Niektórych elementów nie ma w magazynie w żądanej ilosci. Czy "
-                             "chcesz je pominąc?",
-                 "Brak Elementów"))
+        !context_.boxes.Confirm(
+            FoundText + " Niektórych elementów nie ma w magazynie w żądanej ilosci. Czy "
+                        "chcesz je pominąc?",
+            "Brak Elementów"))
         return;
     {
         MemoLines memo(StanIloscM);

@@ -18,10 +18,10 @@ SingleChangePanel::SingleChangePanel(QWidget* parent, const PanelContext& contex
       Label8(Label(this, "Label8", "Edycja ilosci Aktualnego Elementu", 15, 12, 278, 16, true)),
       Label5(Label(this, "Label5", "Ilosc (szt.): ", 12, 43, 80, 16)),
       PojStanIloscE(Edit<QLineEdit>(this, "PojStanIloscE", 96, 40, 208, 24)),
-      PojStanDodajSB(Button(this, "PojStanDodajSB", "Dodaje do magazynu żądaną ilość elementów.",
-                            5, 75)),
-      PojStanZabierzSB(Button(this, "PojStanZabierzSB",
-                              "Zabiera z magazynu żądaną ilość elementów.", 45, 75)),
+      PojStanDodajSB(
+          Button(this, "PojStanDodajSB", "Dodaje do magazynu żądaną ilość elementów.", 5, 75)),
+      PojStanZabierzSB(
+          Button(this, "PojStanZabierzSB", "Zabiera z magazynu żądaną ilość elementów.", 45, 75)),
       PojStanOK(Button(this, "PojStanOK", "Zamyka pole edycji", 270, 75)) {
     Label5->adjustSize();
     PojStanIloscE->setText("1");

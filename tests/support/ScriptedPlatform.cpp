@@ -1,6 +1,5 @@
 #include "support/ScriptedPlatform.h"
 
-
 #include <gtest/gtest.h>
 
 namespace wm::test {

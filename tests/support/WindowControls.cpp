@@ -14,8 +14,7 @@ template <class W> void Find(QWidget& window, const char* name, W*& found) {
 // Kept as a child of the window, so it goes with it.
 class Holder : public QObject {
 public:
-    Holder(QWidget& window, const WindowControls& controls)
-        : QObject(&window), controls(controls) {
+    Holder(QWidget& window, const WindowControls& controls) : QObject(&window), controls(controls) {
         setObjectName(Name);
     }
     static constexpr const char* Name = "test-window-controls";
@@ -82,8 +81,8 @@ WindowControls FindAll(QWidget& window) {
 } // namespace
 
 const WindowControls& Ui(QWidget& window) {
-    auto* holder = dynamic_cast<Holder*>(
-        window.findChild<QObject*>(Holder::Name, Qt::FindDirectChildrenOnly));
+    auto* holder =
+        dynamic_cast<Holder*>(window.findChild<QObject*>(Holder::Name, Qt::FindDirectChildrenOnly));
     if (!holder) holder = new Holder(window, FindAll(window));
     return holder->controls;
 }
