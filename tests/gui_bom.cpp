@@ -4,6 +4,7 @@
 #include "store/stockfile.h"
 #include "store/tagged.h"
 #include "support/Printers.h"
+#include "support/MainWindow.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TestFiles.h"
 #include "support/WindowControls.h"
@@ -55,17 +56,10 @@ const QString Loaded = QString::fromUtf8("Wczytano listę części z pliku „pl
                                          " – oznaczone jako niemontowane (DNP): 1");
 
 // The main window on a small stock with the edit-list panel shown.
-class BomLoadTest : public ::testing::Test {
+class BomLoadTest : public test::MainWindowTest<test::QtPlatform> {
 protected:
     void Open(bool boxes = true) {
-        Settings settings;
-        settings.ShowInfo = settings.ShowErrors = settings.AskConfirm = boxes;
-        settings.WindowWidth = 680;
-        settings.WindowHeight = 430;
-        std::vector<std::string> file = Stock();
-        file.insert(file.begin(), BuildSettingsLine(settings));
-        test::WriteLines(StockFilePath(dir.path()), file);
-        mainF = std::make_unique<TMainF>(lines, dir.path());
+        MainWindowTest::Open(Stock(), boxes);
         Ui(*mainF).EdytujStanyP->show();
     }
     QString Write(const QString& name, const std::string& bytes) {
@@ -74,10 +68,6 @@ protected:
         return path;
     }
     QStringList Memo() const { return SplitMemoText(Ui(*mainF).StanIloscM->toPlainText()); }
-
-    QTemporaryDir dir;
-    Catalogue lines;
-    std::unique_ptr<TMainF> mainF;
 };
 
 class ScriptedBomLoadTest : public BomLoadTest {

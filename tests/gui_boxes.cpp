@@ -6,6 +6,7 @@
 #include "store/settings.h"
 #include "store/stockfile.h"
 #include "store/tagged.h"
+#include "support/MainWindow.h"
 #include "support/TestFiles.h"
 #include "support/WindowControls.h"
 #include "widgets/KindListBox.h"
@@ -225,18 +226,13 @@ const std::string Zener = KindLine("Dioda <b>zenera</b>", "1", "0", "", "", "0,2
 
 // The main window on a stock whose one kind is named with markup; every box
 // and question on.
-class WindowBoxTest : public ::testing::Test {
+class WindowBoxTest : public test::MainWindowTest<test::QtPlatform> {
 protected:
     void SetUp() override {
-        test::WriteStockWithBoxesOn(dir.path(), {Zener});
-        mainF = std::make_unique<TMainF>(lines, dir.path());
+        Open({Zener});
         mainF->ShowCentred();
-        Ui(*mainF).CzesciLB->SetItemIndex(0);
-        test::ClickSelected(*mainF);
+        Select(0);
     }
-    QTemporaryDir dir;
-    Catalogue lines;
-    std::unique_ptr<TMainF> mainF;
 };
 
 TEST_F(WindowBoxTest, ShortageBoxAfterAnAnalysisEndsInTheCode) {

@@ -4,6 +4,7 @@
 #include "store/stockfile.h"
 #include "store/tagged.h"
 #include "support/Printers.h"
+#include "support/MainWindow.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TestFiles.h"
 #include "support/WindowControls.h"
@@ -45,35 +46,19 @@ std::string Switch(const char* onHand, const char* used = "0") {
 // The main window on a few kinds, the first of the sorted list selected (Ł
 // comes before R), and the edit-list panel shown; every box allowed unless a
 // test clears it.
-class EditListTest : public ::testing::Test {
+class EditListTest : public test::MainWindowTest<> {
 protected:
     void Open(std::vector<std::string> kinds, bool boxes = true) {
-        Settings settings;
-        settings.ShowInfo = settings.ShowErrors = settings.AskConfirm = boxes;
-        settings.WindowWidth = 680;
-        settings.WindowHeight = 430;
-        kinds.insert(kinds.begin(), BuildSettingsLine(settings));
-        test::WriteLines(StockFilePath(dir.path()), kinds);
-        mainF = std::make_unique<TMainF>(lines, dir.path());
+        MainWindowTest::Open(std::move(kinds), boxes);
         ASSERT_TRUE(platform.boxes.empty());
         Ui(*mainF).EdytujStanyP->show();
     }
     void SetMemo(const QStringList& memo) { Ui(*mainF).StanIloscM->setPlainText(memo.join('\n')); }
     QStringList Memo() const { return SplitMemoText(Ui(*mainF).StanIloscM->toPlainText()); }
-    void ExpectBoxes(std::vector<std::pair<Kind, QString>> expected) {
-        ASSERT_EQ(platform.boxes.size(), expected.size());
-        for (size_t i = 0; i < expected.size(); ++i) {
-            EXPECT_EQ(platform.boxes[i].kind, expected[i].first) << i;
-            EXPECT_EQ(platform.boxes[i].title, expected[i].second) << i;
-            EXPECT_TRUE(platform.boxes[i].hasOwner) << i;
-        }
+    void ExpectBoxes(const std::vector<std::pair<Kind, QString>>& expected) {
+        test::ExpectBoxes(platform, expected);
     }
     QString Details() const { return Ui(*mainF).InfoM->toPlainText(); }
-
-    QTemporaryDir dir;
-    ScriptedPlatform platform;
-    Catalogue lines;
-    std::unique_ptr<TMainF> mainF;
 };
 
 // ---- Analysis -----------------------------------------------------------------

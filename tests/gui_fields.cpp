@@ -6,6 +6,7 @@
 #include "store/settings.h"
 #include "store/stockfile.h"
 #include "store/tagged.h"
+#include "support/MainWindow.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TestFiles.h"
 #include "support/WindowControls.h"
@@ -33,16 +34,14 @@ namespace {
 const std::string Resistor = KindLine("Rezystor 1k", "5", "2", "opornik", "opis ", "0,03");
 
 // The main window shown and active on a stock of one kind, selected.
-class FieldsTest : public ::testing::Test {
+class FieldsTest : public test::MainWindowTest<> {
 protected:
     void SetUp() override {
-        test::WriteStockWithBoxesOn(dir.path(), {Resistor});
-        mainF = std::make_unique<TMainF>(lines, dir.path());
+        Open({Resistor});
         mainF->ShowCentred();
         QApplication::setActiveWindow(mainF.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(mainF.get()));
-        Ui(*mainF).CzesciLB->SetItemIndex(0);
-        test::ClickSelected(*mainF);
+        Select(0);
     }
     static std::string FocusName() {
         const QWidget* focus = QApplication::focusWidget();
@@ -53,11 +52,6 @@ protected:
         widget->setFocus(Qt::MouseFocusReason);
         ASSERT_EQ(QApplication::focusWidget(), widget);
     }
-
-    QTemporaryDir dir;
-    ScriptedPlatform platform;
-    Catalogue lines;
-    std::unique_ptr<TMainF> mainF;
 };
 
 // ---- the two filtered fields -----------------------------------------------

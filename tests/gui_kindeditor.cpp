@@ -2,6 +2,7 @@
 #include "store/settings.h"
 #include "store/stockfile.h"
 #include "store/tagged.h"
+#include "support/MainWindow.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TestFiles.h"
 #include "support/WindowControls.h"
@@ -28,11 +29,10 @@ const std::string Diode = KindLine("Dioda", "3", "1", "", "", "0,2");
 
 // The main window on a stock of three kinds, listed as Dioda, Kondensator
 // 100nF, Rezystor 1k; errors shown and questions asked.
-class KindEditorTest : public ::testing::Test {
+class KindEditorTest : public test::MainWindowTest<> {
 protected:
     void SetUp() override {
-        test::WriteStockWithBoxesOn(dir.path(), {Resistor, Capacitor, Diode});
-        mainF = std::make_unique<TMainF>(lines, dir.path());
+        Open({Resistor, Capacitor, Diode});
         ASSERT_TRUE(platform.boxes.empty());
     }
     void Fill(const QString& name, const QString& synonyms, const QString& price,
@@ -42,23 +42,7 @@ protected:
         Ui(*mainF).CenaJE->setText(price);
         Ui(*mainF).OpisRodzajM->setPlainText(description);
     }
-    // Selects an entry as the user does, which loads the editor's fields.
-    void Select(int entry) {
-        Ui(*mainF).CzesciLB->SetItemIndex(entry);
-        test::ClickSelected(*mainF);
-    }
-    std::vector<std::string> Entries() const {
-        std::vector<std::string> entries;
-        for (int i = 0; i < Ui(*mainF).CzesciLB->Count(); ++i)
-            entries.push_back(Ui(*mainF).CzesciLB->Item(i));
-        return entries;
-    }
     const std::vector<std::string> original{Resistor, Capacitor, Diode};
-
-    QTemporaryDir dir;
-    ScriptedPlatform platform;
-    Catalogue lines;
-    std::unique_ptr<TMainF> mainF;
 };
 
 TEST_F(KindEditorTest, AddAppendsTheKindAndShowsTheFirstOfTheList) {

@@ -31,9 +31,9 @@ void WriteLines(const QString& path, const std::vector<std::string>& lines) {
     WriteBytes(path, text);
 }
 
-void WriteStockWithBoxesOn(const QString& folder, const std::vector<std::string>& kinds) {
+void WriteStock(const QString& folder, const std::vector<std::string>& kinds, bool boxes) {
     Settings settings;
-    settings.ShowErrors = settings.AskConfirm = settings.ShowInfo = true;
+    settings.ShowErrors = settings.AskConfirm = settings.ShowInfo = boxes;
     settings.WindowWidth = 680;
     settings.WindowHeight = 430;
     std::vector<std::string> lines{BuildSettingsLine(settings)};
