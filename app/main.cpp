@@ -24,7 +24,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     wm::InstallPolishTranslation(app);
     QGuiApplication::setDesktopFileName("pl.warmelio.Warmelio");
-    try {
+    return wm::RunReportingFatalErrors([&] {
         const QString programDir = QCoreApplication::applicationDirPath();
         wm::TMainF mainF(stockLines, programDir,
                          wm::ChooseStockFile(Home, programDir, commandLine.stockFile));
@@ -32,12 +32,6 @@ int main(int argc, char* argv[]) {
         wm::TOpcjeF opcjeF(mainF, &mainF);
         mainF.SetDialogs(&oProgramieF, &opcjeF);
         mainF.ShowCentred();
-        return app.exec();
-    } catch (const std::exception& error) {
-        wm::ReportUncaught(nullptr, error);
-    } catch (...) {
-        wm::ReportUncaught(nullptr, std::runtime_error(""));
-    }
-    // The program could not go on: the error is reported and the exit code says so.
-    return 1;
+        return QApplication::exec();
+    });
 }

@@ -1,6 +1,7 @@
 // The message boxes as Qt shows them: the real platform layer, not the
 // scripted one, each box found as the active modal widget and answered by
 // pressing one of its buttons.
+#include "app/ui/Application.h"
 #include "app/ui/MainForm.h"
 #include "store/errors.h"
 #include "store/settings.h"
@@ -218,6 +219,23 @@ TEST(RealBoxTest, UncaughtErrorWithoutAPolishMessage) {
         ReportUncaught(nullptr, error);
         EXPECT_EQ(answerer.Seen().text, QString::fromUtf8("Wystąpił nieoczekiwany błąd programu."));
     }
+}
+
+// A fatal error, one that escapes the whole program, is shown in the standard
+// box and ends the process with a code that says so.
+TEST(RealBoxTest, FatalErrorIsShownAndEndsWithAFailureCode) {
+    {
+        BoxAnswerer answerer("OK");
+        EXPECT_EQ(RunReportingFatalErrors([]() -> int { throw FileError("Brak pliku"); }), 1);
+        EXPECT_EQ(answerer.Seen().text, QString::fromUtf8("Brak pliku."));
+    }
+    {
+        BoxAnswerer answerer("OK");
+        EXPECT_EQ(RunReportingFatalErrors([]() -> int { throw 42; }), 1);
+        EXPECT_EQ(answerer.Seen().text, QString::fromUtf8("Wystąpił nieoczekiwany błąd programu."));
+    }
+    EXPECT_EQ(RunReportingFatalErrors([] { return 0; }), 0);
+    EXPECT_EQ(RunReportingFatalErrors([] { return 3; }), 3);
 }
 
 // ---- the boxes of the real window --------------------------------------------

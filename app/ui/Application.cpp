@@ -1,5 +1,7 @@
 #include "app/ui/Application.h"
 
+#include "widgets/Platform.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -14,6 +16,17 @@ void InstallPolishTranslation(QCoreApplication& app) {
         QCoreApplication::installTranslator(translator);
     else
         delete translator;
+}
+
+int RunReportingFatalErrors(const std::function<int()>& program) {
+    try {
+        return program();
+    } catch (const std::exception& error) {
+        ReportUncaught(nullptr, error);
+    } catch (...) {
+        ReportUncaught(nullptr, std::runtime_error(""));
+    }
+    return 1;
 }
 
 } // namespace wm
