@@ -25,9 +25,22 @@ int32_t WrappingSub(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
 }
 
+// Moves the positions in the order from `from` on by one place, down for a
+// kind put in before them, up for one taken out: one pass over the ranks.
+void ShiftRanks(std::vector<uint32_t>& rank, uint32_t from, bool down) {
+    if (down) {
+        for (uint32_t& r : rank)
+            r += r >= from ? 1 : 0;
+    } else {
+        for (uint32_t& r : rank)
+            r -= r > from ? 1 : 0;
+    }
+}
+
 // Follows one change of names by moving one entry, instead of sorting again:
-// adding a kind to a large stock then costs a few comparisons.
-bool FollowChange(std::vector<uint32_t>& order, const LineList& lines,
+// adding a kind to a large stock then costs a few comparisons and a pass
+// over the order. The ranks, when kept, follow the same move.
+bool FollowChange(std::vector<uint32_t>& order, std::vector<uint32_t>* rank, const LineList& lines,
                   const LineList::NamesChange& change) {
     const KindCollation& collation = KindCollation::Instance();
     const auto index = static_cast<uint32_t>(change.index);
@@ -38,9 +51,20 @@ bool FollowChange(std::vector<uint32_t>& order, const LineList& lines,
             const int c = collation.Compare(TagValue(lines[k], 'n'), name);
             return c < 0 || (c == 0 && k < index);
         });
+        const auto position = static_cast<uint32_t>(at - order.begin());
         order.insert(at, index);
+        if (!rank) return;
+        ShiftRanks(*rank, position, true);
+        if (rank->size() < order.size()) rank->resize(order.size());
+        (*rank)[index] = position;
     };
-    const auto drop = [&] { order.erase(std::find(order.begin(), order.end(), index)); };
+    const auto drop = [&] {
+        const auto at =
+            rank ? order.begin() + (*rank)[index] : std::find(order.begin(), order.end(), index);
+        const auto position = static_cast<uint32_t>(at - order.begin());
+        order.erase(at);
+        if (rank) ShiftRanks(*rank, position, false);
+    };
     switch (change.kind) {
     case LineList::NamesChange::Append:
         if (order.size() + 1 != lines.size()) return false;
@@ -56,6 +80,7 @@ bool FollowChange(std::vector<uint32_t>& order, const LineList& lines,
         drop();
         for (uint32_t& k : order)
             if (k > index) --k;
+        if (rank) rank->erase(rank->begin() + index);
         return true;
     case LineList::NamesChange::Reset:
         break;
@@ -153,12 +178,14 @@ bool Catalogue::FollowOrder() {
     if (orderVersion_ == lines_.namesVersion() && order_.size() == lines_.size()) return true;
     const LineList::NamesChange& change = lines_.lastNamesChange();
     if (orderVersion_ == change.from && lines_.namesVersion() == change.to &&
-        FollowChange(order_, lines_, change)) {
+        FollowChange(order_, rankBuilt_ ? &rank_ : nullptr, lines_, change)) {
         orderVersion_ = change.to;
         return true;
     }
     orderBuilt_ = false;
     order_ = {};
+    rankBuilt_ = false;
+    rank_ = {};
     return false;
 }
 
@@ -169,6 +196,17 @@ const std::vector<uint32_t>& Catalogue::Order() {
         orderVersion_ = lines_.namesVersion();
     }
     return order_;
+}
+
+const std::vector<uint32_t>& Catalogue::Ranks() {
+    const std::vector<uint32_t>& order = Order();
+    if (!rankBuilt_) {
+        rank_.assign(order.size(), 0);
+        for (size_t i = 0; i < order.size(); ++i)
+            rank_[order[i]] = static_cast<uint32_t>(i);
+        rankBuilt_ = true;
+    }
+    return rank_;
 }
 
 bool Catalogue::FollowSearch() {

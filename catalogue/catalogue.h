@@ -55,6 +55,10 @@ public:
     // The indices of the lines in the order in which the kind list shows
     // them: the collation of the user's language, equal names by index.
     const std::vector<uint32_t>& Order();
+    // For each line, its position in Order(), kept in step with it once
+    // asked for: a search that finds few kinds puts them in list order by
+    // sorting only them.
+    const std::vector<uint32_t>& Ranks();
     // The lower-cased names and synonyms that a search scans.
     const SearchText& Search();
     // A kind's name as stored; empty for an index past the lines, which a
@@ -97,6 +101,8 @@ private:
     std::vector<uint32_t> order_;
     bool orderBuilt_ = false;
     uint64_t orderVersion_ = 0; // the names version order_ follows
+    std::vector<uint32_t> rank_;
+    bool rankBuilt_ = false;
     SearchText search_;
     bool searchBuilt_ = false;
     uint64_t searchVersion_ = 0;

@@ -28,8 +28,8 @@ public:
     }
     std::string_view Bytes() const { return bytes_; }
     // The kind whose text holds the byte at pos, looked for from kind `from`
-    // on: a few steps forward when matches are close, a binary search when
-    // they are far apart.
+    // on: a few steps forward when matches are close, doubling strides and a
+    // binary search within the last when they are far apart.
     size_t KindAt(size_t pos, size_t from) const;
 
 private:

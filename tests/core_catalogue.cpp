@@ -152,6 +152,15 @@ TEST(Catalogue, StaysEqualToAFreshComputationThroughRandomChanges) {
         for (const std::string& line : catalogue.lines())
             current.push_back(TagValue(line, 'n'));
         ASSERT_EQ(catalogue.Order(), CollationOrder(current)) << "step " << step;
+        // The ranks are asked for now and then, so they are both built anew
+        // and carried through changes.
+        if (pick(3) == 0) {
+            const std::vector<uint32_t>& ranks = catalogue.Ranks();
+            const std::vector<uint32_t>& order = catalogue.Order();
+            ASSERT_EQ(ranks.size(), order.size()) << "step " << step;
+            for (size_t i = 0; i < order.size(); ++i)
+                ASSERT_EQ(ranks[order[i]], i) << "step " << step << " position " << i;
+        }
 
         const char* typed = searched[pick(std::size(searched) - 1)];
         EXPECT_EQ(test::FilterKindNames(catalogue, QString::fromUtf8(typed)),

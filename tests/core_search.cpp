@@ -1,8 +1,10 @@
 #include "search/filter.h"
+#include "store/codepage.h"
 #include "store/tagged.h"
 #include "support/Oracles.h"
 #include "support/TestFiles.h"
 
+#include <cctype>
 #include <gtest/gtest.h>
 
 using namespace wm;
@@ -77,6 +79,100 @@ TEST(Filter, FollowsEveryChangeOfTheLines) {
     EXPECT_EQ(FilterKindNames(lines, "rezy"), (std::vector<std::string>{"Aaa"}));
     Catalogue empty;
     EXPECT_TRUE(FilterKindNames(empty, "").empty());
+}
+
+// The kinds whose name or synonyms, lower-cased, hold the text, in list order:
+// the literal definition.
+std::vector<std::string> Literally(Catalogue& lines, const std::string& wanted) {
+    std::vector<std::string> found;
+    for (const uint32_t index : lines.Order()) {
+        const std::string& line = lines[index];
+        if (Lower(TagValue(line, 'n')).find(wanted) != std::string::npos ||
+            Lower(TagValue(line, 's')).find(wanted) != std::string::npos)
+            found.emplace_back(TagValue(line, 'n'));
+    }
+    return found;
+}
+
+struct Needle {
+    const char* name;
+    std::string text;
+};
+
+std::ostream& operator<<(std::ostream& out, const Needle& n) {
+    return out << n.name;
+}
+
+class FilterAtEveryPlace : public ::testing::TestWithParam<Needle> {};
+
+// The text found at every place of a long search text, next to near misses
+// (the first and last byte right, one between them wrong), split across a
+// name and its synonyms, and cut off at the very end of the text.
+TEST_P(FilterAtEveryPlace, FindsWhatAPlainSearchFinds) {
+    const std::string& needle = GetParam().text;
+    std::string nearMiss = needle;
+    if (nearMiss.size() >= 3) nearMiss[nearMiss.size() / 2] = '#';
+    std::vector<std::string> stock;
+    for (size_t at = 0; at < 90; ++at) {
+        const std::string before(at, static_cast<char>('a' + at % 7));
+        const std::string after(at % 13, 'b');
+        const std::string number = std::to_string(at);
+        std::string upper = needle;
+        for (char& c : upper)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (at % 3 == 0)
+            stock.push_back(KindLine(before + upper + after + number, "1", "0", "", "", "0"));
+        else if (at % 3 == 1)
+            stock.push_back(KindLine(number, "1", "0", before + needle + after, "", "0"));
+        else
+            stock.push_back(KindLine(before + nearMiss + number, "1", "0", "", "", "0"));
+        if (needle.size() >= 2)
+            stock.push_back(KindLine(before + needle.substr(0, needle.size() / 2) + "-" + number,
+                                     "1", "0", needle.substr(needle.size() / 2), "", "0"));
+    }
+    // The last kind's text ends with all but the last byte of the needle.
+    stock.push_back(KindLine("zz", "1", "0", needle.substr(0, needle.size() - 1), "", "0"));
+    Catalogue lines;
+    lines.assign(stock);
+    const std::vector<std::string> expected = Literally(lines, needle);
+    EXPECT_EQ(expected.size(), needle.size() >= 3 ? 60u : 90u);
+    EXPECT_EQ(FilterKindNames(lines, QString::fromLatin1(needle.data(), needle.size())), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, FilterAtEveryPlace,
+                         ::testing::Values(Needle{"OneByte", "q"}, Needle{"TwoBytes", "qz"},
+                                           Needle{"FirstAndLastAlike", "qxq"},
+                                           Needle{"LongerThanABlock", "qwertyuiop1234567"},
+                                           Needle{"LongerThanFourBlocks", std::string(70, 'q')}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A search that finds few kinds among many sorts only those by their places
+// in the list; the places follow each change of names as the list does.
+TEST(Filter, FewFoundAmongManyComeInListOrderThroughChanges) {
+    Catalogue lines;
+    std::vector<std::string> stock;
+    // Lines in the reverse of the list's order, the sought ones among them.
+    for (int i = 99; i >= 0; --i) {
+        const std::string number = (i < 10 ? "0" : "") + std::to_string(i);
+        stock.push_back(
+            KindLine("Element " + number, "1", "0", i % 40 == 7 ? "szukany" : "", "", "0"));
+    }
+    lines.assign(stock);
+    const auto sought = [&] { return FilterKindNames(lines, "SZUKANY"); };
+    EXPECT_EQ(sought(), (std::vector<std::string>{"Element 07", "Element 47", "Element 87"}));
+    // Many found: the walk down the list gives the same order.
+    EXPECT_EQ(FilterKindNames(lines, "element 0").size(), 10u);
+    EXPECT_EQ(FilterKindNames(lines, "element 0").front(), "Element 00");
+
+    lines.append(KindLine("A szukany", "1", "0", "", "", "0"));
+    // A second Element 50, the first one not sought.
+    lines.append(KindLine("Element 50", "1", "0", "szukany", "", "0"));
+    EXPECT_EQ(sought(), (std::vector<std::string>{"A szukany", "Element 07", "Element 47",
+                                                  "Element 50", "Element 87"}));
+    lines.remove(92);                                               // Element 07
+    lines.replace(0, KindLine("B szukany", "1", "0", "", "", "0")); // Element 99
+    EXPECT_EQ(sought(), (std::vector<std::string>{"A szukany", "B szukany", "Element 47",
+                                                  "Element 50", "Element 87"}));
 }
 
 } // namespace

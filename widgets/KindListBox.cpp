@@ -5,7 +5,11 @@
 #include "store/errors.h"
 
 #include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
 
 namespace wm {
 namespace {
@@ -15,11 +19,13 @@ namespace {
 }
 
 // Rows of a fixed 16 pixels, whatever the font.
+constexpr int RowHeight = 16;
+
 class RowDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        return {QStyledItemDelegate::sizeHint(option, index).width(), 16};
+        return {QStyledItemDelegate::sizeHint(option, index).width(), RowHeight};
     }
 };
 
@@ -65,12 +71,12 @@ void KindListModel::SetSorted(const std::vector<std::string_view>& names) {
     endResetModel();
 }
 
-KindListBox::KindListBox(QWidget* parent) : QListView(parent), model_(new KindListModel(this)) {
+KindListBox::KindListBox(QWidget* parent)
+    : QAbstractItemView(parent), model_(new KindListModel(this)) {
     setModel(model_);
     setItemDelegate(new RowDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setUniformItemSizes(true);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         if (fromCode_) return;
         // A mouse press moves the current entry before it selects it.
@@ -144,7 +150,7 @@ template <class F> bool KindListBox::ByUser(F&& handle) {
 }
 
 void KindListBox::mousePressEvent(QMouseEvent* event) {
-    const bool changed = ByUser([&] { QListView::mousePressEvent(event); });
+    const bool changed = ByUser([&] { QAbstractItemView::mousePressEvent(event); });
     // A press on the entry that is current already selects it again, and
     // that is a selection by the user too.
     if (!changed && event->button() == Qt::LeftButton &&
@@ -153,28 +159,230 @@ void KindListBox::mousePressEvent(QMouseEvent* event) {
 }
 
 void KindListBox::mouseMoveEvent(QMouseEvent* event) {
-    ByUser([&] { QListView::mouseMoveEvent(event); });
+    ByUser([&] { QAbstractItemView::mouseMoveEvent(event); });
 }
 
 void KindListBox::mouseReleaseEvent(QMouseEvent* event) {
-    ByUser([&] { QListView::mouseReleaseEvent(event); });
+    ByUser([&] { QAbstractItemView::mouseReleaseEvent(event); });
 }
 
 void KindListBox::mouseDoubleClickEvent(QMouseEvent* event) {
-    ByUser([&] { QListView::mouseDoubleClickEvent(event); });
+    ByUser([&] { QAbstractItemView::mouseDoubleClickEvent(event); });
     if (event->button() == Qt::LeftButton) emit DoubleClicked();
 }
 
 void KindListBox::keyPressEvent(QKeyEvent* event) {
-    ByUser([&] { QListView::keyPressEvent(event); });
+    ByUser([&] { QAbstractItemView::keyPressEvent(event); });
 }
 
 QItemSelectionModel::SelectionFlags KindListBox::selectionCommand(const QModelIndex& index,
                                                                   const QEvent* event) const {
     // Ctrl with a click or a key would deselect the entry; a list box of one
     // selection keeps it.
-    const auto flags = QListView::selectionCommand(index, event);
+    const auto flags = QAbstractItemView::selectionCommand(index, event);
     return flags.testFlag(QItemSelectionModel::Deselect) ? QItemSelectionModel::NoUpdate : flags;
+}
+
+// ---- The view: rows of one height, from the first entry down -------------------
+
+void KindListBox::reset() {
+    hoverRow_ = -1;
+    QAbstractItemView::reset();
+}
+
+int KindListBox::RowsInSight() const {
+    return std::max(1, viewport()->height() / RowHeight);
+}
+
+std::pair<int, int> KindListBox::RowsBetween(int top, int bottom) const {
+    const int first = top < 0 ? 0 : top / RowHeight;
+    const int last = bottom < 0 ? -1 : std::min(Count() - 1, bottom / RowHeight);
+    return {first, last};
+}
+
+int KindListBox::horizontalOffset() const {
+    return horizontalScrollBar()->value();
+}
+
+int KindListBox::verticalOffset() const {
+    const int value = verticalScrollBar()->value();
+    return PerItem() ? value * RowHeight : value;
+}
+
+bool KindListBox::isIndexHidden(const QModelIndex&) const {
+    return false;
+}
+
+QRect KindListBox::visualRect(const QModelIndex& index) const {
+    if (!index.isValid() || index.model() != model_ || index.row() >= Count()) return {};
+    return {-horizontalOffset(), index.row() * RowHeight - verticalOffset(), viewport()->width(),
+            RowHeight};
+}
+
+QModelIndex KindListBox::indexAt(const QPoint& point) const {
+    const int y = point.y() + verticalOffset();
+    if (y < 0 || y / RowHeight >= Count()) return {};
+    const QModelIndex index = model_->index(y / RowHeight);
+    return visualRect(index).contains(point) ? index : QModelIndex();
+}
+
+void KindListBox::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    const QRect rect = visualRect(index);
+    if (!rect.isValid()) return;
+    const QRect area = viewport()->rect();
+    if (hint == EnsureVisible && area.contains(rect)) {
+        viewport()->update(rect);
+        return;
+    }
+    const bool above = hint == EnsureVisible && rect.top() < area.top();
+    const bool below = hint == EnsureVisible && rect.bottom() > area.bottom();
+    if (above) hint = PositionAtTop;
+    if (below) hint = PositionAtBottom;
+    QScrollBar* bar = verticalScrollBar();
+    const int row = index.row();
+    const int top = row * RowHeight;
+    switch (hint) {
+    case PositionAtTop:
+        bar->setValue(PerItem() ? row : top);
+        break;
+    case PositionAtBottom:
+        bar->setValue(PerItem() ? row - RowsInSight() + 1 : top + RowHeight - area.height());
+        break;
+    case PositionAtCenter:
+        bar->setValue(PerItem() ? row - RowsInSight() / 2
+                                : top + RowHeight / 2 - area.height() / 2);
+        break;
+    case EnsureVisible:
+        break;
+    }
+}
+
+QModelIndex KindListBox::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers) {
+    const int count = Count();
+    if (count == 0) return {};
+    const QModelIndex current = currentIndex();
+    if (!current.isValid()) return model_->index(0);
+    const int row = current.row();
+    switch (cursorAction) {
+    case MoveUp:
+    case MovePrevious:
+        return model_->index(std::max(row - 1, 0));
+    case MoveDown:
+    case MoveNext:
+        return model_->index(std::min(row + 1, count - 1));
+    // A page keeps the row it leaves in sight.
+    case MovePageUp:
+        return model_->index(std::max(row - std::max(RowsInSight() - 1, 1), 0));
+    case MovePageDown:
+        return model_->index(std::min(row + std::max(RowsInSight() - 1, 1), count - 1));
+    case MoveHome:
+        return model_->index(0);
+    case MoveEnd:
+        return model_->index(count - 1);
+    case MoveLeft:
+    case MoveRight:
+        break;
+    }
+    return current;
+}
+
+void KindListBox::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) {
+    const auto [first, last] =
+        RowsBetween(rect.top() + verticalOffset(), rect.bottom() + verticalOffset());
+    QItemSelection selection;
+    if (first <= last) selection.select(model_->index(first), model_->index(last));
+    selectionModel()->select(selection, command);
+}
+
+QRegion KindListBox::visualRegionForSelection(const QItemSelection& selection) const {
+    // Only what is in sight needs painting again.
+    const auto [first, last] =
+        RowsBetween(verticalOffset(), verticalOffset() + viewport()->height() - 1);
+    QRegion region;
+    for (const QItemSelectionRange& range : selection) {
+        const int top = std::max(range.top(), first);
+        const int bottom = std::min(range.bottom(), last);
+        if (top <= bottom)
+            region += visualRect(model_->index(top)).united(visualRect(model_->index(bottom)));
+    }
+    return region;
+}
+
+void KindListBox::initViewItemOption(QStyleOptionViewItem* option) const {
+    QAbstractItemView::initViewItemOption(option);
+    if (!iconSize().isValid()) {
+        const int size = style()->pixelMetric(QStyle::PM_ListViewIconSize, nullptr, this);
+        option->decorationSize = QSize(size, size);
+    }
+    option->decorationPosition = QStyleOptionViewItem::Left;
+}
+
+void KindListBox::updateGeometries() {
+    const int count = Count();
+    QScrollBar* vertical = verticalScrollBar();
+    // Names wider than the list end in an ellipsis; it never scrolls aside.
+    horizontalScrollBar()->setRange(0, 0);
+    if (count == 0 || geometry().isEmpty()) {
+        vertical->setRange(0, 0);
+    } else {
+        const int height = viewport()->height();
+        const bool over = int64_t{count} * RowHeight > height;
+        if (PerItem()) {
+            // A list that fits has a page one longer than itself, as Qt's
+            // list view gives it.
+            const int page = over ? height / RowHeight : count + 1;
+            vertical->setSingleStep(1);
+            vertical->setPageStep(page);
+            vertical->setRange(0, std::max(0, count - page));
+        } else {
+            vertical->setSingleStep(RowHeight);
+            vertical->setPageStep(height);
+            vertical->setRange(0, over ? count * RowHeight - height : 0);
+        }
+    }
+    QAbstractItemView::updateGeometries();
+}
+
+void KindListBox::scrollContentsBy(int dx, int dy) {
+    QAbstractItemView::scrollContentsBy(dx, PerItem() ? dy * RowHeight : dy);
+}
+
+bool KindListBox::viewportEvent(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::HoverEnter:
+    case QEvent::HoverMove:
+        hoverRow_ = indexAt(static_cast<QHoverEvent*>(event)->position().toPoint()).row();
+        break;
+    case QEvent::HoverLeave:
+    case QEvent::Leave:
+        hoverRow_ = -1;
+        break;
+    default:
+        break;
+    }
+    return QAbstractItemView::viewportEvent(event);
+}
+
+void KindListBox::paintEvent(QPaintEvent* event) {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    QPainter painter(viewport());
+    const QRect area = event->rect();
+    const auto [first, last] =
+        RowsBetween(area.top() + verticalOffset(), area.bottom() + verticalOffset());
+    const QModelIndex current = currentIndex();
+    const bool focus = (hasFocus() || viewport()->hasFocus()) && current.isValid();
+    const QStyle::State state = option.state;
+    for (int row = first; row <= last; ++row) {
+        const QModelIndex index = model_->index(row);
+        option.rect = visualRect(index);
+        option.state = state;
+        if (selectionModel()->isSelected(index)) option.state |= QStyle::State_Selected;
+        if (state & QStyle::State_Enabled) option.palette.setCurrentColorGroup(QPalette::Normal);
+        if (focus && index == current) option.state |= QStyle::State_HasFocus;
+        option.state.setFlag(QStyle::State_MouseOver, row == hoverRow_);
+        itemDelegateForIndex(index)->paint(&painter, option, index);
+    }
 }
 
 std::optional<SelectedKind> FindSelectedKind(const KindListBox& list, const Catalogue& stock) {

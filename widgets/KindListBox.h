@@ -2,11 +2,12 @@
 #include "catalogue/catalogue.h"
 #include "store/packedtexts.h"
 
+#include <QAbstractItemView>
 #include <QAbstractListModel>
-#include <QListView>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace wm {
@@ -36,7 +37,10 @@ private:
 
 // The sorted kind list. Entries are handed over whole and sorted once by the
 // collation of the user's language; selection set from code raises no click.
-class KindListBox : public QListView {
+// It looks and moves as a one-column list view of rows of a fixed height, but
+// lays out nothing per row: a list of a million kinds is filled again at
+// every keystroke of a search, and only the rows in sight cost anything.
+class KindListBox : public QAbstractItemView {
     Q_OBJECT
 public:
     explicit KindListBox(QWidget* parent = nullptr);
@@ -58,6 +62,10 @@ public:
     // Throws WarmelioError for an index that is no entry's.
     std::string Item(int index) const;
 
+    QRect visualRect(const QModelIndex& index) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    QModelIndex indexAt(const QPoint& point) const override;
+
 signals:
     // The user selected an entry, with the mouse or the keyboard.
     void Clicked();
@@ -72,12 +80,34 @@ protected:
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event) const override;
 
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    int horizontalOffset() const override;
+    int verticalOffset() const override;
+    bool isIndexHidden(const QModelIndex& index) const override;
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
+    QRegion visualRegionForSelection(const QItemSelection& selection) const override;
+    void initViewItemOption(QStyleOptionViewItem* option) const override;
+    void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+
+protected slots:
+    void reset() override;
+
 private:
     // Runs the view's own handling of a user's event; a change of the entry
     // that it makes raises Clicked once the selection has followed.
     template <class F> bool ByUser(F&& handle);
 
+    bool PerItem() const { return verticalScrollMode() == ScrollPerItem; }
+    // The rows that fit wholly in the viewport, at least one.
+    int RowsInSight() const;
+    // The rows whose pixels, counted from the top of the list, meet [top, bottom].
+    std::pair<int, int> RowsBetween(int top, int bottom) const;
+
     KindListModel* model_;
+    int hoverRow_ = -1;
     bool fromCode_ = false;
     bool inUserEvent_ = false;
     bool changedByUser_ = false;
