@@ -156,8 +156,8 @@ void Merge(std::vector<std::string>& lines, KindMatcher& matcher) {
 // step with the stock it changes.
 class Applier {
 public:
-    Applier(std::vector<std::string>& lines, LineList& stock)
-        : stock_(stock), matcher_(stock), walk_(lines) {
+    Applier(std::vector<std::string>& lines, const LineList& stock, const ReplaceLine& replace)
+        : stock_(stock), replace_(replace), matcher_(stock), walk_(lines) {
         matcher_.Prepare(NamesOf(lines, false));
     }
 
@@ -178,12 +178,13 @@ public:
         std::string line = RebuiltKindLine(old, onHand, used);
         // Only a hand-edited line with stray text can match differently rebuilt.
         const bool sameKey = MatchKeyOf(old) == MatchKeyOf(line);
-        stock_.replace(kind, std::move(line));
+        replace_(kind, std::move(line));
         if (sameKey) matcher_.AdoptVersion();
     }
 
 private:
-    LineList& stock_;
+    const LineList& stock_;
+    const ReplaceLine& replace_;
     KindMatcher matcher_;
     LineWalk walk_;
 };
@@ -209,8 +210,9 @@ Verdict AnalyseEditList(std::vector<std::string>& lines, const LineList& stock, 
     return Check(lines, stock, use, matcher);
 }
 
-void AddEditList(std::vector<std::string>& lines, LineList& stock) {
-    Applier applier(lines, stock);
+void AddEditList(std::vector<std::string>& lines, const LineList& stock,
+                 const ReplaceLine& replace) {
+    Applier applier(lines, stock, replace);
     LineWalk& walk = applier.Walk();
     while (walk.More()) {
         const size_t kind = applier.Kind();
@@ -224,8 +226,9 @@ void AddEditList(std::vector<std::string>& lines, LineList& stock) {
     }
 }
 
-void TakeEditList(std::vector<std::string>& lines, LineList& stock) {
-    Applier applier(lines, stock);
+void TakeEditList(std::vector<std::string>& lines, const LineList& stock,
+                  const ReplaceLine& replace) {
+    Applier applier(lines, stock, replace);
     LineWalk& walk = applier.Walk();
     while (walk.More()) {
         const std::string& line = walk.Line();
@@ -242,6 +245,16 @@ void TakeEditList(std::vector<std::string>& lines, LineList& stock) {
         applier.Rewrite(kind, WriteWhole(*onHand), WriteWhole(*used));
         walk.Drop();
     }
+}
+
+void AddEditList(std::vector<std::string>& lines, LineList& stock) {
+    AddEditList(lines, stock,
+                [&](size_t index, std::string line) { stock.replace(index, std::move(line)); });
+}
+
+void TakeEditList(std::vector<std::string>& lines, LineList& stock) {
+    TakeEditList(lines, stock,
+                 [&](size_t index, std::string line) { stock.replace(index, std::move(line)); });
 }
 
 } // namespace wm

@@ -2,6 +2,7 @@
 #include "store/stocklines.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,13 @@ Verdict AnalyseEditList(std::vector<std::string>& lines, const LineList& stock,
 // not read throws ConversionError at its line, and so does, on either, a kind
 // whose hand-edited line holds markers inside its values (RebuiltKindLine):
 // earlier lines stay applied.
+// The rebuilt kind lines go to replace, so that a holder of data derived from
+// the stock can follow each change; the plain forms replace them in stock.
+using ReplaceLine = std::function<void(size_t index, std::string line)>;
+void AddEditList(std::vector<std::string>& lines, const LineList& stock,
+                 const ReplaceLine& replace);
+void TakeEditList(std::vector<std::string>& lines, const LineList& stock,
+                  const ReplaceLine& replace);
 void AddEditList(std::vector<std::string>& lines, LineList& stock);
 void TakeEditList(std::vector<std::string>& lines, LineList& stock);
 

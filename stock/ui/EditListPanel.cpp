@@ -55,6 +55,12 @@ public:
     std::vector<std::string> lines;
 };
 
+// Through the catalogue, so that its totals follow each kind the list
+// changes instead of being read again from every line.
+ReplaceLine ReplaceIn(Catalogue& stock) {
+    return [&stock](size_t index, std::string line) { stock.replace(index, std::move(line)); };
+}
+
 } // namespace
 
 EditListPanel::EditListPanel(QWidget* parent, const PanelContext& context)
@@ -111,7 +117,8 @@ void EditListPanel::StanDodajListaSBClick() {
     {
         MemoLines memo(StanIloscM);
         verdict = AnalyseEditList(memo.lines, context_.stock, EditListUse::Add);
-        if (verdict != VerdictErrors) AddEditList(memo.lines, context_.stock);
+        if (verdict != VerdictErrors)
+            AddEditList(memo.lines, context_.stock, ReplaceIn(context_.stock));
     }
     if (verdict == VerdictErrors) {
         context_.boxes.ErrorMsg(ProblemsText, ProblemsTitle);
@@ -139,7 +146,7 @@ void EditListPanel::StanZabierzListaSBClick() {
         return;
     {
         MemoLines memo(StanIloscM);
-        TakeEditList(memo.lines, context_.stock);
+        TakeEditList(memo.lines, context_.stock, ReplaceIn(context_.stock));
     }
     context_.view.ShowKindInfo();
     context_.boxes.InfoMsg("Towary z listy zostały pomyslnie zabrane z magazynu", "Zabieranie");
