@@ -178,16 +178,4 @@ void TMainF::resizeEvent(QResizeEvent* event) {
     Run([&] { FormResize(); });
 }
 
-void TMainF::ErrorMsg(const QString& text, const QString& title) {
-    boxes_.ErrorMsg(text, title);
-}
-
-void TMainF::InfoMsg(const QString& text, const QString& title) {
-    boxes_.InfoMsg(text, title);
-}
-
-bool TMainF::Confirm(const QString& text, const QString& title) {
-    return boxes_.Confirm(text, title);
-}
-
 } // namespace wm

@@ -77,12 +77,6 @@ public:
     // Shows or hides every control's hint as ShowHints says.
     void ApplyHints();
 
-    // Boxes of the main window's handlers, gated by the settings.
-    void ErrorMsg(const QString& text, const QString& title = QStringLiteral("Błąd"));
-    void InfoMsg(const QString& text, const QString& title);
-    // Sets LastAnswer to 0, asks while AskConfirm is set, and tells whether to go on.
-    bool Confirm(const QString& text, const QString& title);
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -116,6 +110,8 @@ private:
     // The dialogs (MainFormBuild.cpp).
     void OpcjeSBClick();
     void OProgramieSBClick();
+    // Sets LastAnswer to 0, asks while AskConfirm is set, and tells whether to go on.
+    bool Confirm(const QString& text, const QString& title) { return boxes_.Confirm(text, title); }
     // Runs a handler of this window; an error escaping it is reported.
     template <class F> void Run(F&& handler) { Guarded(this, std::forward<F>(handler)); }
 

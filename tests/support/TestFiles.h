@@ -12,9 +12,6 @@ void WriteLines(const QString& path, const std::vector<std::string>& lines);
 // Writes the stock file of the folder: a settings line with every box and
 // question on (or all off) and the smallest client size, then the kind lines.
 void WriteStock(const QString& folder, const std::vector<std::string>& kinds, bool boxes);
-inline void WriteStockWithBoxesOn(const QString& folder, const std::vector<std::string>& kinds) {
-    WriteStock(folder, kinds, true);
-}
 // A Windows-1250 line from UTF-8 text typed in a test.
 std::string Cp(const char* utf8);
 
