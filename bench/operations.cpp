@@ -55,6 +55,17 @@ void StartUp(benchmark::State& state, int kinds) {
 // the whole list back.
 const QString SearchWord = "lm358";
 
+// A kind renamed and named back: the search forgets what it found for the
+// names before, as after any change of names. Two changes are more than the
+// catalogue follows entry by entry; it derives the order and the search text
+// again here, not in the keystroke timed next.
+void Forget(Session& s) {
+    s.lines.replace(0, KindLine("Przemianowany", "1", "0", "", "", "0"));
+    s.Restore();
+    s.lines.Search();
+    s.lines.Ranks();
+}
+
 std::vector<QString> TypingCycle() {
     std::vector<QString> texts;
     for (qsizetype i = 1; i <= SearchWord.size(); ++i)
@@ -71,11 +82,30 @@ void Keystroke(benchmark::State& state, int kinds) {
     const std::vector<QString> texts = TypingCycle();
     size_t step = 0;
     for (auto _ : state) {
+        // Each cycle types the word anew: a kind renamed and named back makes
+        // the search forget what the last cycle found.
+        if (step % texts.size() == 0) Forget(s);
         const QString& text = texts[step++ % texts.size()];
         state.SetIterationTime(Timed([&] { Ui(*s.form).SzukajE->setText(text); }));
         if (Broken(state, text.isEmpty() && Ui(*s.form).CzesciLB->Count() != kinds,
                    "the empty text did not list every kind"))
             return;
+    }
+}
+
+// The first letter of a search, the one that finds the most kinds, each time
+// as new: what the search remembered was found for older names.
+void KeystrokeFirstLetter(benchmark::State& state, int kinds) {
+    Session& s = SessionFor(kinds);
+    s.Reset();
+    s.form->DynamicSearch = true;
+    const QString letter = SearchWord.left(1);
+    for (auto _ : state) {
+        Forget(s);
+        state.SetIterationTime(Timed([&] { Ui(*s.form).SzukajE->setText(letter); }));
+        if (Broken(state, Ui(*s.form).CzesciLB->Count() == 0, "the search found nothing")) return;
+        Ui(*s.form).SzukajE->clear();
+        Repaint();
     }
 }
 
@@ -249,6 +279,7 @@ struct Operation {
 const Operation Operations[] = {
     {"startup", StartUp, false},
     {"keystroke", Keystroke, true},
+    {"keystroke_first_letter", KeystrokeFirstLetter, false},
     {"keystroke_full_list", KeystrokeFullList, false},
     {"keystroke_after_change", KeystrokeAfterChange, false},
     {"selection", Selection, false},

@@ -23,6 +23,7 @@ OPERATIONS = [
     ("start-up", "startup", "sort", 0.5, 5.0),
     ("window shown (Xvfb)", None, "sort", 1.0, None),
     ("keystroke, typing", "keystroke", "grep", 0.016, 0.1),
+    ("keystroke, first letter", "keystroke_first_letter", "grep", 0.016, 0.1),
     ("keystroke, full list back", "keystroke_full_list", "grep", 0.016, 0.1),
     ("keystroke after a change", "keystroke_after_change", "grep", 0.016, 0.1),
     ("selection", "selection", "grep", 0.005, None),

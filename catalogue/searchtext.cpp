@@ -4,14 +4,68 @@
 #include "store/tagged.h"
 
 #include <algorithm>
+#include <array>
 
 namespace wm {
+namespace {
+
+// Letters and digits have a bit each; every other byte shares one of the
+// remaining bits with a few others.
+constexpr int Letters = 26;
+constexpr int AloneBits = Letters + 10;
+
+int BitOf(unsigned char byte) {
+    if (byte >= 'a' && byte <= 'z') return byte - 'a';
+    if (byte >= '0' && byte <= '9') return Letters + (byte - '0');
+    return AloneBits + byte % (64 - AloneBits);
+}
+
+const std::array<uint64_t, 256>& MarkTable() {
+    static const std::array<uint64_t, 256> table = [] {
+        std::array<uint64_t, 256> marks{};
+        for (int byte = 0; byte < 256; ++byte)
+            marks[static_cast<size_t>(byte)] = uint64_t{1}
+                                               << BitOf(static_cast<unsigned char>(byte));
+        // The line feed ends every field, and is never wanted.
+        marks['\n'] = 0;
+        return marks;
+    }();
+    return table;
+}
+
+} // namespace
+
+uint64_t SearchText::MarksOf(std::string_view lowered) {
+    const auto& table = MarkTable();
+    uint64_t marks = 0;
+    for (const char c : lowered)
+        marks |= table[static_cast<unsigned char>(c)];
+    return marks;
+}
+
+bool SearchText::MarkedAlone(char byte) {
+    return BitOf(static_cast<unsigned char>(byte)) < AloneBits;
+}
+
+void SearchText::LowerAndMark(size_t from) {
+    const auto& lower = LowerMap();
+    const auto& table = MarkTable();
+    uint64_t marks = 0;
+    for (auto it = bytes_.begin() + static_cast<std::ptrdiff_t>(from); it != bytes_.end(); ++it) {
+        const unsigned char c = lower[static_cast<unsigned char>(*it)];
+        *it = static_cast<char>(c);
+        marks |= table[c];
+    }
+    marks_.push_back(marks);
+}
 
 void SearchText::Clear() {
     bytes_.clear();
     bytes_.shrink_to_fit();
     starts_.clear();
     starts_.shrink_to_fit();
+    marks_.clear();
+    marks_.shrink_to_fit();
 }
 
 void SearchText::Build(const LineList& lines) {
@@ -21,12 +75,9 @@ void SearchText::Build(const LineList& lines) {
         total += TagValue(line, 'n').size() + TagValue(line, 's').size() + 2;
     bytes_.reserve(total);
     starts_.reserve(lines.size());
-    for (const std::string& line : lines.lines()) {
-        starts_.push_back(bytes_.size());
-        bytes_.append(TagValue(line, 'n')).append(1, '\n');
-        bytes_.append(TagValue(line, 's')).append(1, '\n');
-    }
-    LowerInPlace(bytes_);
+    marks_.reserve(lines.size());
+    for (const std::string& line : lines.lines())
+        Append(line);
 }
 
 void SearchText::Append(std::string_view line) {
@@ -34,9 +85,7 @@ void SearchText::Append(std::string_view line) {
     starts_.push_back(from);
     bytes_.append(TagValue(line, 'n')).append(1, '\n');
     bytes_.append(TagValue(line, 's')).append(1, '\n');
-    std::string added = bytes_.substr(from);
-    LowerInPlace(added);
-    bytes_.replace(from, added.size(), added);
+    LowerAndMark(from);
 }
 
 size_t SearchText::KindAt(size_t pos, size_t from) const {

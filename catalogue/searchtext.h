@@ -27,14 +27,26 @@ public:
         return kind < starts_.size() ? starts_[kind] : bytes_.size();
     }
     std::string_view Bytes() const { return bytes_; }
+    // Which kinds of byte a kind's text holds, a bit for each kind: a text
+    // can hold the wanted one only if it holds all of the wanted one's bits.
+    uint64_t Marks(size_t kind) const { return marks_[kind]; }
+    const std::vector<uint64_t>& Marks() const { return marks_; }
+    static uint64_t MarksOf(std::string_view lowered);
+    // Whether the bit of this byte stands for no other byte: a letter or a
+    // digit. A text marked with it holds it.
+    static bool MarkedAlone(char byte);
     // The kind whose text holds the byte at pos, looked for from kind `from`
     // on: a few steps forward when matches are close, doubling strides and a
     // binary search within the last when they are far apart.
     size_t KindAt(size_t pos, size_t from) const;
 
 private:
+    // Lowers the text appended from `from` on and marks it as the last kind's.
+    void LowerAndMark(size_t from);
+
     std::string bytes_;
     std::vector<size_t> starts_;
+    std::vector<uint64_t> marks_;
 };
 
 } // namespace wm

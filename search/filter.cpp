@@ -14,13 +14,14 @@
 namespace wm {
 namespace {
 
-// Below one kind found in this many, sorting the kinds found is cheaper than
-// walking the whole list order.
+// Below one kind in this many, kinds are few: sorting the kinds found beats
+// walking the whole list order, and reading their texts one by one beats
+// scanning all of it.
 constexpr size_t FewHits = 16;
 
 // The kinds whose text holds the wanted text, in line order: one scan of all
 // the text, and after a match the rest of its kind is skipped.
-std::vector<uint32_t> FindKinds(const SearchText& search, std::string_view wanted) {
+std::vector<uint32_t> ScanKinds(const SearchText& search, std::string_view wanted) {
     const std::string_view text = search.Bytes();
     const size_t count = search.Count();
     std::vector<uint32_t> kinds;
@@ -79,23 +80,49 @@ std::vector<uint32_t> FindKinds(const SearchText& search, std::string_view wante
     return kinds;
 }
 
-} // namespace
+// The kinds among the given ones, kept in their order, whose text holds the
+// wanted text; the marks pass over most of the others unread.
+std::vector<uint32_t> FindAmong(const SearchText& search, const std::vector<uint32_t>& among,
+                                std::string_view wanted) {
+    const std::string_view text = search.Bytes();
+    const uint64_t needed = SearchText::MarksOf(wanted);
+    std::vector<uint32_t> rows;
+    for (const uint32_t kind : among) {
+        if ((search.Marks(kind) & needed) != needed) continue;
+        const size_t start = search.StartOf(kind);
+        if (text.substr(start, search.StartOf(kind + 1) - start).find(wanted) !=
+            std::string_view::npos)
+            rows.push_back(kind);
+    }
+    return rows;
+}
 
-std::vector<uint32_t> FilterKindRows(Catalogue& catalogue, const QString& typed) {
-    bool lossy = false;
-    const std::string encoded = FromUnicode(typed, &lossy);
-    // No stored name holds a character the code page cannot hold.
-    if (lossy) return {};
-    const std::string wanted = Lower(Trim(encoded));
-    if (wanted.find('\n') != std::string::npos) return {};
-    if (wanted.empty()) return catalogue.Order();
-    const SearchText& search = catalogue.Search();
-    const size_t count = search.Count();
-    std::vector<uint32_t> rows = FindKinds(search, wanted);
+// The kinds whose text holds the wanted text, in line order. The marks of
+// every kind are read first: for a letter or a digit alone they are the
+// answer, and when few kinds hold all the wanted bytes only their texts are
+// read; otherwise the whole text is scanned.
+std::vector<uint32_t> FindKinds(const SearchText& search, std::string_view wanted) {
+    const uint64_t needed = SearchText::MarksOf(wanted);
+    const std::vector<uint64_t>& marks = search.Marks();
+    std::vector<uint32_t> kinds;
+    if (wanted.size() == 1 && SearchText::MarkedAlone(wanted.front())) {
+        for (size_t kind = 0; kind < marks.size(); ++kind)
+            if ((marks[kind] & needed) != 0) kinds.push_back(static_cast<uint32_t>(kind));
+        return kinds;
+    }
+    for (size_t kind = 0; kind < marks.size(); ++kind)
+        if ((marks[kind] & needed) == needed) kinds.push_back(static_cast<uint32_t>(kind));
+    if (kinds.size() * FewHits < marks.size()) return FindAmong(search, kinds, wanted);
+    return ScanKinds(search, wanted);
+}
+
+// The kinds found, in line order, put in the list's order.
+std::vector<uint32_t> InListOrder(Catalogue& catalogue, std::vector<uint32_t> rows) {
+    const size_t count = catalogue.size();
+    const std::vector<uint32_t>& order = catalogue.Order();
     if (rows.size() * FewHits < count) {
         // Few kinds found: their places in the list, sorted, name them.
         const std::vector<uint32_t>& ranks = catalogue.Ranks();
-        const std::vector<uint32_t>& order = catalogue.Order();
         for (uint32_t& row : rows)
             row = ranks[row];
         std::sort(rows.begin(), rows.end());
@@ -104,13 +131,75 @@ std::vector<uint32_t> FilterKindRows(Catalogue& catalogue, const QString& typed)
         return rows;
     }
     // Many: one walk down the list picks them.
-    const std::vector<uint32_t>& order = catalogue.Order();
     std::vector<uint8_t> found(count);
     for (const uint32_t row : rows)
         found[row] = 1;
     rows.clear();
     for (const uint32_t index : order)
         if (found[index] != 0) rows.push_back(index);
+    return rows;
+}
+
+// Texts remembered, and kinds found in all of them at most per kind of the
+// stock: the memory stays below one more list's worth.
+constexpr size_t RememberedTexts = 8;
+
+} // namespace
+
+const std::vector<uint32_t>* SearchMemory::Recall(uint64_t namesVersion,
+                                                  std::string_view wanted) const {
+    if (namesVersion != namesVersion_) return nullptr;
+    for (const Found& found : recent_)
+        if (found.wanted == wanted) return &found.rows;
+    return nullptr;
+}
+
+const std::vector<uint32_t>* SearchMemory::Narrowest(uint64_t namesVersion,
+                                                     std::string_view wanted) const {
+    if (namesVersion != namesVersion_) return nullptr;
+    const std::vector<uint32_t>* narrowest = nullptr;
+    for (const Found& found : recent_)
+        if (wanted.find(found.wanted) != std::string_view::npos &&
+            (!narrowest || found.rows.size() < narrowest->size()))
+            narrowest = &found.rows;
+    return narrowest;
+}
+
+void SearchMemory::Keep(uint64_t namesVersion, std::string wanted,
+                        const std::vector<uint32_t>& rows, size_t kinds) {
+    if (namesVersion != namesVersion_) {
+        recent_.clear();
+        rowsHeld_ = 0;
+        namesVersion_ = namesVersion;
+    }
+    recent_.push_back({std::move(wanted), rows});
+    rowsHeld_ += rows.size();
+    while (recent_.size() > RememberedTexts || (rowsHeld_ > kinds && recent_.size() > 1)) {
+        rowsHeld_ -= recent_.front().rows.size();
+        recent_.erase(recent_.begin());
+    }
+}
+
+std::vector<uint32_t> FilterKindRows(Catalogue& catalogue, const QString& typed,
+                                     SearchMemory* memory) {
+    bool lossy = false;
+    const std::string encoded = FromUnicode(typed, &lossy);
+    // No stored name holds a character the code page cannot hold.
+    if (lossy) return {};
+    std::string wanted = Lower(Trim(encoded));
+    if (wanted.find('\n') != std::string::npos) return {};
+    if (wanted.empty()) return catalogue.Order();
+    const SearchText& search = catalogue.Search();
+    if (!memory) return InListOrder(catalogue, FindKinds(search, wanted));
+    const uint64_t names = catalogue.Lines().namesVersion();
+    if (const std::vector<uint32_t>* rows = memory->Recall(names, wanted)) return *rows;
+    // A scan reads every kind's text; a few kinds' texts are cheaper read
+    // one by one, and their list order stays.
+    const std::vector<uint32_t>* among = memory->Narrowest(names, wanted);
+    std::vector<uint32_t> rows = among && among->size() * FewHits < search.Count()
+                                     ? FindAmong(search, *among, wanted)
+                                     : InListOrder(catalogue, FindKinds(search, wanted));
+    memory->Keep(names, std::move(wanted), rows, search.Count());
     return rows;
 }
 

@@ -3,15 +3,44 @@
 
 #include <QString>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace wm {
+
+// What the last few searches of one catalogue found, while its names stay as
+// they were: a text typed again (as when erasing letter by letter) is found
+// without a scan, and a longer text is looked for only among the few kinds a
+// text it contains found.
+class SearchMemory {
+public:
+    // The kinds found for the text, if remembered at this names version.
+    const std::vector<uint32_t>* Recall(uint64_t namesVersion, std::string_view wanted) const;
+    // The fewest kinds remembered for a text that the wanted text contains:
+    // every kind the wanted text finds is among them.
+    const std::vector<uint32_t>* Narrowest(uint64_t namesVersion, std::string_view wanted) const;
+    // Remembers what the text found, forgetting the oldest beyond a few
+    // texts or beyond as many kinds found as the stock has kinds.
+    void Keep(uint64_t namesVersion, std::string wanted, const std::vector<uint32_t>& rows,
+              size_t kinds);
+
+private:
+    struct Found {
+        std::string wanted;
+        std::vector<uint32_t> rows;
+    };
+    uint64_t namesVersion_ = 0;
+    std::vector<Found> recent_; // the newest last
+    size_t rowsHeld_ = 0;
+};
 
 // The lines of the kinds whose name or synonyms contain the typed search text
 // (trimmed, letter case ignored), in the kind list's order, so the list can
 // show them without sorting. An empty text matches every kind. The
 // catalogue keeps the lower-cased names and synonyms, so a search at every
-// keystroke only scans them.
-std::vector<uint32_t> FilterKindRows(Catalogue& catalogue, const QString& typed);
+// keystroke only scans them; with a memory, often not even that.
+std::vector<uint32_t> FilterKindRows(Catalogue& catalogue, const QString& typed,
+                                     SearchMemory* memory = nullptr);
 
 } // namespace wm

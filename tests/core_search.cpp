@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace wm;
 using wm::test::Cp;
@@ -57,10 +58,28 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"SearchTextTrimmed", " opornik\t", {"Rezystor 1k"}},
         SearchCase{"BlanksInsideCount", "r 1k", {"Rezystor 1k"}},
         SearchCase{"MatchingNameAndSynonymsListedOnce", "1K", {"Rezystor 1k"}},
+        SearchCase{"OneLetterAnyCase",
+                   "K",
+                   {"Kondensator 100nF", Cp("Łącznik"), "REZONATOR kwarcowy", "Rezystor 1k"}},
+        SearchCase{"OneDigit", "0", {"Kondensator 100nF"}},
+        SearchCase{"OnePolishLetter", QString::fromUtf8("Ą"), {Cp("ąb"), Cp("Łącznik")}},
+        SearchCase{"OneByteOfAFewSharingAMark", ",", {"Kondensator 100nF", "Rezystor 1k"}},
         SearchCase{"NothingFound", "xyz", {}},
         SearchCase{"NeverAcrossNameAndSynonyms", "1k\nop", {}},
         SearchCase{"UnencodableFindsNothing", QString::fromUtf8("Ω"), {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Bytes other than letters and digits share their marks with a few others:
+// "ą" with "ń" and "," with "ś" (Windows-1250). A kind holding only the other
+// one is not found.
+TEST(Filter, ByteSharingAMarkIsNotTakenForAnother) {
+    Catalogue lines;
+    lines.assign({KindLine(Cp("koń"), "1", "0", Cp("ślimak"), "", "0"),
+                  KindLine(Cp("wąż"), "1", "0", "gad, zwierz", "", "0")});
+    EXPECT_EQ(FilterKindNames(lines, QString::fromUtf8("ą")), std::vector<std::string>{Cp("wąż")});
+    EXPECT_EQ(FilterKindNames(lines, ","), std::vector<std::string>{Cp("wąż")});
+    EXPECT_EQ(FilterKindNames(lines, QString::fromUtf8("Ń")), std::vector<std::string>{Cp("koń")});
+}
 
 TEST(Filter, FollowsEveryChangeOfTheLines) {
     Catalogue lines = SmallStock();
@@ -146,6 +165,26 @@ INSTANTIATE_TEST_SUITE_P(Texts, FilterAtEveryPlace,
                                            Needle{"LongerThanFourBlocks", std::string(70, 'q')}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Among many kinds, a few hold every byte of the text, some of them not in
+// its order: only the texts of those few are read, and only the real matches
+// are found, in list order.
+TEST(Filter, FewHoldingAllTheBytesAreFoundOnlyWhereTheTextStands) {
+    std::vector<std::string> stock;
+    for (int i = 0; i < 300; ++i) {
+        const std::string number = std::to_string(1000 + i);
+        const char* const synonyms[] = {"", "LM358", "853ml", "lm35 8", "xlm358x"};
+        stock.push_back(KindLine("Wzmacniacz " + number, "1", "0",
+                                 i % 20 == 0 ? synonyms[i / 20 % 5] : "", "", "0"));
+    }
+    Catalogue lines;
+    lines.assign(stock);
+    const std::vector<std::string> found = FilterKindNames(lines, "lm358");
+    EXPECT_EQ(found, Literally(lines, "lm358"));
+    EXPECT_EQ(found,
+              (std::vector<std::string>{"Wzmacniacz 1020", "Wzmacniacz 1080", "Wzmacniacz 1120",
+                                        "Wzmacniacz 1180", "Wzmacniacz 1220", "Wzmacniacz 1280"}));
+}
+
 // A search that finds few kinds among many sorts only those by their places
 // in the list; the places follow each change of names as the list does.
 TEST(Filter, FewFoundAmongManyComeInListOrderThroughChanges) {
@@ -173,6 +212,69 @@ TEST(Filter, FewFoundAmongManyComeInListOrderThroughChanges) {
     lines.replace(0, KindLine("B szukany", "1", "0", "", "", "0")); // Element 99
     EXPECT_EQ(sought(), (std::vector<std::string>{"A szukany", "B szukany", "Element 47",
                                                   "Element 50", "Element 87"}));
+}
+
+// Typing and erasing with a memory of earlier searches, while kinds are
+// added, renamed, requantified and removed in between: every keystroke finds
+// exactly what a search without memory finds. Names share short pieces, so
+// longer texts find few kinds and are looked for among an earlier text's.
+TEST(Filter, MemoryFindsWhatAFreshSearchFindsThroughTypingAndChanges) {
+    std::mt19937 random(23);
+    const auto pick = [&](size_t upTo) {
+        return std::uniform_int_distribution<size_t>(0, upTo)(random);
+    };
+    const std::string pieces[] = {"ab", "ba", "c", "ac", "bb", "a", "Cb"};
+    const auto text = [&] {
+        std::string t;
+        for (size_t n = 1 + pick(4); n > 0; --n)
+            t += pieces[pick(std::size(pieces) - 1)];
+        return t;
+    };
+    const auto line = [&](const std::string& name) {
+        return KindLine(name, std::to_string(pick(5)), "0", pick(3) == 0 ? text() : "", "", "0");
+    };
+    std::vector<std::string> stock;
+    for (int i = 0; i < 600; ++i)
+        stock.push_back(line(text()));
+    Catalogue lines;
+    lines.assign(stock);
+    SearchMemory memory;
+    std::string typed;
+    int narrowed = 0;
+    for (int step = 0; step < 3000; ++step) {
+        switch (pick(9)) {
+        case 0:
+            lines.append(line(text()));
+            break;
+        case 1:
+            lines.replace(pick(lines.size() - 1), line(text()));
+            break;
+        case 2: {
+            // The same name and synonyms, other pieces on hand.
+            const size_t at = pick(lines.size() - 1);
+            const std::string& old = lines[at];
+            lines.replace(at, KindLine(std::string(TagValue(old, 'n')), std::to_string(pick(9)),
+                                       "0", std::string(TagValue(old, 's')), "", "0"));
+            break;
+        }
+        case 3:
+            if (lines.size() > 1) lines.remove(pick(lines.size() - 1));
+            break;
+        case 4:
+        case 5:
+            if (!typed.empty()) typed.pop_back();
+            break;
+        default:
+            typed += "abcC"[pick(3)];
+        }
+        const QString shown = QString::fromLatin1(typed);
+        const std::vector<uint32_t> remembered = FilterKindRows(lines, shown, &memory);
+        ASSERT_EQ(remembered, FilterKindRows(lines, shown))
+            << "step " << step << " \"" << typed << '"';
+        narrowed += !typed.empty() && remembered.size() * 16 < lines.size() ? 1 : 0;
+    }
+    // The run reached the texts that are looked for among an earlier text's.
+    EXPECT_GT(narrowed, 100);
 }
 
 } // namespace

@@ -22,7 +22,7 @@ SearchBar::SearchBar(QWidget* parent, const PanelContext& context)
 
 void SearchBar::FilterKindList() {
     KindListBox& list = context_.list;
-    list.SetSortedRows(context_.stock, FilterKindRows(context_.stock, SzukajE->text()));
+    list.SetSortedRows(context_.stock, FilterKindRows(context_.stock, SzukajE->text(), &searched_));
     list.SetItemIndex(0);
     context_.view.ShowKindInfo();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "search/filter.h"
 #include "widgets/Panel.h"
 
 class QLineEdit;
@@ -19,6 +20,7 @@ private:
     void CzesciLBKeyPress(QChar& key);
 
     PanelContext context_;
+    SearchMemory searched_;
     QLineEdit* SzukajE;
     QToolButton* SzukajSB;
 };
