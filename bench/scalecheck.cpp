@@ -178,6 +178,9 @@ std::vector<std::string> ChangeAtRandom(Random& random, Catalogue& catalogue) {
         default:
             catalogue.replace(at, kind(std::string(catalogue.Name(at))));
         }
+        // Asked for after each change, as the kind list does, the order
+        // follows the change instead of being sorted anew.
+        catalogue.Order();
     }
     return names;
 }
