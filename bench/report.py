@@ -75,12 +75,12 @@ def scale_checks(build, data, sizes):
         command = [os.path.join(build, "bench", "warmelio_scalecheck"), stock_file(data, k),
                    os.path.join(data, "editlist-%d.txt" % k)]
         result = subprocess.run(command, capture_output=True, text=True, errors="replace")
-        print(result.stdout, end="", file=sys.stderr)
         if result.returncode != 0:
             print(result.stdout + result.stderr, end="")
             print("The check at %d kinds failed (exit %d): no timings were taken."
                   % (k, result.returncode))
             return None
+        print(result.stdout, end="", file=sys.stderr)
         lines += result.stdout.splitlines()
     return lines
 
