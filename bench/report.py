@@ -67,6 +67,25 @@ def median_seconds(command, runs, **kwargs):
     return statistics.median(times)
 
 
+def scale_checks(build, data, sizes):
+    """The lines of warmelio_scalecheck, which compares the fast results with
+    their definitions, on every size; None when a check found a difference,
+    which is printed."""
+    lines = []
+    for k in sizes:
+        command = [os.path.join(build, "bench", "warmelio_scalecheck"), stock_file(data, k),
+                   os.path.join(data, "editlist-%d.txt" % k)]
+        result = subprocess.run(command, capture_output=True, text=True, errors="replace")
+        if result.returncode != 0:
+            print(result.stdout + result.stderr, end="")
+            print("The check at %d kinds failed (exit %d): no timings were taken."
+                  % (k, result.returncode))
+            return None
+        print(result.stdout, end="", file=sys.stderr)
+        lines += result.stdout.splitlines()
+    return lines
+
+
 def baselines(data, kinds, runs, work):
     """Median seconds of cat, grep and sort on the stock of this size."""
     with open(stock_file(data, kinds), "rb") as f:
@@ -221,6 +240,11 @@ def main():
     a = ap.parse_args()
     sizes = a.sizes
 
+    # Timings of wrong results would mean nothing.
+    checks = scale_checks(a.build, a.data, sizes)
+    if checks is None:
+        return 1
+
     with tempfile.TemporaryDirectory() as work:
         runtime = os.path.join(work, "runtime")
         os.mkdir(runtime, 0o700)
@@ -289,6 +313,11 @@ def main():
         if k == 100000 and held / size > MEMORY_LIMIT:
             failures.append("memory at 100,000 kinds is %.1fx the file (limit %gx)"
                             % (held / size, MEMORY_LIMIT))
+
+    print()
+    print("The fast results against their definitions (warmelio_scalecheck, one run per size):")
+    for line in checks:
+        print("  " + line)
 
     for label, name, _, at100k, at1m in OPERATIONS:
         key = name or "window"

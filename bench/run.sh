@@ -15,7 +15,7 @@ if [ -f "$BUILD_DIR/CMakeCache.txt" ]; then
 else
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWARMELIO_BENCH=ON >/dev/null
 fi
-cmake --build "$BUILD_DIR" --target warmelio warmelio_bench warmelio_memory
+cmake --build "$BUILD_DIR" --target warmelio warmelio_bench warmelio_memory warmelio_scalecheck
 
 DATA=$BUILD_DIR/bench-data
 for kinds in 0 "${SIZES[@]}"; do

@@ -7,9 +7,9 @@
 #include "store/numbers.h"
 #include "store/tagged.h"
 #include "support/LargeStock.h"
+#include "support/Oracles.h"
 #include "support/TestFiles.h"
 
-#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <random>
@@ -44,15 +44,12 @@ bool InRange(int64_t value) {
            value <= std::numeric_limits<int32_t>::max();
 }
 
-// The kinds an edit line names, in stock order.
-using KindsOf = std::function<std::vector<int>(const std::string& edit)>;
-
 // Every kind tested against the line.
-KindsOf EveryKind(const LineList& stock) {
+test::KindsNamed EveryKind(const LineList& stock) {
     return [&stock](const std::string& edit) {
-        std::vector<int> kinds;
+        KindMatches kinds;
         for (size_t k = 0; k < stock.size(); ++k)
-            if (RefMatches(edit, stock[k])) kinds.push_back(static_cast<int>(k));
+            if (RefMatches(edit, stock[k])) test::CountMatch(kinds, k);
         return kinds;
     };
 }
@@ -70,7 +67,7 @@ public:
         }
     }
 
-    std::vector<int> operator()(const std::string& edit) {
+    KindMatches operator()(const std::string& edit) {
         const std::string e = Lower(edit);
         const std::string name(TagValue(e, 'n'));
         const auto [it, added] = memo_.try_emplace(name);
@@ -78,85 +75,17 @@ public:
             for (size_t k = 0; k < keys_.size(); ++k)
                 if (name == keys_[k].first ||
                     (!name.empty() && keys_[k].second.find(name) != std::string::npos))
-                    it->second.push_back(static_cast<int>(k));
+                    test::CountMatch(it->second, k);
         return it->second;
     }
 
 private:
     std::vector<std::pair<std::string, std::string>> keys_;
-    std::unordered_map<std::string, std::vector<int>> memo_;
+    std::unordered_map<std::string, KindMatches> memo_;
 };
 
-Verdict RefCheck(Lines& lines, const LineList& stock, EditListUse use, const KindsOf& kindsOf) {
-    Verdict verdict = VerdictOk;
-    for (size_t p = 0; p < lines.size();) {
-        std::string& line = lines[p];
-        for (const char* code : {"<L>", "<N>", "<B>", "<I>"})
-            if (const size_t at = line.find(code); at != std::string::npos) line.erase(at, 3);
-        const std::vector<int> kinds = kindsOf(line);
-        const int count = static_cast<int>(kinds.size());
-        const int last = kinds.empty() ? -1 : kinds.back();
-        if (count == 0) line = "<L>" + line;
-        if (count > 1) line = "<N>" + line;
-        std::optional<int32_t> q = TryReadWhole(TagValue(line, 'i'));
-        bool shortage = false;
-        if (q && count == 1) {
-            const std::string& kind = stock[static_cast<size_t>(last)];
-            const int32_t onHand = ReadWhole(TagValue(kind, 'i'));
-            shortage = *q > onHand;
-            bool fits = true;
-            if (use == EditListUse::Add) fits = InRange(int64_t(onHand) + *q);
-            if (use == EditListUse::Take && !shortage) {
-                const auto used = TryReadWhole(TagValue(kind, 'u'));
-                fits = InRange(int64_t(onHand) - *q) && (!used || InRange(int64_t(*used) + *q));
-            }
-            if (!fits) q.reset();
-        }
-        if (!q) {
-            line = "<I>" + line;
-        } else if (shortage) {
-            line = "<B>" + line;
-            verdict = std::max(verdict, VerdictShortage);
-        }
-        if (count != 1 || !q) verdict = VerdictErrors;
-        if (Trim(TagValue(line, 'n')).empty() || Trim(TagValue(line, 'i')).empty())
-            lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(p));
-        else
-            ++p;
-    }
-    return verdict;
-}
-
-void RefMerge(Lines& lines, const KindsOf& kindsOf) {
-    const auto first = [&](const std::string& edit) {
-        const std::vector<int> kinds = kindsOf(edit);
-        return kinds.empty() ? -1 : kinds.front();
-    };
-    for (size_t p = 0; p < lines.size(); ++p) {
-        const int k = first(lines[p]);
-        std::optional<int64_t> total;
-        for (size_t q = p + 1; q < lines.size();) {
-            if (first(lines[q]) != k) {
-                ++q;
-                continue;
-            }
-            if (!total) total = ReadWhole(TagValue(lines[p], 'i'));
-            *total += ReadWhole(TagValue(lines[q], 'i'));
-            lines[p] = "<i|" + std::to_string(*total) + "|i> <n|" +
-                       std::string(TagValue(lines[p], 'n')) + "|n>";
-            lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(q));
-        }
-    }
-}
-
-Verdict RefAnalyseBy(Lines& lines, const LineList& stock, EditListUse use, const KindsOf& kindsOf) {
-    if (RefCheck(lines, stock, EditListUse::Check, kindsOf) == VerdictErrors) return VerdictErrors;
-    RefMerge(lines, kindsOf);
-    return RefCheck(lines, stock, use, kindsOf);
-}
-
 Verdict RefAnalyse(Lines& lines, const LineList& stock, EditListUse use) {
-    return RefAnalyseBy(lines, stock, use, EveryKind(stock));
+    return test::AnalyseEditListPlainly(lines, stock, use, EveryKind(stock));
 }
 
 std::string RefRebuilt(const std::string& kind, int64_t onHand, const std::string& used) {
@@ -403,7 +332,7 @@ TEST(EditListAgainstLiteralDefinition, AnalysisOnAMillionKinds) {
     const LineList stock = RandomStock(random, ManyKinds, mess);
     const Lines list = RandomList(random, stock, 40, mess);
     EveryKindOnce literal(stock);
-    const KindsOf kindsOf = [&](const std::string& edit) { return literal(edit); };
+    const test::KindsNamed kindsOf = [&](const std::string& edit) { return literal(edit); };
     for (const EditListUse use : {EditListUse::Check, EditListUse::Add, EditListUse::Take}) {
         const auto outcome = [&](auto analyse) {
             Outcome o;
@@ -416,7 +345,7 @@ TEST(EditListAgainstLiteralDefinition, AnalysisOnAMillionKinds) {
             return o;
         };
         const Outcome expected =
-            outcome([&](Lines& l) { return RefAnalyseBy(l, stock, use, kindsOf); });
+            outcome([&](Lines& l) { return test::AnalyseEditListPlainly(l, stock, use, kindsOf); });
         const Outcome actual = outcome([&](Lines& l) { return AnalyseEditList(l, stock, use); });
         ASSERT_EQ(actual, expected) << "use " << static_cast<int>(use);
     }
