@@ -72,6 +72,9 @@ void Session::Reset() {
     form->RefreshKindList();
     form->ShowKindInfo();
     Repaint();
+    // What the window builds beside the shown list is ready, as it is by the
+    // time a user acts.
+    lines.Search();
 }
 
 namespace {

@@ -32,6 +32,8 @@ int main(int argc, char** argv) {
     wm::TMainF form(lines, QString::fromLocal8Bit(argv[1]));
     form.ShowCentred();
     QApplication::processEvents();
+    // The search text built beside the shown list is held as well.
+    lines.Search();
     if (platform.uncaught > 0) {
         std::fprintf(stderr, "%s\n", qPrintable(platform.lastUncaught));
         return 1;

@@ -6,10 +6,15 @@
 #include "store/tagged.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace wm {
 namespace {
+
+// A stock this large gets its search text built beside the work of showing
+// it: at a million kinds it takes a third of a second.
+constexpr size_t SearchBesideFrom = 100000;
 
 // Lines per block of the kept folds of the values: a change refolds at most
 // the rest of the stock from its block, a short sequential pass.
@@ -23,6 +28,16 @@ int32_t WrappingAdd(int32_t a, int32_t b) {
 
 int32_t WrappingSub(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+
+// A quantity of a few plain digits reads as a fraction exactly as the whole
+// number it is; only other forms need the fraction's own reading, which is
+// most of the cost of reading a line's values.
+std::optional<double> FracOfWhole(std::string_view text, std::optional<int32_t> whole) {
+    if (whole && !text.empty() && text.size() <= 9 &&
+        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return static_cast<double>(*whole);
+    return TryReadFrac(text);
 }
 
 // Moves the positions in the order from `from` on by one place, down for a
@@ -93,27 +108,32 @@ bool FollowChange(std::vector<uint32_t>& order, std::vector<uint32_t>* rank, con
 // ---- Changes -----------------------------------------------------------------
 
 void Catalogue::clear() {
+    WaitForSearch();
     lines_.clear();
     Follow();
 }
 
 std::vector<std::string> Catalogue::release() {
+    WaitForSearch();
     std::vector<std::string> lines = lines_.release();
     Follow();
     return lines;
 }
 
 void Catalogue::assign(std::vector<std::string> lines) {
+    WaitForSearch();
     lines_.assign(std::move(lines));
     Follow();
 }
 
 void Catalogue::insertFront(std::string line) {
+    WaitForSearch();
     lines_.insertFront(std::move(line));
     Follow();
 }
 
 void Catalogue::append(std::string line) {
+    WaitForSearch();
     const bool inStep = valuesVersion_ == lines_.version();
     const LineValues values = inStep ? ReadValues(line) : LineValues{};
     lines_.append(std::move(line));
@@ -128,6 +148,7 @@ void Catalogue::append(std::string line) {
 }
 
 void Catalogue::replace(size_t index, std::string line) {
+    WaitForSearch();
     const bool inStep = valuesVersion_ == lines_.version();
     const std::string& old = lines_.lines().at(index);
     if (inStep) CountIn(ReadValues(old), false);
@@ -144,6 +165,7 @@ void Catalogue::replace(size_t index, std::string line) {
 }
 
 void Catalogue::remove(size_t index) {
+    WaitForSearch();
     const bool inStep = valuesVersion_ == lines_.version();
     const std::string& old = lines_.lines().at(index);
     if (inStep) CountIn(ReadValues(old), false);
@@ -213,20 +235,58 @@ bool Catalogue::FollowSearch() {
     if (!searchBuilt_) return false;
     if (searchVersion_ == lines_.namesVersion() && search_.Count() == lines_.size()) return true;
     const LineList::NamesChange& change = lines_.lastNamesChange();
-    // A new kind is one more text at the end; other changes of names are
-    // rare enough (a kind renamed or deleted) to build the text again.
-    if (searchVersion_ == change.from && lines_.namesVersion() == change.to &&
-        change.kind == LineList::NamesChange::Append && search_.Count() + 1 == lines_.size()) {
-        search_.Append(lines_[change.index]);
-        searchVersion_ = change.to;
-        return true;
+    // One kind added, renamed or deleted moves the text after it, instead of
+    // building all of it again.
+    if (searchVersion_ == change.from && lines_.namesVersion() == change.to) {
+        const size_t count = search_.Count();
+        bool followed = true;
+        if (change.kind == LineList::NamesChange::Append && count + 1 == lines_.size())
+            search_.Append(lines_[change.index]);
+        else if (change.kind == LineList::NamesChange::Replace && count == lines_.size())
+            search_.Replace(change.index, lines_[change.index]);
+        else if (change.kind == LineList::NamesChange::Remove && count == lines_.size() + 1)
+            search_.Remove(change.index);
+        else
+            followed = false;
+        if (followed) {
+            searchVersion_ = change.to;
+            return true;
+        }
     }
     searchBuilt_ = false;
     search_.Clear();
     return false;
 }
 
+void Catalogue::prepareSearch() {
+    WaitForSearch();
+    if (lines_.size() < SearchBesideFrom || (searchBuilt_ && FollowSearch())) return;
+    // Every change waits for the thread, so until it ends the lines are only
+    // read; the text it builds follows the names as they are now.
+    besideBuilt_ = false;
+    searchBuilding_.Start([this] {
+        try {
+            builtBeside_.Build(lines_);
+            besideBuilt_ = true;
+        } catch (...) {
+            // Built again at the first search.
+            builtBeside_.Clear();
+        }
+    });
+}
+
+void Catalogue::WaitForSearch() {
+    searchBuilding_.Wait();
+    if (!besideBuilt_) return;
+    besideBuilt_ = false;
+    search_ = std::move(builtBeside_);
+    builtBeside_ = SearchText();
+    searchBuilt_ = true;
+    searchVersion_ = lines_.namesVersion();
+}
+
 const SearchText& Catalogue::Search() {
+    WaitForSearch();
     if (!FollowSearch()) {
         search_.Build(lines_);
         searchBuilt_ = true;
@@ -249,8 +309,8 @@ Catalogue::LineValues Catalogue::ReadValues(std::string_view line) {
     const auto onHand = TryReadWhole(onHandText);
     const auto used = TryReadWhole(usedText);
     const auto price = TryReadFrac(TagValue(line, 'c'));
-    const auto onHandFrac = TryReadFrac(onHandText);
-    const auto usedFrac = TryReadFrac(usedText);
+    const auto onHandFrac = FracOfWhole(onHandText, onHand);
+    const auto usedFrac = FracOfWhole(usedText, used);
     if (!onHand || !used || !price || !onHandFrac || !usedFrac) return {};
     return {true, *onHand, *used, *onHandFrac * *price, *usedFrac * *price};
 }

@@ -20,6 +20,8 @@ namespace wm {
 class Catalogue {
 public:
     Catalogue() = default;
+    // The search text's thread reads the lines: it ends first.
+    ~Catalogue() { searchBuilding_.Wait(); }
     // Copying a million kinds by mistake would go unnoticed; moving is cheap.
     Catalogue(const Catalogue&) = delete;
     Catalogue& operator=(const Catalogue&) = delete;
@@ -33,6 +35,10 @@ public:
     uint64_t version() const { return lines_.version(); }
     // Starts building the name index beside the work that follows a load.
     void prepareIndex() const { lines_.prepareIndex(); }
+    // Starts building the search text of a large stock on a thread of its
+    // own once it is shown, so that the first keystroke finds it ready. Every
+    // change and Search() wait for the thread.
+    void prepareSearch();
 
     void clear();
     // Empties the catalogue and hands over its lines, without copying them.
@@ -48,9 +54,12 @@ public:
     // names, anything more is derived again when next asked for, and the
     // totals are then read again from every line.
     const LineList& Lines() const { return lines_; }
-    LineList& Lines() { return lines_; }
+    LineList& Lines() {
+        WaitForSearch();
+        return lines_;
+    }
     operator const LineList&() const { return lines_; }
-    operator LineList&() { return lines_; }
+    operator LineList&() { return Lines(); }
 
     // The indices of the lines in the order in which the kind list shows
     // them: the collation of the user's language, equal names by index.
@@ -95,7 +104,11 @@ private:
     void Unfold(size_t index);
     void RebuildValues();
     void FoldValues();
+    // Waits for the search text's thread and takes what it built.
+    void WaitForSearch();
 
+    // First: moving or copying waits for the thread before the lines move.
+    BuildingBeside searchBuilding_;
     LineList lines_;
 
     std::vector<uint32_t> order_;
@@ -106,6 +119,9 @@ private:
     SearchText search_;
     bool searchBuilt_ = false;
     uint64_t searchVersion_ = 0;
+    // What the thread builds, and whether it is there to be taken.
+    SearchText builtBeside_;
+    bool besideBuilt_ = false;
 
     // Per line, its products of quantity and price: the sums of values are
     // folded in line order, so that a rounding falls exactly as in one pass

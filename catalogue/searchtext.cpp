@@ -47,16 +47,24 @@ bool SearchText::MarkedAlone(char byte) {
     return BitOf(static_cast<unsigned char>(byte)) < AloneBits;
 }
 
-void SearchText::LowerAndMark(size_t from) {
+uint64_t SearchText::AppendTexts(std::string& bytes, std::string_view line) {
+    const size_t from = bytes.size();
+    bytes.append(TagValue(line, 'n')).append(1, '\n');
+    bytes.append(TagValue(line, 's')).append(1, '\n');
     const auto& lower = LowerMap();
     const auto& table = MarkTable();
     uint64_t marks = 0;
-    for (auto it = bytes_.begin() + static_cast<std::ptrdiff_t>(from); it != bytes_.end(); ++it) {
+    for (auto it = bytes.begin() + static_cast<std::ptrdiff_t>(from); it != bytes.end(); ++it) {
         const unsigned char c = lower[static_cast<unsigned char>(*it)];
         *it = static_cast<char>(c);
         marks |= table[c];
     }
-    marks_.push_back(marks);
+    return marks;
+}
+
+void SearchText::Shift(size_t kind, size_t removed, size_t added) {
+    for (auto it = starts_.begin() + static_cast<std::ptrdiff_t>(kind); it != starts_.end(); ++it)
+        *it = *it - removed + added;
 }
 
 void SearchText::Clear() {
@@ -81,11 +89,26 @@ void SearchText::Build(const LineList& lines) {
 }
 
 void SearchText::Append(std::string_view line) {
-    const size_t from = bytes_.size();
-    starts_.push_back(from);
-    bytes_.append(TagValue(line, 'n')).append(1, '\n');
-    bytes_.append(TagValue(line, 's')).append(1, '\n');
-    LowerAndMark(from);
+    starts_.push_back(bytes_.size());
+    marks_.push_back(AppendTexts(bytes_, line));
+}
+
+void SearchText::Replace(size_t kind, std::string_view line) {
+    std::string texts;
+    marks_[kind] = AppendTexts(texts, line);
+    const size_t start = starts_[kind];
+    const size_t length = StartOf(kind + 1) - start;
+    bytes_.replace(start, length, texts);
+    Shift(kind + 1, length, texts.size());
+}
+
+void SearchText::Remove(size_t kind) {
+    const size_t start = starts_[kind];
+    const size_t length = StartOf(kind + 1) - start;
+    bytes_.erase(start, length);
+    starts_.erase(starts_.begin() + static_cast<std::ptrdiff_t>(kind));
+    marks_.erase(marks_.begin() + static_cast<std::ptrdiff_t>(kind));
+    Shift(kind, length, 0);
 }
 
 size_t SearchText::KindAt(size_t pos, size_t from) const {

@@ -19,6 +19,10 @@ public:
     void Build(const LineList& lines);
     // Adds the texts of one more line at the end.
     void Append(std::string_view line);
+    // Puts in the texts of a kind's new line, or takes the kind's texts out:
+    // the kinds after it move by the difference, one pass over the places.
+    void Replace(size_t kind, std::string_view line);
+    void Remove(size_t kind);
     void Clear();
 
     size_t Count() const { return starts_.size(); }
@@ -41,8 +45,10 @@ public:
     size_t KindAt(size_t pos, size_t from) const;
 
 private:
-    // Lowers the text appended from `from` on and marks it as the last kind's.
-    void LowerAndMark(size_t from);
+    // Appends a line's texts lowered and returns their marks.
+    static uint64_t AppendTexts(std::string& bytes, std::string_view line);
+    // Moves the places of the kinds from `kind` on by the change of length.
+    void Shift(size_t kind, size_t removed, size_t added);
 
     std::string bytes_;
     std::vector<size_t> starts_;

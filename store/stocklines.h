@@ -9,22 +9,23 @@
 
 namespace wm {
 
-// The name index of a large stock is built on a thread of its own while the
-// stock is first shown. This waits for that thread before anything else
-// touches the index or the lines; declared first in the list, it does so
-// before the list's other members are copied or moved.
-class IndexBuilding {
+// What a large stock derives from its lines (the name index, the search
+// text) is built on a thread of its own while the stock is first shown. This
+// waits for that thread before anything else touches what it builds or the
+// lines; declared first among its owner's members, it does so before the
+// others are copied or moved.
+class BuildingBeside {
 public:
-    IndexBuilding() = default;
-    ~IndexBuilding() { Wait(); }
-    IndexBuilding(const IndexBuilding& other) { other.Wait(); }
-    IndexBuilding(IndexBuilding&& other) noexcept { other.Wait(); }
-    IndexBuilding& operator=(const IndexBuilding& other) {
+    BuildingBeside() = default;
+    ~BuildingBeside() { Wait(); }
+    BuildingBeside(const BuildingBeside& other) { other.Wait(); }
+    BuildingBeside(BuildingBeside&& other) noexcept { other.Wait(); }
+    BuildingBeside& operator=(const BuildingBeside& other) {
         Wait();
         other.Wait();
         return *this;
     }
-    IndexBuilding& operator=(IndexBuilding&& other) noexcept {
+    BuildingBeside& operator=(BuildingBeside&& other) noexcept {
         Wait();
         other.Wait();
         return *this;
@@ -94,7 +95,7 @@ private:
     void Touch();
     void NamesChanged(NamesChange::Kind kind, size_t index);
 
-    mutable IndexBuilding building_;
+    mutable BuildingBeside building_;
     std::vector<std::string> lines_;
     uint64_t version_ = 0;
     uint64_t namesVersion_ = 0;

@@ -5,8 +5,10 @@
 #include "support/TestFiles.h"
 
 #include <cctype>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <random>
+#include <thread>
 
 using namespace wm;
 using wm::test::Cp;
@@ -275,6 +277,41 @@ TEST(Filter, MemoryFindsWhatAFreshSearchFindsThroughTypingAndChanges) {
     }
     // The run reached the texts that are looked for among an earlier text's.
     EXPECT_GT(narrowed, 100);
+}
+
+// A large stock's search text is built on a thread of its own once the stock
+// is shown. A change, a search or a move made meanwhile waits for it, and
+// every search then finds what the plain search finds.
+TEST(Filter, TextBuiltBesideIsWaitedForByChangesSearchesAndMoves) {
+    std::vector<std::string> stock;
+    for (int i = 0; i < 100000; ++i)
+        stock.push_back(KindLine("Element " + std::to_string(i), "1", "0",
+                                 i % 1000 == 7 ? "szukany" : "", "", "0"));
+    const auto expectPlain = [](Catalogue& lines, const std::string& text) {
+        EXPECT_EQ(FilterKindNames(lines, QString::fromStdString(text)), Literally(lines, text))
+            << text;
+    };
+    Catalogue lines;
+    lines.assign(stock);
+    lines.prepareSearch();
+    expectPlain(lines, "szukany");
+    lines.assign(stock);
+    lines.prepareSearch();
+    // Long enough for the thread to have read the old line: a change that
+    // did not wait would leave its text behind.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    lines.replace(7, KindLine("Zmieniony", "1", "0", "", "", "0"));
+    expectPlain(lines, "szukany");
+    expectPlain(lines, "zmieniony");
+    lines.prepareSearch();
+    lines.remove(1007);
+    expectPlain(lines, "szukany");
+    lines.assign(stock);
+    lines.prepareSearch();
+    Catalogue moved = std::move(lines);
+    moved.append(KindLine("Nowy", "1", "0", "szukany", "", "0"));
+    expectPlain(moved, "szukany");
+    EXPECT_EQ(FilterKindNames(moved, "szukany").size(), 101u);
 }
 
 } // namespace

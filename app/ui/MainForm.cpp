@@ -69,6 +69,8 @@ void TMainF::ShowCentred() {
     }
     show();
     CzesciLB->setFocus();
+    // While the user looks at the list, the first keystroke's text is made.
+    StockLines.prepareSearch();
 }
 
 void TMainF::LoadOrCreateStockFile() {

@@ -57,6 +57,7 @@ void TMainF::PrzeladujListeSBClick() {
     resize(width(), WindowHeight);
     RefreshKindList();
     ShowKindInfo();
+    StockLines.prepareSearch();
 }
 
 } // namespace wm
