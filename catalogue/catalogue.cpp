@@ -2,6 +2,7 @@
 
 #include "catalogue/collation.h"
 #include "catalogue/kindorder.h"
+#include "catalogue/parallel.h"
 #include "store/numbers.h"
 #include "store/tagged.h"
 
@@ -15,6 +16,10 @@ namespace {
 // A stock this large gets its search text built beside the work of showing
 // it: at a million kinds it takes a third of a second.
 constexpr size_t SearchBesideFrom = 100000;
+
+// Reading every line's values is shared out among the cores from this many
+// lines a core.
+constexpr size_t LinesPerThread = 50000;
 
 // Lines per block of the kept folds of the values: a change refolds at most
 // the rest of the stock from its block, a short sequential pass.
@@ -335,14 +340,36 @@ void Catalogue::RebuildValues() {
     const size_t count = lines_.size();
     valueAvailable_.assign(count, 0);
     valueUsed_.assign(count, 0);
+    // Each part reads its own lines and sums its own quantities; the wrapping
+    // sums come out the same in any order.
+    struct Sums {
+        int32_t available = 0;
+        int32_t used = 0;
+        size_t unreadable = 0;
+    };
+    const size_t parts = PartsFor(count, LinesPerThread);
+    std::vector<Sums> sums(parts);
+    RunParts(parts, [&](size_t part) {
+        Sums& sum = sums[part];
+        for (size_t i = count * part / parts; i < count * (part + 1) / parts; ++i) {
+            const LineValues values = ReadValues(lines_[i]);
+            if (values.readable) {
+                sum.available = WrappingAdd(sum.available, values.onHand);
+                sum.used = WrappingAdd(sum.used, values.used);
+            } else {
+                ++sum.unreadable;
+            }
+            valueAvailable_[i] = values.valueAvailable;
+            valueUsed_[i] = values.valueUsed;
+        }
+    });
     totalAvailable_ = 0;
     totalUsed_ = 0;
     unreadable_ = 0;
-    for (size_t i = 0; i < count; ++i) {
-        const LineValues values = ReadValues(lines_[i]);
-        CountIn(values, true);
-        valueAvailable_[i] = values.valueAvailable;
-        valueUsed_[i] = values.valueUsed;
+    for (const Sums& sum : sums) {
+        totalAvailable_ = WrappingAdd(totalAvailable_, sum.available);
+        totalUsed_ = WrappingAdd(totalUsed_, sum.used);
+        unreadable_ += sum.unreadable;
     }
     valuesVersion_ = lines_.version();
     foldedBlocks_ = 0;

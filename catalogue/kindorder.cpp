@@ -1,14 +1,12 @@
 #include "catalogue/kindorder.h"
 
 #include "catalogue/collation.h"
+#include "catalogue/parallel.h"
 #include "store/codepage.h"
 #include "store/tagged.h"
 
 #include <algorithm>
 #include <cstring>
-#include <exception>
-#include <mutex>
-#include <thread>
 
 namespace wm {
 namespace {
@@ -106,22 +104,7 @@ void RadixSort(KeyEntry* entries, KeyEntry* spare, size_t count, size_t depth, i
             sortGroups(1, 256);
             return;
         }
-        std::exception_ptr failure;
-        std::thread other([&] {
-            try {
-                sortGroups(half, 256);
-            } catch (...) {
-                failure = std::current_exception();
-            }
-        });
-        try {
-            sortGroups(1, half);
-        } catch (...) {
-            other.join();
-            throw;
-        }
-        other.join();
-        if (failure) std::rethrow_exception(failure);
+        RunParts(2, [&](size_t part) { part == 0 ? sortGroups(1, half) : sortGroups(half, 256); });
         return;
     }
 }
@@ -155,33 +138,12 @@ std::vector<uint32_t> CollationOrder(const std::vector<std::string_view>& names)
     const KindCollation& collation = KindCollation::Instance();
     const size_t count = names.size();
     std::vector<KeyEntry> entries(count);
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const size_t threads = std::clamp<size_t>(count / NamesPerThread, 1, cores);
+    const size_t threads = PartsFor(count, NamesPerThread);
     std::vector<std::string> keys(threads);
-    {
-        std::vector<std::thread> helpers;
-        std::exception_ptr failure;
-        std::mutex failureLock;
-        for (size_t t = 1; t < threads; ++t)
-            helpers.emplace_back([&, t] {
-                try {
-                    MakeKeys(collation, names, count * t / threads, count * (t + 1) / threads,
-                             keys[t], entries);
-                } catch (...) {
-                    const std::lock_guard lock(failureLock);
-                    failure = std::current_exception();
-                }
-            });
-        try {
-            MakeKeys(collation, names, 0, count / threads, keys[0], entries);
-        } catch (...) {
-            const std::lock_guard lock(failureLock);
-            failure = std::current_exception();
-        }
-        for (std::thread& helper : helpers)
-            helper.join();
-        if (failure) std::rethrow_exception(failure);
-    }
+    RunParts(threads, [&](size_t t) {
+        MakeKeys(collation, names, count * t / threads, count * (t + 1) / threads, keys[t],
+                 entries);
+    });
     std::vector<KeyEntry> spare(count);
     RadixSort(entries.data(), spare.data(), count, 0, 0, threads > 1);
     std::vector<uint32_t> order(count);

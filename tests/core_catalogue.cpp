@@ -171,6 +171,33 @@ TEST(Catalogue, StaysEqualToAFreshComputationThroughRandomChanges) {
 
 // The totals the details show are those of the last refresh, whatever
 // changes after it; a refresh then brings them up to the lines.
+// A large stock's values are read in parts, one a core: the totals come out
+// bit for bit as one pass gives them, wrapping included, and a value that
+// does not read in the last part still stops the refresh where one pass does.
+TEST(Catalogue, LargeStockReadInPartsTotalsAsOnePass) {
+    std::vector<std::string> stock;
+    for (int i = 0; i < 150000; ++i)
+        stock.push_back(KindLine("Element " + std::to_string(i),
+                                 i % 7 == 0 ? "2147483647" : std::to_string(i % 100),
+                                 std::to_string(i % 13), "", "", i % 3 == 0 ? "0,1" : "2,35"));
+    Catalogue lines;
+    lines.assign(stock);
+    std::vector<std::string_view> names;
+    lines.Refresh(names);
+    LineList copy;
+    Fresh fresh = Collect(lines.Lines(), copy);
+    ASSERT_FALSE(fresh.thrown);
+    ExpectSameTotals(lines.Totals(), fresh.totals, 0);
+
+    stock[149000] = KindLine("Zły", "x", "0", "", "", "1");
+    lines.assign(stock);
+    EXPECT_THROW(lines.Refresh(names), ConversionError);
+    fresh = Collect(lines.Lines(), copy);
+    ASSERT_TRUE(fresh.thrown);
+    ExpectSameTotals(lines.Totals(), fresh.totals, 1);
+    EXPECT_EQ(names.size(), fresh.names.size());
+}
+
 TEST(Catalogue, TotalsStayAsTheLastRefreshLeftThem) {
     Catalogue catalogue;
     catalogue.assign({KindLine("a", "2", "1", "", "", "0,5")});
