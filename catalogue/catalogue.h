@@ -107,7 +107,7 @@ private:
     // Waits for the search text's thread and takes what it built.
     void WaitForSearch();
 
-    // First: moving or copying waits for the thread before the lines move.
+    // First: a move waits for the thread before the lines move.
     BuildingBeside searchBuilding_;
     LineList lines_;
 
