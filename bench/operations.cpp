@@ -56,9 +56,8 @@ void StartUp(benchmark::State& state, int kinds) {
 const QString SearchWord = "lm358";
 
 // A kind renamed and named back: the search forgets what it found for the
-// names before, as after any change of names. Two changes are more than the
-// catalogue follows entry by entry; it derives the order and the search text
-// again here, not in the keystroke timed next.
+// names before, as after any change of names. The order, its ranks and the
+// search text follow the two changes here, not in the keystroke timed next.
 void Forget(Session& s) {
     s.lines.replace(0, KindLine("Przemianowany", "1", "0", "", "", "0"));
     s.Restore();
