@@ -1,5 +1,6 @@
 #include "catalogue/collation.h"
 
+#include "catalogue/collationweights.h"
 #include "store/codepage.h"
 
 #include <stdexcept>
@@ -51,7 +52,8 @@ QLocale KindCollation::ChooseLocale(const QLocale& system) {
 }
 
 KindCollation::KindCollation(const QLocale& locale)
-    : locale_(locale), collator_(OpenCollator(locale)) {}
+    : locale_(locale), collator_(OpenCollator(locale)), weights_(CollationWeights::For(collator_)) {
+}
 
 KindCollation::~KindCollation() {
     ucol_close(collator_);
@@ -71,7 +73,9 @@ int KindCollation::Compare(std::string_view a, std::string_view b) const {
                         static_cast<int32_t>(tb.size()));
 }
 
-KindCollation::KeyMaker::KeyMaker(const KindCollation& collation) {
+KindCollation::KeyMaker::KeyMaker(const KindCollation& collation)
+    : weights_(collation.weights_.get()) {
+    if (weights_) return;
     UErrorCode status = U_ZERO_ERROR;
     collator_ = ucol_clone(collation.collator_, &status);
     if (U_FAILURE(status))
@@ -79,10 +83,14 @@ KindCollation::KeyMaker::KeyMaker(const KindCollation& collation) {
 }
 
 KindCollation::KeyMaker::~KeyMaker() {
-    ucol_close(collator_);
+    if (collator_) ucol_close(collator_);
 }
 
 void KindCollation::KeyMaker::Append(std::string_view name, std::string& keys) {
+    if (weights_) {
+        weights_->Append(name, keys, scratch_);
+        return;
+    }
     const UChar* text = Utf16(name, text_);
     const auto size = static_cast<int32_t>(text_.size());
     const size_t at = keys.size();

@@ -1,11 +1,14 @@
 #pragma once
 #include <QLocale>
+#include <memory>
 #include <string>
 #include <string_view>
 
 struct UCollator;
 
 namespace wm {
+
+class CollationWeights;
 
 // Alphabetical order of kind names without regard to letter case, by the
 // user's language; Polish when the system names none. One ICU collator both
@@ -21,6 +24,9 @@ public:
     KindCollation& operator=(const KindCollation&) = delete;
 
     const QLocale& Locale() const { return locale_; }
+    // Whether keys come from a table of the characters' weights rather than
+    // from ICU name by name; both order alike, the table much faster.
+    bool KeysByTable() const { return weights_ != nullptr; }
 
     // Below, equal to or above zero as a goes before, with or after b. The
     // empty name goes before every other, but equals a name made only of
@@ -41,13 +47,18 @@ public:
         void Append(std::string_view name, std::string& keys);
 
     private:
-        UCollator* collator_;
+        const CollationWeights* weights_;
+        UCollator* collator_ = nullptr;
         std::u16string text_;
+        std::string scratch_;
     };
 
 private:
     QLocale locale_;
     UCollator* collator_;
+    // The keys' table when the language's rules allow one, else null and
+    // ICU makes each key.
+    std::unique_ptr<const CollationWeights> weights_;
 };
 
 } // namespace wm

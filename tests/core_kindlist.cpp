@@ -196,6 +196,68 @@ TEST(KindList, OrderEqualsThatOfQtsSortKeys) {
     EXPECT_TRUE(SortedByCompare(names, order));
 }
 
+// Every name of one or two bytes, and of three over letters that make
+// contractions in some language ("l·", Czech "ch") mixed with others, as
+// each language's keys order them against its own comparison: sorted by
+// Compare, each key is above the one before exactly where Compare says so.
+struct ShortNamesCase {
+    const char* name;
+    QLocale locale;
+    bool table;
+};
+
+void PrintTo(const ShortNamesCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ShortNamesTest : public ::testing::TestWithParam<ShortNamesCase> {};
+
+TEST_P(ShortNamesTest, KeysOrderEveryShortNameAsCompareDoes) {
+    const ShortNamesCase& c = GetParam();
+    const KindCollation collation(c.locale);
+    EXPECT_EQ(collation.KeysByTable(), c.table);
+    std::vector<std::string> names;
+    for (int a = 1; a < 256; ++a) {
+        names.emplace_back(1, static_cast<char>(a));
+        for (int b = 1; b < 256; ++b)
+            names.push_back({static_cast<char>(a), static_cast<char>(b)});
+    }
+    const std::string letters = Cp("lL·cChHaąz -1…ß");
+    for (const char a : letters)
+        for (const char b : letters)
+            for (const char d : letters)
+                names.push_back({a, b, d});
+    KindCollation::KeyMaker maker(collation);
+    std::vector<std::string> keys(names.size());
+    for (size_t k = 0; k < names.size(); ++k)
+        maker.Append(names[k], keys[k]);
+    std::vector<size_t> sorted(names.size());
+    std::iota(sorted.begin(), sorted.end(), size_t{0});
+    std::sort(sorted.begin(), sorted.end(),
+              [&](size_t a, size_t b) { return collation.Compare(names[a], names[b]) < 0; });
+    for (size_t k = 1; k < sorted.size(); ++k) {
+        const std::string& a = names[sorted[k - 1]];
+        const std::string& b = names[sorted[k]];
+        const int byCompare = collation.Compare(a, b);
+        const int byKey = keys[sorted[k - 1]].compare(keys[sorted[k]]);
+        ASSERT_TRUE((byCompare == 0) == (byKey == 0) && (byCompare < 0) == (byKey < 0))
+            << "'" << ToUnicode(a).toStdString() << "' and '" << ToUnicode(b).toStdString()
+            << "': Compare " << byCompare << ", keys " << byKey;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KindCollation, ShortNamesTest,
+    ::testing::Values(
+        ShortNamesCase{"Polish", QLocale(QLocale::Polish, QLocale::Poland), true},
+        ShortNamesCase{"CzechWithCh", QLocale(QLocale::Czech, QLocale::CzechRepublic), true},
+        ShortNamesCase{"German", QLocale(QLocale::German, QLocale::Germany), true},
+        // Contractions of three letters ("ccs"): ICU makes each key.
+        ShortNamesCase{"HungarianByIcu", QLocale(QLocale::Hungarian, QLocale::Hungary), false},
+        // Accents compared from the end backwards: ICU makes each key.
+        ShortNamesCase{"CanadianFrenchByIcu", QLocale(QLocale::French, QLocale::Canada), false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A million names, as many as a large stock holds: the keys are made by
 // several threads and sorted byte by byte. Under the sanitizers, which slow
 // everything many times over, a fifth of them.
