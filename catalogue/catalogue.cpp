@@ -309,11 +309,13 @@ std::string_view Catalogue::Name(size_t index) const {
 Catalogue::LineValues Catalogue::ReadValues(std::string_view line) {
     // The reads of CollectKindList, which throws where one of these finds
     // nothing.
-    const std::string_view onHandText = TagValue(line, 'i');
-    const std::string_view usedText = TagValue(line, 'u');
+    std::string_view texts[3];
+    TagValues(line, "iuc", texts);
+    const std::string_view onHandText = texts[0];
+    const std::string_view usedText = texts[1];
     const auto onHand = TryReadWhole(onHandText);
     const auto used = TryReadWhole(usedText);
-    const auto price = TryReadFrac(TagValue(line, 'c'));
+    const auto price = TryReadFrac(texts[2]);
     const auto onHandFrac = FracOfWhole(onHandText, onHand);
     const auto usedFrac = FracOfWhole(usedText, used);
     if (!onHand || !used || !price || !onHandFrac || !usedFrac) return {};

@@ -88,7 +88,7 @@ KindCollation::KeyMaker::~KeyMaker() {
 
 void KindCollation::KeyMaker::Append(std::string_view name, std::string& keys) {
     if (weights_) {
-        weights_->Append(name, keys, scratch_);
+        weights_->Append(name, keys);
         return;
     }
     const UChar* text = Utf16(name, text_);

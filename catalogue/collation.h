@@ -25,7 +25,8 @@ public:
 
     const QLocale& Locale() const { return locale_; }
     // Whether keys come from a table of the characters' weights rather than
-    // from ICU name by name; both order alike, the table much faster.
+    // from ICU name by name: much faster, but with equal keys for names that
+    // differ only in accents.
     bool KeysByTable() const { return weights_ != nullptr; }
 
     // Below, equal to or above zero as a goes before, with or after b. The
@@ -42,15 +43,16 @@ public:
         KeyMaker(const KeyMaker&) = delete;
         KeyMaker& operator=(const KeyMaker&) = delete;
 
-        // Appends the name's sort key, which ends with its only zero byte;
-        // keys compared byte by byte compare as Compare does.
+        // Appends the name's sort key, which ends with its only zero byte.
+        // Keys that differ, compared byte by byte, order as Compare does;
+        // names with equal keys may still differ by Compare (with the table's
+        // keys: in accents or case), and are ordered by it.
         void Append(std::string_view name, std::string& keys);
 
     private:
         const CollationWeights* weights_;
         UCollator* collator_ = nullptr;
         std::u16string text_;
-        std::string scratch_;
     };
 
 private:

@@ -12,17 +12,12 @@
 namespace wm {
 namespace {
 
-// One collation element: only the two levels the kind list compares.
-struct Element {
-    uint32_t primary;
-    uint16_t secondary;
-};
-
-// The elements of a short text. ICU hands each out as one or two 32-bit
-// halves; the second, marked by 0xC0 in its lowest byte, carries the low
-// halves of the primary and secondary weights.
-bool ElementsOf(const UCollator* collator, const char16_t* text, int32_t length,
-                std::vector<Element>& elements) {
+// The primary weights of a short text's collation elements, zero for an
+// element that has none. ICU hands each element out as one or two 32-bit
+// halves; the second, marked by 0xC0 in its lowest byte, carries the low half
+// of the primary weight.
+bool PrimariesOf(const UCollator* collator, const char16_t* text, int32_t length,
+                 std::vector<uint32_t>& elements) {
     elements.clear();
     UErrorCode status = U_ZERO_ERROR;
     UCollationElements* it =
@@ -37,9 +32,7 @@ bool ElementsOf(const UCollator* collator, const char16_t* text, int32_t length,
         const uint32_t first = halves[k];
         uint32_t second = 0;
         if (k + 1 < halves.size() && (halves[k + 1] & 0xC0) == 0xC0) second = halves[++k];
-        elements.push_back(
-            {(first & 0xFFFF0000u) | (second >> 16),
-             static_cast<uint16_t>(((first >> 8) & 0xFF) << 8 | ((second >> 8) & 0xFF))});
+        elements.push_back((first & 0xFFFF0000u) | (second >> 16));
     }
     return true;
 }
@@ -85,13 +78,10 @@ bool CodePagePairs(const UCollator* collator, const std::map<char16_t, uint8_t>&
 } // namespace
 
 std::unique_ptr<const CollationWeights> CollationWeights::For(const UCollator* collator) {
-    // Accents compared backwards (French), case as a level of its own or
-    // digits as numbers make a key that is not the weights in a row.
+    // Digits read as numbers, signs ignored or scripts reordered give
+    // primary weights that the characters' own do not tell.
     UErrorCode status = U_ZERO_ERROR;
-    if (!Attribute(collator, UCOL_STRENGTH, UCOL_SECONDARY) ||
-        !Attribute(collator, UCOL_FRENCH_COLLATION, UCOL_OFF) ||
-        !Attribute(collator, UCOL_CASE_LEVEL, UCOL_OFF) ||
-        !Attribute(collator, UCOL_NUMERIC_COLLATION, UCOL_OFF) ||
+    if (!Attribute(collator, UCOL_NUMERIC_COLLATION, UCOL_OFF) ||
         !Attribute(collator, UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE) ||
         ucol_getReorderCodes(collator, nullptr, 0, &status) != 0)
         return nullptr;
@@ -106,7 +96,7 @@ std::unique_ptr<const CollationWeights> CollationWeights::For(const UCollator* c
     // Every text the table stands for, with its elements.
     struct Entry {
         std::u16string text;
-        std::vector<Element> elements;
+        std::vector<uint32_t> elements;
     };
     std::vector<Entry> entries;
     for (int b = 1; b < 256; ++b)
@@ -114,40 +104,28 @@ std::unique_ptr<const CollationWeights> CollationWeights::For(const UCollator* c
     for (const auto& [a, b] : pairs)
         entries.push_back({std::u16string{unicode[a], unicode[b]}, {}});
     std::vector<uint32_t> primaries;
-    std::vector<uint16_t> secondaries;
     for (Entry& entry : entries) {
-        if (!ElementsOf(collator, entry.text.data(), static_cast<int32_t>(entry.text.size()),
-                        entry.elements) ||
+        if (!PrimariesOf(collator, entry.text.data(), static_cast<int32_t>(entry.text.size()),
+                         entry.elements) ||
             entry.elements.size() > MaxWeights)
             return nullptr;
-        for (const Element& e : entry.elements) {
-            if (e.primary != 0) primaries.push_back(e.primary);
-            if (e.secondary != 0) secondaries.push_back(e.secondary);
-        }
+        for (const uint32_t primary : entry.elements)
+            if (primary != 0) primaries.push_back(primary);
     }
-    const auto unique = [](auto& weights) {
-        std::sort(weights.begin(), weights.end());
-        weights.erase(std::unique(weights.begin(), weights.end()), weights.end());
-    };
-    unique(primaries);
-    unique(secondaries);
-    // Primary ranks from 2 up, below them 1 between the levels and 0 at the end.
-    if (primaries.size() > 254 || secondaries.size() > 255) return nullptr;
+    std::sort(primaries.begin(), primaries.end());
+    primaries.erase(std::unique(primaries.begin(), primaries.end()), primaries.end());
+    // Ranks from 1 up; 0 ends a key.
+    if (primaries.size() > 255) return nullptr;
 
     std::unique_ptr<CollationWeights> table(new CollationWeights);
     table->pairsOf_.fill(-1);
-    const auto weightsOf = [&](const std::vector<Element>& elements) {
+    const auto weightsOf = [&](const std::vector<uint32_t>& elements) {
         Weights w;
-        for (const Element& e : elements) {
-            if (e.primary != 0)
-                w.primaries[w.primaryCount++] = static_cast<uint8_t>(
-                    2 + (std::lower_bound(primaries.begin(), primaries.end(), e.primary) -
+        for (const uint32_t primary : elements)
+            if (primary != 0)
+                w.ranks[w.count++] = static_cast<uint8_t>(
+                    1 + (std::lower_bound(primaries.begin(), primaries.end(), primary) -
                          primaries.begin()));
-            if (e.secondary != 0)
-                w.secondaries[w.secondaryCount++] = static_cast<uint8_t>(
-                    1 + (std::lower_bound(secondaries.begin(), secondaries.end(), e.secondary) -
-                         secondaries.begin()));
-        }
         return w;
     };
     for (int b = 1; b < 256; ++b)
@@ -165,8 +143,8 @@ std::unique_ptr<const CollationWeights> CollationWeights::For(const UCollator* c
     }
 
     // The table must order what it was made from as the collator does: sorted
-    // by the collator, each text's key is above the one before exactly when
-    // the collator says it goes after it.
+    // by the collator, no text's key is below the one before, and texts the
+    // collator holds equal have equal keys.
     std::vector<size_t> sorted(entries.size());
     for (size_t k = 0; k < sorted.size(); ++k)
         sorted[k] = k;
@@ -178,13 +156,12 @@ std::unique_ptr<const CollationWeights> CollationWeights::For(const UCollator* c
     };
     std::sort(sorted.begin(), sorted.end(), [&](size_t a, size_t b) { return compare(a, b) < 0; });
     std::string keys;
-    std::string scratch;
     const auto keyOf = [&](size_t k) {
         std::string name;
         for (const char16_t c : entries[k].text)
             name += static_cast<char>(bytes.at(c));
         keys.clear();
-        table->Append(name, keys, scratch);
+        table->Append(name, keys);
         return keys;
     };
     std::string previous = keyOf(sorted[0]);
@@ -192,20 +169,16 @@ std::unique_ptr<const CollationWeights> CollationWeights::For(const UCollator* c
         std::string key = keyOf(sorted[k]);
         const int byCollator = compare(sorted[k - 1], sorted[k]);
         const int byKey = std::strcmp(previous.c_str(), key.c_str());
-        if ((byCollator < 0) != (byKey < 0) || (byCollator == 0) != (byKey == 0)) return nullptr;
+        if (byKey > 0 || (byCollator == 0 && byKey != 0)) return nullptr;
         previous = std::move(key);
     }
     return table;
 }
 
-void CollationWeights::Append(std::string_view name, std::string& keys,
-                              std::string& scratch) const {
+void CollationWeights::Append(std::string_view name, std::string& keys) const {
     const size_t at = keys.size();
-    keys.resize(at + name.size() * MaxWeights + 2);
-    scratch.resize(name.size() * MaxWeights);
+    keys.resize(at + name.size() * MaxWeights + 1);
     auto* key = reinterpret_cast<uint8_t*>(keys.data() + at);
-    auto* second = reinterpret_cast<uint8_t*>(scratch.data());
-    uint8_t* const secondBegin = second;
     const auto* text = reinterpret_cast<const uint8_t*>(name.data());
     const size_t size = name.size();
     for (size_t k = 0; k < size; ++k) {
@@ -214,15 +187,9 @@ void CollationWeights::Append(std::string_view name, std::string& keys,
             const Pairs& pairs = pairs_[static_cast<size_t>(pairsOf_[text[k]])];
             if (pairs.known[text[k + 1]]) w = &pairs.weights[text[++k]];
         }
-        std::memcpy(key, w->primaries, MaxWeights);
-        key += w->primaryCount;
-        std::memcpy(second, w->secondaries, MaxWeights);
-        second += w->secondaryCount;
+        std::memcpy(key, w->ranks, MaxWeights);
+        key += w->count;
     }
-    *key++ = 1;
-    const auto secondCount = static_cast<size_t>(second - secondBegin);
-    std::memcpy(key, secondBegin, secondCount);
-    key += secondCount;
     *key++ = 0;
     keys.resize(static_cast<size_t>(key - reinterpret_cast<uint8_t*>(keys.data())));
 }

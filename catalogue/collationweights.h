@@ -13,22 +13,22 @@ namespace wm {
 // Sort keys without asking ICU for each name. A name holds only the code
 // page's 255 characters, and under most languages' rules each of them (or
 // each of a few two-letter contractions, like Czech "ch") stands for the same
-// collation weights wherever it appears. The weights of all of them are then
-// a small table, taken from the collator once, and a key is the name's
-// primary weights, a separator, then its secondary ones, each weight written
-// as its rank among the table's: keys compare exactly as the collator's own
-// do, at a small part of the cost.
+// primary collation weights wherever it appears. The weights of all of them
+// are then a small table, taken from the collator once, and a key is the
+// name's primary weights, each written as its rank among the table's: keys
+// that differ order as the collator's own do, at a small part of the cost.
+// Names whose keys are equal differ at most in accents or case, which the
+// caller settles by comparing them, a rare case.
 class CollationWeights {
 public:
     // Null when the collator's rules do not allow a table: a contraction of
-    // more than two characters, accents compared backwards, scripts reordered,
+    // more than two characters, digits read as numbers, scripts reordered,
     // more weights than a byte can rank, or a table that does not order the
     // characters as the collator does.
     static std::unique_ptr<const CollationWeights> For(const UCollator* collator);
 
-    // Appends the name's key, ending with its only zero byte; scratch is the
-    // caller's, kept between calls so that it is allocated once.
-    void Append(std::string_view name, std::string& keys, std::string& scratch) const;
+    // Appends the name's key, ending with its only zero byte.
+    void Append(std::string_view name, std::string& keys) const;
 
     // At most this many weights for one character or contraction (the most
     // Windows-1250 needs is three, for "…").
@@ -38,10 +38,8 @@ private:
     CollationWeights() = default;
 
     struct Weights {
-        uint8_t primaryCount = 0;
-        uint8_t secondaryCount = 0;
-        uint8_t primaries[MaxWeights] = {};
-        uint8_t secondaries[MaxWeights] = {};
+        uint8_t count = 0;
+        uint8_t ranks[MaxWeights] = {};
     };
     // A contraction's weights by its second character; none where a pair has no
     // weights of its own.

@@ -6,6 +6,7 @@
 #include "store/tagged.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace wm {
@@ -43,21 +44,37 @@ bool KeyLess(const KeyEntry& a, const KeyEntry& b, size_t depth) {
     return a.index < b.index;
 }
 
+// Whether two entries alike before depth have the same key.
+bool SameKey(const KeyEntry& a, const KeyEntry& b, size_t depth) {
+    return a.prefix == b.prefix &&
+           ((a.prefix & 0xFF) == 0 ||
+            std::strcmp(reinterpret_cast<const char*>(a.key + depth + 8),
+                        reinterpret_cast<const char*>(b.key + depth + 8)) == 0);
+}
+
+// Runs of entries with equal keys, found by the sort: [first, first + count).
+using Ties = std::vector<std::pair<KeyEntry*, size_t>>;
+
 // Below this many entries comparisons beat another pass of distribution.
 constexpr size_t SmallRange = 48;
 
 // Most significant byte first: the entries, all alike in the key bytes before
 // depth + byte, are distributed by that byte, stably, so equal keys stay in
-// the order of their indices; each group of one byte then goes on alone. With
-// a helper thread, the first distribution's groups are shared out between it
-// and this thread.
-void RadixSort(KeyEntry* entries, KeyEntry* spare, size_t count, size_t depth, int byte,
+// the order of their indices; each group of one byte then goes on alone. Runs
+// of equal keys are added to ties. With a helper thread, the first
+// distribution's groups are shared out between it and this thread.
+void RadixSort(KeyEntry* entries, KeyEntry* spare, size_t count, size_t depth, int byte, Ties& ties,
                bool helper = false) {
     for (;;) {
         if (count < SmallRange) {
             std::sort(entries, entries + count, [depth](const KeyEntry& a, const KeyEntry& b) {
                 return KeyLess(a, b, depth);
             });
+            for (size_t first = 0, next = 1; next <= count; ++next) {
+                if (next < count && SameKey(entries[first], entries[next], depth)) continue;
+                if (next - first > 1) ties.emplace_back(entries + first, next - first);
+                first = next;
+            }
             return;
         }
         if (byte == 8) {
@@ -66,18 +83,27 @@ void RadixSort(KeyEntry* entries, KeyEntry* spare, size_t count, size_t depth, i
             for (size_t i = 0; i < count; ++i)
                 entries[i].prefix = PrefixAt(entries[i].key + depth);
         }
+        // Names alike in their first letters share many key bytes: one pass
+        // finds the first byte in which any entry differs, instead of a pass
+        // of counting for each shared byte.
+        uint64_t differ = 0;
+        for (size_t i = 1; i < count; ++i)
+            differ |= entries[i].prefix ^ entries[0].prefix;
+        differ &= ~uint64_t{0} >> (8 * byte);
+        if (differ == 0) {
+            // All alike to the prefix's end: a zero there means all ended.
+            if ((entries[0].prefix & 0xFF) == 0) {
+                ties.emplace_back(entries, count);
+                return;
+            }
+            byte = 8;
+            continue;
+        }
+        byte = std::countl_zero(differ) / 8;
         const int shift = 56 - 8 * byte;
         size_t counts[256] = {};
         for (size_t i = 0; i < count; ++i)
             ++counts[(entries[i].prefix >> shift) & 0xFF];
-        const auto first = static_cast<uint8_t>((entries[0].prefix >> shift) & 0xFF);
-        if (counts[first] == count) {
-            // One byte for all: a zero means the keys ended, all equal, and
-            // are in index order already.
-            if (first == 0) return;
-            ++byte;
-            continue;
-        }
         size_t starts[257];
         size_t sum = 0;
         for (int c = 0; c < 256; ++c) {
@@ -90,21 +116,27 @@ void RadixSort(KeyEntry* entries, KeyEntry* spare, size_t count, size_t depth, i
         for (size_t i = 0; i < count; ++i)
             spare[next[(entries[i].prefix >> shift) & 0xFF]++] = entries[i];
         std::copy(spare, spare + count, entries);
-        const auto sortGroups = [&](int from, int to) {
+        const auto sortGroups = [&](int from, int to, Ties& into) {
             for (int c = from; c < to; ++c)
                 if (counts[c] > 1)
-                    RadixSort(entries + starts[c], spare + starts[c], counts[c], depth, byte + 1);
+                    RadixSort(entries + starts[c], spare + starts[c], counts[c], depth, byte + 1,
+                              into);
         };
         // Group 0 holds keys that ended: equal, in order already.
+        if (counts[0] > 1) ties.emplace_back(entries, counts[0]);
         int half = 1;
         if (helper)
             while (half < 256 && starts[half + 1] <= count / 2)
                 ++half;
         if (!helper || half >= 255) {
-            sortGroups(1, 256);
+            sortGroups(1, 256, ties);
             return;
         }
-        RunParts(2, [&](size_t part) { part == 0 ? sortGroups(1, half) : sortGroups(half, 256); });
+        Ties helperTies;
+        RunParts(2, [&](size_t part) {
+            part == 0 ? sortGroups(1, half, ties) : sortGroups(half, 256, helperTies);
+        });
+        ties.insert(ties.end(), helperTies.begin(), helperTies.end());
         return;
     }
 }
@@ -116,7 +148,16 @@ void MakeKeys(const KindCollation& collation, const std::vector<std::string_view
     KindCollation::KeyMaker maker(collation);
     std::vector<size_t> offsets;
     offsets.reserve(end - begin);
-    keys.reserve((end - begin) * 40);
+    // Keys of the table are about as long as their names; room for them, and
+    // for the longest name's widest key, keeps the buffer from moving. Pages
+    // of memory are costly to fault in, and a buffer that grows faults twice.
+    size_t bytes = 0;
+    size_t longest = 0;
+    for (size_t i = begin; i < end; ++i) {
+        bytes += names[i].size() + 1;
+        longest = std::max(longest, names[i].size());
+    }
+    keys.reserve(bytes + bytes / 8 + 6 * longest + 64);
     for (size_t i = begin; i < end; ++i) {
         offsets.push_back(keys.size());
         maker.Append(names[i], keys);
@@ -135,7 +176,11 @@ constexpr size_t NamesPerThread = 50000;
 } // namespace
 
 std::vector<uint32_t> CollationOrder(const std::vector<std::string_view>& names) {
-    const KindCollation& collation = KindCollation::Instance();
+    return CollationOrder(names, KindCollation::Instance());
+}
+
+std::vector<uint32_t> CollationOrder(const std::vector<std::string_view>& names,
+                                     const KindCollation& collation) {
     const size_t count = names.size();
     std::vector<KeyEntry> entries(count);
     const size_t threads = PartsFor(count, NamesPerThread);
@@ -145,7 +190,16 @@ std::vector<uint32_t> CollationOrder(const std::vector<std::string_view>& names)
                  entries);
     });
     std::vector<KeyEntry> spare(count);
-    RadixSort(entries.data(), spare.data(), count, 0, 0, threads > 1);
+    Ties ties;
+    RadixSort(entries.data(), spare.data(), count, 0, 0, ties, threads > 1);
+    // Equal keys of the table may belong to names that differ in accents
+    // (case never counts): those few are put in the collator's order. They
+    // are in line order already, which a stable sort keeps among equals.
+    if (collation.KeysByTable())
+        for (const auto& [first, size] : ties)
+            std::stable_sort(first, first + size, [&](const KeyEntry& a, const KeyEntry& b) {
+                return collation.Compare(names[a.index], names[b.index]) < 0;
+            });
     std::vector<uint32_t> order(count);
     for (size_t i = 0; i < count; ++i)
         order[i] = entries[i].index;

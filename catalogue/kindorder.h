@@ -8,9 +8,14 @@
 
 namespace wm {
 
+class KindCollation;
+
 // The indices of the names in the order in which the kind list shows them:
 // the collation of the user's language, equal names by index.
 std::vector<uint32_t> CollationOrder(const std::vector<std::string_view>& names);
+// The same by another language's collation.
+std::vector<uint32_t> CollationOrder(const std::vector<std::string_view>& names,
+                                     const KindCollation& collation);
 
 // The same for the names of the lines. The catalogue keeps it and moves it
 // entry by entry through single changes (catalogue/catalogue.h).

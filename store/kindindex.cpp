@@ -3,6 +3,8 @@
 #include "store/codepage.h"
 #include "store/tagged.h"
 
+#include <algorithm>
+
 namespace wm {
 namespace {
 
@@ -63,8 +65,24 @@ void KindNameIndex::Build(const std::vector<std::string>& lines) {
     slots_.assign(size, Slot{});
     used_ = 0;
     built_ = true;
-    for (size_t line = 0; line < lines.size(); ++line)
-        Insert(lines, line);
+    // The table is far larger than the cache, and waiting for each line's
+    // slot in turn was most of the build: the hashes of a batch of lines are
+    // made first, their slots fetched meanwhile, then the lines put in.
+    constexpr size_t Batch = 32;
+    uint32_t hashes[Batch];
+    std::string_view names[Batch];
+    for (size_t first = 0; first < lines.size(); first += Batch) {
+        const size_t count = std::min(Batch, lines.size() - first);
+        for (size_t k = 0; k < count; ++k) {
+            names[k] = NameOf(lines[first + k]);
+            hashes[k] = HashLowering(names[k]);
+#if defined(__GNUC__) || defined(__clang__)
+            __builtin_prefetch(&slots_[hashes[k] & Mask()]);
+#endif
+        }
+        for (size_t k = 0; k < count; ++k)
+            Insert(lines, first + k, names[k], hashes[k]);
+    }
 }
 
 size_t KindNameIndex::SlotPointingAt(uint32_t hash, size_t line) const {
@@ -82,9 +100,13 @@ int KindNameIndex::Find(const std::vector<std::string>& lines, std::string_view 
 }
 
 void KindNameIndex::Insert(const std::vector<std::string>& lines, size_t line) {
-    if ((used_ + 1) * 2 > slots_.size()) Grow();
     const std::string_view name = NameOf(lines[line]);
-    const uint32_t hash = HashLowering(name);
+    Insert(lines, line, name, HashLowering(name));
+}
+
+void KindNameIndex::Insert(const std::vector<std::string>& lines, size_t line,
+                           std::string_view name, uint32_t hash) {
+    if ((used_ + 1) * 2 > slots_.size()) Grow();
     size_t s = hash & Mask();
     for (; slots_[s].line != 0; s = (s + 1) & Mask()) {
         Slot& slot = slots_[s];

@@ -39,6 +39,9 @@ private:
     size_t SlotPointingAt(uint32_t hash, size_t line) const;
     // Puts the line in as the first of its name unless an earlier line has it.
     void Insert(const std::vector<std::string>& lines, size_t line);
+    // The same with the line's name and its hash already at hand.
+    void Insert(const std::vector<std::string>& lines, size_t line, std::string_view name,
+                uint32_t hash);
     // Points the slot at the next line after from holding the name, or empties it.
     void MoveOn(const std::vector<std::string>& lines, size_t slot, std::string_view name,
                 size_t from);

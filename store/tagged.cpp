@@ -3,20 +3,66 @@
 #include "store/codepage.h"
 #include "store/errors.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace wm {
 
-std::string_view TagValue(std::string_view line, char key) {
-    const char open[3] = {'<', key, '|'};
-    const char close[3] = {'|', key, '>'};
+namespace {
+
+// The value between the first opening marker at o and the first closing one
+// at c, either npos when missing.
+std::string_view ValueBetween(std::string_view line, size_t o, size_t c) {
     // Positions are counted from 1; 0 means the marker is missing.
-    const size_t o = line.find(std::string_view(open, 3));
-    const size_t c = line.find(std::string_view(close, 3));
     const long long openPos = o == std::string_view::npos ? 0 : static_cast<long long>(o) + 1;
     const long long closePos = c == std::string_view::npos ? 0 : static_cast<long long>(c) + 1;
     const long long start = openPos + 3;
     const long long count = closePos - start;
     if (count < 1 || start > static_cast<long long>(line.size())) return {};
     return line.substr(static_cast<size_t>(start - 1), static_cast<size_t>(count));
+}
+
+} // namespace
+
+std::string_view TagValue(std::string_view line, char key) {
+    const char open[3] = {'<', key, '|'};
+    const char close[3] = {'|', key, '>'};
+    return ValueBetween(line, line.find(std::string_view(open, 3)),
+                        line.find(std::string_view(close, 3)));
+}
+
+void TagValues(std::string_view line, std::string_view keys, std::string_view* values) {
+    constexpr size_t most = 8;
+    size_t open[most];
+    size_t close[most];
+    const size_t count = std::min(keys.size(), most);
+    std::fill(open, open + count, std::string_view::npos);
+    std::fill(close, close + count, std::string_view::npos);
+    // Every marker has a bar: "<k|" two bytes before it, "|k>" at it.
+    size_t missing = 2 * count;
+    const char* const begin = line.data();
+    const size_t size = line.size();
+    for (size_t q = 0; missing > 0 && q < size; ++q) {
+        const void* bar = std::memchr(begin + q, '|', size - q);
+        if (!bar) break;
+        q = static_cast<size_t>(static_cast<const char*>(bar) - begin);
+        if (q >= 2 && begin[q - 2] == '<') {
+            const size_t k = keys.substr(0, count).find(begin[q - 1]);
+            if (k != std::string_view::npos && open[k] == std::string_view::npos) {
+                open[k] = q - 2;
+                --missing;
+            }
+        }
+        if (q + 2 < size && begin[q + 2] == '>') {
+            const size_t k = keys.substr(0, count).find(begin[q + 1]);
+            if (k != std::string_view::npos && close[k] == std::string_view::npos) {
+                close[k] = q;
+                --missing;
+            }
+        }
+    }
+    for (size_t k = 0; k < count; ++k)
+        values[k] = ValueBetween(line, open[k], close[k]);
 }
 
 std::string KindLine(std::string_view name, std::string_view onHand, std::string_view used,

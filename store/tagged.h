@@ -8,6 +8,9 @@ namespace wm {
 // The value of the field with the key; the markers are found as plain
 // substrings wherever they stand, and the value is returned as it is.
 std::string_view TagValue(std::string_view line, char key);
+// TagValue of each of the distinct keys (at most eight), into values, from one pass
+// over the line instead of one search for each.
+void TagValues(std::string_view line, std::string_view keys, std::string_view* values);
 
 // A kind's line in its fixed form: fields n, i, u, s, o, c, one blank between.
 std::string KindLine(std::string_view name, std::string_view onHand, std::string_view used,

@@ -197,9 +197,10 @@ TEST(KindList, OrderEqualsThatOfQtsSortKeys) {
 }
 
 // Every name of one or two bytes, and of three over letters that make
-// contractions in some language ("l·", Czech "ch") mixed with others, as
-// each language's keys order them against its own comparison: sorted by
-// Compare, each key is above the one before exactly where Compare says so.
+// contractions in some language ("l·", Czech "ch") mixed with others. In each
+// language, sorted by Compare, no key is below the one before and names that
+// Compare holds equal have equal keys; and the list's order, which settles
+// equal keys by Compare, is a stable sort by Compare.
 struct ShortNamesCase {
     const char* name;
     QLocale locale;
@@ -212,7 +213,7 @@ void PrintTo(const ShortNamesCase& c, std::ostream* out) {
 
 class ShortNamesTest : public ::testing::TestWithParam<ShortNamesCase> {};
 
-TEST_P(ShortNamesTest, KeysOrderEveryShortNameAsCompareDoes) {
+TEST_P(ShortNamesTest, KeysAndOrderAgreeWithCompareOnEveryShortName) {
     const ShortNamesCase& c = GetParam();
     const KindCollation collation(c.locale);
     EXPECT_EQ(collation.KeysByTable(), c.table);
@@ -240,10 +241,20 @@ TEST_P(ShortNamesTest, KeysOrderEveryShortNameAsCompareDoes) {
         const std::string& b = names[sorted[k]];
         const int byCompare = collation.Compare(a, b);
         const int byKey = keys[sorted[k - 1]].compare(keys[sorted[k]]);
-        ASSERT_TRUE((byCompare == 0) == (byKey == 0) && (byCompare < 0) == (byKey < 0))
+        ASSERT_TRUE(byKey < 0 || (byKey == 0 && (c.table || byCompare == 0)))
             << "'" << ToUnicode(a).toStdString() << "' and '" << ToUnicode(b).toStdString()
             << "': Compare " << byCompare << ", keys " << byKey;
+        if (byCompare == 0) {
+            ASSERT_EQ(byKey, 0);
+        }
     }
+    const std::vector<std::string_view> views(names.begin(), names.end());
+    std::vector<uint32_t> expected(names.size());
+    std::iota(expected.begin(), expected.end(), 0u);
+    std::stable_sort(expected.begin(), expected.end(), [&](uint32_t a, uint32_t b) {
+        return collation.Compare(names[a], names[b]) < 0;
+    });
+    EXPECT_EQ(CollationOrder(views, collation), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -254,8 +265,9 @@ INSTANTIATE_TEST_SUITE_P(
         ShortNamesCase{"German", QLocale(QLocale::German, QLocale::Germany), true},
         // Contractions of three letters ("ccs"): ICU makes each key.
         ShortNamesCase{"HungarianByIcu", QLocale(QLocale::Hungarian, QLocale::Hungary), false},
-        // Accents compared from the end backwards: ICU makes each key.
-        ShortNamesCase{"CanadianFrenchByIcu", QLocale(QLocale::French, QLocale::Canada), false}),
+        // Accents compared from the end backwards: the table's keys hold no
+        // accents, and names alike but for them are ordered by Compare.
+        ShortNamesCase{"CanadianFrench", QLocale(QLocale::French, QLocale::Canada), true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A million names, as many as a large stock holds: the keys are made by

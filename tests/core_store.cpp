@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <random>
 #include <sstream>
 
 using namespace wm;
@@ -57,6 +58,33 @@ class TagValueTest : public ::testing::TestWithParam<TagCase> {};
 TEST_P(TagValueTest, ReadsFieldAsStored) {
     const TagCase& c = GetParam();
     EXPECT_EQ(TagValue(c.line, c.key), c.expected) << c.what;
+    // Read in one pass with other keys, first and last among them.
+    std::string others;
+    for (const char k : std::string_view("nsoc"))
+        if (k != c.key) others += k;
+    for (const std::string& keys : {c.key + others, others + c.key}) {
+        std::string_view values[5];
+        TagValues(c.line, keys, values);
+        EXPECT_EQ(values[keys.find(c.key)], c.expected) << c.what << ", keys " << keys;
+    }
+}
+
+// Lines made of markers' pieces, markers inside values and markers that
+// overlap: every key read in one pass as TagValue reads it alone.
+TEST(TagValues, EqualTagValueOnLinesOfMarkerPieces) {
+    std::mt19937 random(5);
+    const char* pieces[] = {"<", "|", ">",   "n",   "i",   "u",   "c",
+                            "x", " ", "<n|", "|n>", "<c|", "|c>", "||"};
+    const std::string keys = "niucx";
+    for (int round = 0; round < 20000; ++round) {
+        std::string line;
+        for (int k = std::uniform_int_distribution<int>(0, 14)(random); k > 0; --k)
+            line += pieces[std::uniform_int_distribution<size_t>(0, std::size(pieces) - 1)(random)];
+        std::string_view values[5];
+        TagValues(line, keys, values);
+        for (size_t k = 0; k < keys.size(); ++k)
+            ASSERT_EQ(values[k], TagValue(line, keys[k])) << "'" << line << "' key " << keys[k];
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
