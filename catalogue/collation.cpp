@@ -52,7 +52,12 @@ QLocale KindCollation::ChooseLocale(const QLocale& system) {
 }
 
 KindCollation::KindCollation(const QLocale& locale)
-    : locale_(locale), collator_(OpenCollator(locale)), weights_(CollationWeights::For(collator_)) {
+    : locale_(locale), collator_(OpenCollator(locale)) {}
+
+const CollationWeights* KindCollation::Table() const {
+    // Several key makers may ask at once.
+    std::call_once(tableMade_, [this] { weights_ = CollationWeights::For(collator_); });
+    return weights_.get();
 }
 
 KindCollation::~KindCollation() {
@@ -73,8 +78,8 @@ int KindCollation::Compare(std::string_view a, std::string_view b) const {
                         static_cast<int32_t>(tb.size()));
 }
 
-KindCollation::KeyMaker::KeyMaker(const KindCollation& collation)
-    : weights_(collation.weights_.get()) {
+KindCollation::KeyMaker::KeyMaker(const KindCollation& collation, bool byTable)
+    : weights_(byTable ? collation.Table() : nullptr) {
     if (weights_) return;
     UErrorCode status = U_ZERO_ERROR;
     collator_ = ucol_clone(collation.collator_, &status);

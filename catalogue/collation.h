@@ -1,6 +1,7 @@
 #pragma once
 #include <QLocale>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -24,10 +25,11 @@ public:
     KindCollation& operator=(const KindCollation&) = delete;
 
     const QLocale& Locale() const { return locale_; }
-    // Whether keys come from a table of the characters' weights rather than
-    // from ICU name by name: much faster, but with equal keys for names that
-    // differ only in accents.
-    bool KeysByTable() const { return weights_ != nullptr; }
+    // Whether the language's rules allow keys from a table of the
+    // characters' weights rather than from ICU name by name: much faster for
+    // many names, but with equal keys for names that differ only in accents.
+    // The table is made at the first call, in about a hundredth of a second.
+    bool KeysByTable() const { return Table() != nullptr; }
 
     // Below, equal to or above zero as a goes before, with or after b. The
     // empty name goes before every other, but equals a name made only of
@@ -38,7 +40,8 @@ public:
     // its own, so several can work side by side.
     class KeyMaker {
     public:
-        explicit KeyMaker(const KindCollation& collation);
+        // From the table when asked for and the language allows one.
+        KeyMaker(const KindCollation& collation, bool byTable);
         ~KeyMaker();
         KeyMaker(const KeyMaker&) = delete;
         KeyMaker& operator=(const KeyMaker&) = delete;
@@ -60,7 +63,10 @@ private:
     UCollator* collator_;
     // The keys' table when the language's rules allow one, else null and
     // ICU makes each key.
-    std::unique_ptr<const CollationWeights> weights_;
+    const CollationWeights* Table() const;
+
+    mutable std::once_flag tableMade_;
+    mutable std::unique_ptr<const CollationWeights> weights_;
 };
 
 } // namespace wm

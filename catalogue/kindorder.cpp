@@ -143,9 +143,10 @@ void RadixSort(KeyEntry* entries, KeyEntry* spare, size_t count, size_t depth, i
 
 // The keys of names [begin, end), one after another in one buffer instead of
 // an allocation each.
-void MakeKeys(const KindCollation& collation, const std::vector<std::string_view>& names,
-              size_t begin, size_t end, std::string& keys, std::vector<KeyEntry>& entries) {
-    KindCollation::KeyMaker maker(collation);
+void MakeKeys(const KindCollation& collation, bool byTable,
+              const std::vector<std::string_view>& names, size_t begin, size_t end,
+              std::string& keys, std::vector<KeyEntry>& entries) {
+    KindCollation::KeyMaker maker(collation, byTable);
     std::vector<size_t> offsets;
     offsets.reserve(end - begin);
     // Keys of the table are about as long as their names; room for them, and
@@ -172,6 +173,8 @@ void MakeKeys(const KindCollation& collation, const std::vector<std::string_view
 // Making the keys is most of the work and each name's key is its own, so a
 // large list shares it out among the cores.
 constexpr size_t NamesPerThread = 50000;
+// Making the table costs about as much as ICU's keys of 20,000 names.
+constexpr size_t TableFrom = 50000;
 
 } // namespace
 
@@ -185,8 +188,9 @@ std::vector<uint32_t> CollationOrder(const std::vector<std::string_view>& names,
     std::vector<KeyEntry> entries(count);
     const size_t threads = PartsFor(count, NamesPerThread);
     std::vector<std::string> keys(threads);
+    const bool byTable = count >= TableFrom;
     RunParts(threads, [&](size_t t) {
-        MakeKeys(collation, names, count * t / threads, count * (t + 1) / threads, keys[t],
+        MakeKeys(collation, byTable, names, count * t / threads, count * (t + 1) / threads, keys[t],
                  entries);
     });
     std::vector<KeyEntry> spare(count);
@@ -195,7 +199,7 @@ std::vector<uint32_t> CollationOrder(const std::vector<std::string_view>& names,
     // Equal keys of the table may belong to names that differ in accents
     // (case never counts): those few are put in the collator's order. They
     // are in line order already, which a stable sort keeps among equals.
-    if (collation.KeysByTable())
+    if (byTable && collation.KeysByTable())
         for (const auto& [first, size] : ties)
             std::stable_sort(first, first + size, [&](const KeyEntry& a, const KeyEntry& b) {
                 return collation.Compare(names[a.index], names[b.index]) < 0;

@@ -228,7 +228,7 @@ TEST_P(ShortNamesTest, KeysAndOrderAgreeWithCompareOnEveryShortName) {
         for (const char b : letters)
             for (const char d : letters)
                 names.push_back({a, b, d});
-    KindCollation::KeyMaker maker(collation);
+    KindCollation::KeyMaker maker(collation, true);
     std::vector<std::string> keys(names.size());
     for (size_t k = 0; k < names.size(); ++k)
         maker.Append(names[k], keys[k]);
