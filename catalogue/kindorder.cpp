@@ -80,8 +80,16 @@ void RadixSort(KeyEntry* entries, KeyEntry* spare, size_t count, size_t depth, i
         if (byte == 8) {
             depth += 8;
             byte = 0;
-            for (size_t i = 0; i < count; ++i)
+            // The keys lie in line order, the entries in key order: each read
+            // is a miss of the cache, so those a few entries on are fetched
+            // ahead to overlap them.
+            constexpr size_t ahead = 16;
+            for (size_t i = 0; i < count; ++i) {
+#if defined(__GNUC__) || defined(__clang__)
+                if (i + ahead < count) __builtin_prefetch(entries[i + ahead].key + depth);
+#endif
                 entries[i].prefix = PrefixAt(entries[i].key + depth);
+            }
         }
         // Names alike in their first letters share many key bytes: one pass
         // finds the first byte in which any entry differs, instead of a pass
