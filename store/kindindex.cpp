@@ -56,7 +56,7 @@ void KindNameIndex::Clear() {
     built_ = false;
 }
 
-void KindNameIndex::Build(const std::vector<std::string>& lines) {
+void KindNameIndex::Build(const PackedLines& lines) {
     size_t size = 16;
     while (size < lines.size() * 2)
         size *= 2;
@@ -73,7 +73,7 @@ size_t KindNameIndex::SlotPointingAt(uint32_t hash, size_t line) const {
     return slots_.size();
 }
 
-int KindNameIndex::Find(const std::vector<std::string>& lines, std::string_view lowered) const {
+int KindNameIndex::Find(const PackedLines& lines, std::string_view lowered) const {
     const uint32_t hash = HashLowered(lowered);
     for (size_t s = hash & Mask(); slots_[s].line != 0; s = (s + 1) & Mask())
         if (slots_[s].hash == hash && LowersTo(NameOf(lines[slots_[s].line - 1]), lowered))
@@ -81,7 +81,7 @@ int KindNameIndex::Find(const std::vector<std::string>& lines, std::string_view 
     return -1;
 }
 
-void KindNameIndex::Insert(const std::vector<std::string>& lines, size_t line) {
+void KindNameIndex::Insert(const PackedLines& lines, size_t line) {
     if ((used_ + 1) * 2 > slots_.size()) Grow();
     const std::string_view name = NameOf(lines[line]);
     const uint32_t hash = HashLowering(name);
@@ -97,7 +97,7 @@ void KindNameIndex::Insert(const std::vector<std::string>& lines, size_t line) {
     ++used_;
 }
 
-void KindNameIndex::MoveOn(const std::vector<std::string>& lines, size_t slot,
+void KindNameIndex::MoveOn(const PackedLines& lines, size_t slot,
                            std::string_view name, size_t from) {
     for (size_t line = from; line < lines.size(); ++line) {
         if (SameLowered(NameOf(lines[line]), name)) {
@@ -136,11 +136,11 @@ void KindNameIndex::Grow() {
     }
 }
 
-void KindNameIndex::Appended(const std::vector<std::string>& lines) {
+void KindNameIndex::Appended(const PackedLines& lines) {
     Insert(lines, lines.size() - 1);
 }
 
-void KindNameIndex::Replaced(const std::vector<std::string>& lines, size_t index,
+void KindNameIndex::Replaced(const PackedLines& lines, size_t index,
                              std::string_view oldLine) {
     const std::string_view oldName = NameOf(oldLine);
     if (SameLowered(NameOf(lines[index]), oldName)) return;
@@ -151,7 +151,7 @@ void KindNameIndex::Replaced(const std::vector<std::string>& lines, size_t index
     Insert(lines, index);
 }
 
-void KindNameIndex::Removed(const std::vector<std::string>& lines, size_t index,
+void KindNameIndex::Removed(const PackedLines& lines, size_t index,
                             std::string_view oldLine) {
     const std::string_view oldName = NameOf(oldLine);
     // Found before the lines after it move up, while it alone points there.
