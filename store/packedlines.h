@@ -61,8 +61,11 @@ public:
     // (breaks, bytes past a zero) counts as dead.
     void FinishAdopting();
 
-    // Bytes of live lines; bytes held in blocks (live, dead and free room).
+    // Bytes of live lines; bytes of lines gone or rewritten (and breaks of
+    // adopted bytes) not yet freed; bytes held in blocks (all of those, free
+    // room and the blocks kept until the next change).
     size_t LiveBytes() const { return live_; }
+    size_t DeadBytes() const { return used_ - live_; }
     size_t HeldBytes() const;
     size_t BlockCount() const { return blocks_.size(); }
 
