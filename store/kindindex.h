@@ -42,8 +42,7 @@ private:
     // Puts the line in as the first of its name unless an earlier line has it.
     void Insert(const PackedLines& lines, size_t line);
     // Points the slot at the next line after from holding the name, or empties it.
-    void MoveOn(const PackedLines& lines, size_t slot, std::string_view name,
-                size_t from);
+    void MoveOn(const PackedLines& lines, size_t slot, std::string_view name, size_t from);
     void Erase(size_t slot);
     void Grow();
 
