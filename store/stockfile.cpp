@@ -15,6 +15,7 @@
 
 #ifdef __linux__
 #include <fcntl.h>
+#include <sys/mman.h>
 #endif
 
 // Header only: the hash needs no library of its own.
@@ -136,6 +137,20 @@ int64_t ModificationTime(const QFileDevice& file) {
     return file.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch();
 }
 
+// A large stock's block is filled at once: in pages of two megabytes instead
+// of four kilobytes it costs a five-hundredth of the page faults. Only a hint.
+void AskForLargePages(char* bytes, size_t size) {
+#ifdef __linux__
+    constexpr uintptr_t Large = 2 << 20;
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(bytes) + Large - 1) & ~(Large - 1);
+    const uintptr_t to = (reinterpret_cast<uintptr_t>(bytes) + size) & ~(Large - 1);
+    if (from < to) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#else
+    (void)bytes;
+    (void)size;
+#endif
+}
+
 // Longer than the coarsest tick of file times (two seconds on FAT).
 constexpr int64_t RecentMsecs = 3000;
 
@@ -159,6 +174,7 @@ PackedLines ReadStockFile(const QString& path, StockFileStamp* stamp) {
     // a file grown meanwhile gets a larger block.
     size_t room = static_cast<size_t>(std::max<qint64>(file.size(), 0)) + 1;
     std::unique_ptr<char[]> bytes(new char[room]);
+    AskForLargePages(bytes.get(), room);
     size_t size = 0;
     ContentHash hash;
     for (;;) {
