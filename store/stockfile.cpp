@@ -192,6 +192,13 @@ PackedLines ReadStockFile(const QString& path, StockFileStamp* stamp) {
         size += got;
     }
     if (stamp) *stamp = MakeStamp(static_cast<int64_t>(size), modified, hash);
+    // A file that changed length while read leaves room unused: not kept for
+    // as long as the lines are.
+    if (room - size > size / 8 + 1) {
+        std::unique_ptr<char[]> exact(new char[size]);
+        if (size > 0) std::memcpy(exact.get(), bytes.get(), size);
+        bytes = std::move(exact);
+    }
     return CutLines(std::move(bytes), size);
 }
 
