@@ -40,7 +40,7 @@ public:
     QTemporaryDir dir;
     Catalogue lines;
     std::unique_ptr<TMainF> form;
-    std::vector<std::string> loaded;
+    PackedLines loaded;
     QString editList;
 };
 

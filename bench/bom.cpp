@@ -50,7 +50,7 @@ void ReadOnly(benchmark::State& state) {
 
 // The file, chosen in the open dialog, loaded into the shown edit-list panel.
 void LoadThroughTheDialog(benchmark::State& state, const QString& name,
-                          const std::vector<std::string>& fileLines) {
+                          const PackedLines& fileLines) {
     EndSession();
     QTemporaryDir dir;
     WriteStockFile(StockFilePath(dir.path()), DefaultSettingsLine, {std::string(DefaultKindLine)});

@@ -97,7 +97,7 @@ private:
 std::vector<uint32_t> SortedPlainly(const LineList& lines) {
     std::vector<std::string_view> names;
     names.reserve(lines.size());
-    for (const std::string& line : lines.lines())
+    for (const std::string_view line : lines.lines())
         names.push_back(TagValue(line, 'n'));
     std::vector<uint32_t> order(lines.size());
     std::iota(order.begin(), order.end(), 0u);
@@ -151,7 +151,7 @@ std::string ChangedName(Random& random, const LineList& lines) {
 std::vector<std::string> ChangeAtRandom(Random& random, Catalogue& catalogue) {
     std::vector<std::string> names;
     const auto kind = [&](const std::string& name) {
-        const std::string& other = catalogue[random.Below(catalogue.size())];
+        const std::string_view other = catalogue[random.Below(catalogue.size())];
         return KindLine(name, std::to_string(random.Below(500)), "0", TagValue(other, 's'), "",
                         "1,5");
     };

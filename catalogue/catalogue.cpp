@@ -118,30 +118,30 @@ void Catalogue::clear() {
     Follow();
 }
 
-std::vector<std::string> Catalogue::release() {
+PackedLines Catalogue::release() {
     WaitForSearch();
-    std::vector<std::string> lines = lines_.release();
+    PackedLines lines = lines_.release();
     Follow();
     return lines;
 }
 
-void Catalogue::assign(std::vector<std::string> lines) {
+void Catalogue::assign(PackedLines lines) {
     WaitForSearch();
     lines_.assign(std::move(lines));
     Follow();
 }
 
-void Catalogue::insertFront(std::string line) {
+void Catalogue::insertFront(std::string_view line) {
     WaitForSearch();
-    lines_.insertFront(std::move(line));
+    lines_.insertFront(line);
     Follow();
 }
 
-void Catalogue::append(std::string line) {
+void Catalogue::append(std::string_view line) {
     WaitForSearch();
     const bool inStep = valuesVersion_ == lines_.version();
     const LineValues values = inStep ? ReadValues(line) : LineValues{};
-    lines_.append(std::move(line));
+    lines_.append(line);
     if (inStep) {
         CountIn(values, true);
         valueAvailable_.push_back(values.valueAvailable);
@@ -152,13 +152,13 @@ void Catalogue::append(std::string line) {
     Follow();
 }
 
-void Catalogue::replace(size_t index, std::string line) {
+void Catalogue::replace(size_t index, std::string_view line) {
     WaitForSearch();
     const bool inStep = valuesVersion_ == lines_.version();
-    const std::string& old = lines_.lines().at(index);
+    const std::string_view old = lines_.lines().at(index);
     if (inStep) CountIn(ReadValues(old), false);
     const LineValues values = inStep ? ReadValues(line) : LineValues{};
-    lines_.replace(index, std::move(line));
+    lines_.replace(index, line);
     if (inStep) {
         CountIn(values, true);
         valueAvailable_[index] = values.valueAvailable;
@@ -172,7 +172,7 @@ void Catalogue::replace(size_t index, std::string line) {
 void Catalogue::remove(size_t index) {
     WaitForSearch();
     const bool inStep = valuesVersion_ == lines_.version();
-    const std::string& old = lines_.lines().at(index);
+    const std::string_view old = lines_.lines().at(index);
     if (inStep) CountIn(ReadValues(old), false);
     lines_.remove(index);
     if (inStep) {

@@ -30,8 +30,8 @@ public:
 
     size_t size() const { return lines_.size(); }
     bool empty() const { return lines_.empty(); }
-    const std::string& operator[](size_t index) const { return lines_[index]; }
-    const std::vector<std::string>& lines() const { return lines_.lines(); }
+    std::string_view operator[](size_t index) const { return lines_[index]; }
+    const PackedLines& lines() const { return lines_.lines(); }
     uint64_t version() const { return lines_.version(); }
     // Starts building the name index beside the work that follows a load.
     void prepareIndex() const { lines_.prepareIndex(); }
@@ -42,12 +42,12 @@ public:
 
     void clear();
     // Empties the catalogue and hands over its lines, without copying them.
-    std::vector<std::string> release();
-    void assign(std::vector<std::string> lines);
-    void append(std::string line);
-    void replace(size_t index, std::string line);
+    PackedLines release();
+    void assign(PackedLines lines);
+    void append(std::string_view line);
+    void replace(size_t index, std::string_view line);
     void remove(size_t index);
-    void insertFront(std::string line);
+    void insertFront(std::string_view line);
 
     // The lines for logic that works on them. A change made through them is
     // seen by the version: the order and the search follow one change of

@@ -35,7 +35,7 @@ void CollectKindList(const LineList& lines, KindTotals& totals,
     totals.TotalUsed = 0;
     totals.ValueUsed = 0;
     totals.ValueAvailable = 0;
-    for (const std::string& line : lines.lines()) {
+    for (const std::string_view line : lines.lines()) {
         names.emplace_back(TagValue(line, 'n'));
         const std::string_view onHand = TagValue(line, 'i');
         const std::string_view used = TagValue(line, 'u');

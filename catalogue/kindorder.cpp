@@ -221,7 +221,7 @@ std::vector<uint32_t> CollationOrder(const std::vector<std::string_view>& names,
 std::vector<uint32_t> KindListOrder(const LineList& lines) {
     std::vector<std::string_view> names;
     names.reserve(lines.size());
-    for (const std::string& line : lines.lines())
+    for (const std::string_view line : lines.lines())
         names.push_back(TagValue(line, 'n'));
     return CollationOrder(names);
 }

@@ -79,12 +79,12 @@ void SearchText::Clear() {
 void SearchText::Build(const LineList& lines) {
     Clear();
     size_t total = 0;
-    for (const std::string& line : lines.lines())
+    for (const std::string_view line : lines.lines())
         total += TagValue(line, 'n').size() + TagValue(line, 's').size() + 2;
     bytes_.reserve(total);
     starts_.reserve(lines.size());
     marks_.reserve(lines.size());
-    for (const std::string& line : lines.lines())
+    for (const std::string_view line : lines.lines())
         Append(line);
 }
 

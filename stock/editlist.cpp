@@ -89,7 +89,7 @@ Verdict Check(std::vector<std::string>& lines, const LineList& stock, EditListUs
         std::optional<int32_t> quantity = TryReadWhole(TagValue(line, 'i'));
         bool shortage = false;
         if (quantity && kinds.count == 1) {
-            const std::string& kind = stock[static_cast<size_t>(kinds.last)];
+            const std::string_view kind = stock[static_cast<size_t>(kinds.last)];
             const int32_t onHand = ReadWhole(TagValue(kind, 'i'));
             shortage = *quantity > onHand;
             // A short line is not taken, so its counts do not change.
@@ -174,7 +174,7 @@ public:
     }
 
     void Rewrite(size_t kind, std::string_view onHand, std::string_view used) {
-        const std::string& old = stock_[kind];
+        const std::string_view old = stock_[kind];
         std::string line = RebuiltKindLine(old, onHand, used);
         // Only a hand-edited line with stray text can match differently rebuilt.
         const bool sameKey = MatchKeyOf(old) == MatchKeyOf(line);
@@ -218,7 +218,7 @@ void AddEditList(std::vector<std::string>& lines, const LineList& stock,
         const size_t kind = applier.Kind();
         const std::string& line = walk.Line();
         const int32_t quantity = ReadWhole(TagValue(line, 'i'));
-        const std::string& kindLine = stock[kind];
+        const std::string_view kindLine = stock[kind];
         const auto onHand = CheckedAdd(quantity, ReadWhole(TagValue(kindLine, 'i')));
         if (!onHand) OutOfRange(line);
         applier.Rewrite(kind, WriteWhole(*onHand), TagValue(kindLine, 'u'));
@@ -237,7 +237,7 @@ void TakeEditList(std::vector<std::string>& lines, const LineList& stock,
             continue;
         }
         const size_t kind = applier.Kind();
-        const std::string& kindLine = stock[kind];
+        const std::string_view kindLine = stock[kind];
         const int32_t quantity = ReadWhole(TagValue(line, 'i'));
         const auto used = CheckedAdd(quantity, ReadWhole(TagValue(kindLine, 'u')));
         const auto onHand = CheckedSub(ReadWhole(TagValue(kindLine, 'i')), quantity);

@@ -110,7 +110,7 @@ bool IsValidUtf8(std::string_view bytes) {
     return !decoder.hasError();
 }
 
-QStringList DecodeEditListFile(const std::vector<std::string>& fileLines) {
+QStringList DecodeEditListFile(const PackedLines& fileLines) {
     QStringList lines;
     lines.reserve(static_cast<qsizetype>(fileLines.size()));
     QStringDecoder decoder = StrictUtf8();

@@ -1,4 +1,6 @@
 #pragma once
+#include "store/packedlines.h"
+
 #include <QString>
 #include <QStringList>
 #include <string>
@@ -27,6 +29,6 @@ bool IsValidUtf8(std::string_view bytes);
 // The lines of an edit-list file already split at its line breaks: UTF-8 when
 // the whole file is valid UTF-8 (a byte order mark at its start is dropped),
 // Windows-1250 otherwise.
-QStringList DecodeEditListFile(const std::vector<std::string>& fileLines);
+QStringList DecodeEditListFile(const PackedLines& fileLines);
 
 } // namespace wm

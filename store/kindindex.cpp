@@ -58,7 +58,7 @@ void KindNameIndex::Clear() {
     built_ = false;
 }
 
-void KindNameIndex::Build(const std::vector<std::string>& lines) {
+void KindNameIndex::Build(const PackedLines& lines) {
     size_t size = 16;
     while (size < lines.size() * 2)
         size *= 2;
@@ -91,7 +91,7 @@ size_t KindNameIndex::SlotPointingAt(uint32_t hash, size_t line) const {
     return slots_.size();
 }
 
-int KindNameIndex::Find(const std::vector<std::string>& lines, std::string_view lowered) const {
+int KindNameIndex::Find(const PackedLines& lines, std::string_view lowered) const {
     const uint32_t hash = HashLowered(lowered);
     for (size_t s = hash & Mask(); slots_[s].line != 0; s = (s + 1) & Mask())
         if (slots_[s].hash == hash && LowersTo(NameOf(lines[slots_[s].line - 1]), lowered))
@@ -99,13 +99,13 @@ int KindNameIndex::Find(const std::vector<std::string>& lines, std::string_view 
     return -1;
 }
 
-void KindNameIndex::Insert(const std::vector<std::string>& lines, size_t line) {
+void KindNameIndex::Insert(const PackedLines& lines, size_t line) {
     const std::string_view name = NameOf(lines[line]);
     Insert(lines, line, name, HashLowering(name));
 }
 
-void KindNameIndex::Insert(const std::vector<std::string>& lines, size_t line,
-                           std::string_view name, uint32_t hash) {
+void KindNameIndex::Insert(const PackedLines& lines, size_t line, std::string_view name,
+                           uint32_t hash) {
     if ((used_ + 1) * 2 > slots_.size()) Grow();
     size_t s = hash & Mask();
     for (; slots_[s].line != 0; s = (s + 1) & Mask()) {
@@ -119,8 +119,8 @@ void KindNameIndex::Insert(const std::vector<std::string>& lines, size_t line,
     ++used_;
 }
 
-void KindNameIndex::MoveOn(const std::vector<std::string>& lines, size_t slot,
-                           std::string_view name, size_t from) {
+void KindNameIndex::MoveOn(const PackedLines& lines, size_t slot, std::string_view name,
+                           size_t from) {
     for (size_t line = from; line < lines.size(); ++line) {
         if (SameLowered(NameOf(lines[line]), name)) {
             slots_[slot].line = static_cast<uint32_t>(line + 1);
@@ -158,12 +158,11 @@ void KindNameIndex::Grow() {
     }
 }
 
-void KindNameIndex::Appended(const std::vector<std::string>& lines) {
+void KindNameIndex::Appended(const PackedLines& lines) {
     Insert(lines, lines.size() - 1);
 }
 
-void KindNameIndex::Replaced(const std::vector<std::string>& lines, size_t index,
-                             std::string_view oldLine) {
+void KindNameIndex::Replaced(const PackedLines& lines, size_t index, std::string_view oldLine) {
     const std::string_view oldName = NameOf(oldLine);
     if (SameLowered(NameOf(lines[index]), oldName)) return;
     // A line is the first of its own name only, so a slot pointing at it is
@@ -173,8 +172,7 @@ void KindNameIndex::Replaced(const std::vector<std::string>& lines, size_t index
     Insert(lines, index);
 }
 
-void KindNameIndex::Removed(const std::vector<std::string>& lines, size_t index,
-                            std::string_view oldLine) {
+void KindNameIndex::Removed(const PackedLines& lines, size_t index, std::string_view oldLine) {
     const std::string_view oldName = NameOf(oldLine);
     // Found before the lines after it move up, while it alone points there.
     const size_t slot = SlotPointingAt(HashLowering(oldName), index);

@@ -1,4 +1,6 @@
 #pragma once
+#include "store/packedlines.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,18 +16,18 @@ class KindNameIndex {
 public:
     bool Built() const { return built_; }
     void Clear();
-    void Build(const std::vector<std::string>& lines);
+    void Build(const PackedLines& lines);
 
     // The first line whose lower-cased name equals the already lowered name;
     // -1 when none does.
-    int Find(const std::vector<std::string>& lines, std::string_view lowered) const;
+    int Find(const PackedLines& lines, std::string_view lowered) const;
 
     // After the last line was appended.
-    void Appended(const std::vector<std::string>& lines);
+    void Appended(const PackedLines& lines);
     // After the line at index, which was oldLine, was rewritten.
-    void Replaced(const std::vector<std::string>& lines, size_t index, std::string_view oldLine);
+    void Replaced(const PackedLines& lines, size_t index, std::string_view oldLine);
     // After the line at index, which was oldLine, was removed.
-    void Removed(const std::vector<std::string>& lines, size_t index, std::string_view oldLine);
+    void Removed(const PackedLines& lines, size_t index, std::string_view oldLine);
 
 private:
     struct Slot {
@@ -38,13 +40,11 @@ private:
     // slots_.size() when none does.
     size_t SlotPointingAt(uint32_t hash, size_t line) const;
     // Puts the line in as the first of its name unless an earlier line has it.
-    void Insert(const std::vector<std::string>& lines, size_t line);
+    void Insert(const PackedLines& lines, size_t line);
     // The same with the line's name and its hash already at hand.
-    void Insert(const std::vector<std::string>& lines, size_t line, std::string_view name,
-                uint32_t hash);
+    void Insert(const PackedLines& lines, size_t line, std::string_view name, uint32_t hash);
     // Points the slot at the next line after from holding the name, or empties it.
-    void MoveOn(const std::vector<std::string>& lines, size_t slot, std::string_view name,
-                size_t from);
+    void MoveOn(const PackedLines& lines, size_t slot, std::string_view name, size_t from);
     void Erase(size_t slot);
     void Grow();
 

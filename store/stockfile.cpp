@@ -8,10 +8,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
+#include <cstring>
+#include <memory>
 #include <optional>
 
 #ifdef __linux__
 #include <fcntl.h>
+#include <sys/mman.h>
 #endif
 
 // Header only: the hash needs no library of its own.
@@ -30,87 +34,50 @@ QString ShownPath(const QString& path) {
 
 namespace {
 
-// Splits the text into lines piece by piece, so a large file is never held
-// whole beside its lines; a break or a line may span two pieces.
-class LineSplitter {
-public:
-    explicit LineSplitter(std::vector<std::string>& lines) : lines_(lines) {}
+const char* FindOrEnd(const char* from, const char* end, char c) {
+    const void* found = std::memchr(from, c, static_cast<size_t>(end - from));
+    return found ? static_cast<const char*>(found) : end;
+}
 
-    // False once a zero byte has ended the text.
-    bool Feed(std::string_view bytes) {
-        if (ended_ || bytes.empty()) return !ended_;
-        size_t pos = 0;
-        if (afterCr_) {
-            afterCr_ = false;
-            if (bytes[0] == '\n') pos = 1;
-        }
-        const size_t zero = bytes.find('\0', pos);
-        if (zero != std::string_view::npos) {
-            bytes = bytes.substr(0, zero);
-            ended_ = true;
-        }
-        size_t start = pos;
-        while (pos < bytes.size()) {
-            const char c = bytes[pos];
-            if (c != '\r' && c != '\n') {
-                ++pos;
-                continue;
-            }
-            Add(bytes.substr(start, pos - start));
-            ++pos;
-            if (c == '\r') {
-                if (pos < bytes.size()) {
-                    if (bytes[pos] == '\n') ++pos;
-                } else if (!ended_) {
-                    afterCr_ = true;
-                }
-            }
-            start = pos;
-        }
-        partial_.append(bytes.substr(start));
-        return !ended_;
+// Cuts the bytes into lines where they lie: the lines are views of the bytes,
+// which the lines keep.
+PackedLines CutLines(std::unique_ptr<char[]> bytes, size_t size) {
+    const char* at = bytes.get();
+    const char* end = at + size;
+    end = FindOrEnd(at, end, '\0');
+    PackedLines lines(std::move(bytes), size);
+    // Both kinds of break are looked for with memchr, each again only once
+    // passed, so a line costs two quick scans rather than a test per byte.
+    const char* cr = FindOrEnd(at, end, '\r');
+    const char* lf = FindOrEnd(at, end, '\n');
+    while (at < end) {
+        if (cr < at) cr = FindOrEnd(at, end, '\r');
+        if (lf < at) lf = FindOrEnd(at, end, '\n');
+        const char* const brk = std::min(cr, lf);
+        lines.AppendAdopted(std::string_view(at, static_cast<size_t>(brk - at)));
+        if (brk == end) break;
+        at = brk + 1;
+        if (*brk == '\r' && at < end && *at == '\n') ++at;
     }
-
-    // The last line needs no break.
-    void Finish() {
-        if (!partial_.empty()) lines_.push_back(std::move(partial_));
-        partial_.clear();
-    }
-
-private:
-    void Add(std::string_view tail) {
-        if (partial_.empty()) {
-            lines_.emplace_back(tail);
-            return;
-        }
-        partial_.append(tail);
-        lines_.push_back(std::move(partial_));
-        partial_.clear();
-    }
-
-    std::vector<std::string>& lines_;
-    std::string partial_;
-    bool afterCr_ = false;
-    bool ended_ = false;
-};
-
-} // namespace
-
-std::vector<std::string> SplitStockText(std::string_view bytes) {
-    std::vector<std::string> lines;
-    LineSplitter splitter(lines);
-    splitter.Feed(bytes);
-    splitter.Finish();
+    lines.FinishAdopting();
     return lines;
 }
 
-std::string JoinStockText(const std::vector<std::string>& lines) {
+} // namespace
+
+PackedLines SplitStockText(std::string_view bytes) {
+    std::unique_ptr<char[]> copy(new char[bytes.size()]);
+    if (!bytes.empty()) std::memcpy(copy.get(), bytes.data(), bytes.size());
+    return CutLines(std::move(copy), bytes.size());
+}
+
+std::string JoinStockText(const PackedLines& lines) {
     size_t total = 0;
-    for (const auto& line : lines)
+    for (const std::string_view line : lines)
         total += line.size() + 2;
     std::string text;
     text.reserve(total);
-    for (const auto& line : lines) {
+    for (const std::string_view line : lines) {
         text += line;
         text += "\r\n";
     }
@@ -148,22 +115,40 @@ void OpenForReading(QFile& file, const QString& path) {
                             .toStdString());
 }
 
-// Hands the file's bytes to each piece by piece until it returns false or the
-// file ends. Throws FileError naming the file.
+// Up to room bytes into the place; 0 at the end of the file. Throws
+// FileError naming the file.
+size_t ReadSome(QFile& file, const QString& path, char* into, size_t room) {
+    const qint64 got = file.read(into, static_cast<qint64>(std::min(room, StockFilePiece)));
+    if (got < 0)
+        throw FileError(QString("Nie można odczytać pliku \"%1\": %2")
+                            .arg(ShownPath(path), file.errorString())
+                            .toStdString());
+    return static_cast<size_t>(got);
+}
+
+// Hands the file's bytes to each piece by piece until the file ends.
 template <class Each> void ReadPieces(QFile& file, const QString& path, Each&& each) {
     std::string piece(StockFilePiece, '\0');
-    for (;;) {
-        const qint64 got = file.read(piece.data(), static_cast<qint64>(piece.size()));
-        if (got < 0)
-            throw FileError(QString("Nie można odczytać pliku \"%1\": %2")
-                                .arg(ShownPath(path), file.errorString())
-                                .toStdString());
-        if (got == 0 || !each(std::string_view(piece.data(), static_cast<size_t>(got)))) return;
-    }
+    while (const size_t got = ReadSome(file, path, piece.data(), piece.size()))
+        each(std::string_view(piece.data(), got));
 }
 
 int64_t ModificationTime(const QFileDevice& file) {
     return file.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch();
+}
+
+// A large stock's block is filled at once: in pages of two megabytes instead
+// of four kilobytes it costs a five-hundredth of the page faults. Only a hint.
+void AskForLargePages(char* bytes, size_t size) {
+#ifdef __linux__
+    constexpr uintptr_t Large = 2 << 20;
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(bytes) + Large - 1) & ~(Large - 1);
+    const uintptr_t to = (reinterpret_cast<uintptr_t>(bytes) + size) & ~(Large - 1);
+    if (from < to) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#else
+    (void)bytes;
+    (void)size;
+#endif
 }
 
 // Longer than the coarsest tick of file times (two seconds on FAT).
@@ -178,27 +163,43 @@ StockFileStamp MakeStamp(int64_t size, int64_t modified, const ContentHash& hash
 
 } // namespace
 
-std::vector<std::string> ReadStockFile(const QString& path, StockFileStamp* stamp) {
+PackedLines ReadStockFile(const QString& path, StockFileStamp* stamp) {
     QFile file(path);
     OpenForReading(file, path);
     // Taken before the bytes: a change while they are read shows at the next
     // look as a time that differs.
     const int64_t modified = ModificationTime(file);
-    std::vector<std::string> lines;
-    LineSplitter splitter(lines);
+    // The bytes go straight into the block the lines are cut from. One byte
+    // more than the file so that the read telling its end needs no more room;
+    // a file grown meanwhile gets a larger block.
+    size_t room = static_cast<size_t>(std::max<qint64>(file.size(), 0)) + 1;
+    std::unique_ptr<char[]> bytes(new char[room]);
+    AskForLargePages(bytes.get(), room);
+    size_t size = 0;
     ContentHash hash;
-    int64_t size = 0;
-    ReadPieces(file, path, [&](std::string_view bytes) {
-        const bool more = splitter.Feed(bytes);
-        if (!stamp) return more;
-        // Past a zero byte the bytes still count for the stamp.
-        hash.Add(bytes);
-        size += static_cast<int64_t>(bytes.size());
-        return true;
-    });
-    splitter.Finish();
-    if (stamp) *stamp = MakeStamp(size, modified, hash);
-    return lines;
+    for (;;) {
+        if (size == room) {
+            std::unique_ptr<char[]> larger(new char[room * 2 + StockFilePiece]);
+            std::memcpy(larger.get(), bytes.get(), size);
+            bytes = std::move(larger);
+            room = room * 2 + StockFilePiece;
+        }
+        const size_t got = ReadSome(file, path, bytes.get() + size, room - size);
+        if (got == 0) break;
+        // Hashed while the piece is fresh in the cache; past a zero byte the
+        // bytes still count for the stamp.
+        if (stamp) hash.Add(std::string_view(bytes.get() + size, got));
+        size += got;
+    }
+    if (stamp) *stamp = MakeStamp(static_cast<int64_t>(size), modified, hash);
+    // A file that changed length while read leaves room unused: not kept for
+    // as long as the lines are.
+    if (room - size > size / 8 + 1) {
+        std::unique_ptr<char[]> exact(new char[size]);
+        if (size > 0) std::memcpy(exact.get(), bytes.get(), size);
+        bytes = std::move(exact);
+    }
+    return CutLines(std::move(bytes), size);
 }
 
 bool StockFileChanged(const QString& path, const StockFileStamp& stamp) {
@@ -244,7 +245,7 @@ void StartWriteBack(QFileDevice& file, int64_t offset, int64_t length) {
 }
 
 StockFileStamp WriteStock(const QString& path, const std::string_view* firstLine,
-                          const std::vector<std::string>& lines) {
+                          const PackedLines& lines) {
     const QString target = SaveTarget(path);
     std::optional<PendingBackup> backup;
     if (StockFileExists(target)) backup.emplace(target);
@@ -278,7 +279,7 @@ StockFileStamp WriteStock(const QString& path, const std::string_view* firstLine
         if (piece.size() >= StockFilePiece) flushPiece();
     };
     if (firstLine) add(*firstLine);
-    for (const std::string& line : lines)
+    for (const std::string_view line : lines)
         add(line);
     flushPiece();
     // The text may still be in the device's buffer. QSaveFile::commit ignores
@@ -301,12 +302,12 @@ StockFileStamp WriteStock(const QString& path, const std::string_view* firstLine
 
 } // namespace
 
-StockFileStamp WriteStockFile(const QString& path, const std::vector<std::string>& lines) {
+StockFileStamp WriteStockFile(const QString& path, const PackedLines& lines) {
     return WriteStock(path, nullptr, lines);
 }
 
 StockFileStamp WriteStockFile(const QString& path, std::string_view firstLine,
-                              const std::vector<std::string>& lines) {
+                              const PackedLines& lines) {
     return WriteStock(path, &firstLine, lines);
 }
 

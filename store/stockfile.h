@@ -1,4 +1,6 @@
 #pragma once
+#include "store/packedlines.h"
+
 #include <QString>
 #include <cstdint>
 #include <string>
@@ -22,12 +24,12 @@ QString ShownPath(const QString& path);
 
 // Lines at CR LF, lone CR and lone LF; no extra line after a final break; a
 // zero byte ends the text.
-std::vector<std::string> SplitStockText(std::string_view bytes);
+PackedLines SplitStockText(std::string_view bytes);
 // Every line followed by CR LF.
-std::string JoinStockText(const std::vector<std::string>& lines);
+std::string JoinStockText(const PackedLines& lines);
 
-// The file is read and written in pieces of this many bytes, so a large stock
-// is never held whole beside its lines.
+// The file is read and written in pieces of this many bytes: read straight
+// into the lines' own block, written without a whole copy of the stock.
 inline constexpr size_t StockFilePiece = 1 << 20;
 
 // What the stock file was when this program last read or wrote it, so that a
@@ -53,16 +55,16 @@ struct StockFileStamp {
 bool StockFileExists(const QString& path);
 // Throws FileError naming the file. The stamp, when asked for, describes the
 // bytes read.
-std::vector<std::string> ReadStockFile(const QString& path, StockFileStamp* stamp = nullptr);
+PackedLines ReadStockFile(const QString& path, StockFileStamp* stamp = nullptr);
 // Writes a new file beside the old one and only then puts it in place, so a
 // failed write leaves the old file whole. A link is followed: the file at its
 // end gets the new bytes and keeps its permissions. The old file's bytes are
 // kept in its BackupPath, and nothing is written when they cannot be. Returns
 // the new file's stamp. Throws FileError naming the file.
-StockFileStamp WriteStockFile(const QString& path, const std::vector<std::string>& lines);
+StockFileStamp WriteStockFile(const QString& path, const PackedLines& lines);
 // The same with firstLine written in front of the lines.
 StockFileStamp WriteStockFile(const QString& path, std::string_view firstLine,
-                              const std::vector<std::string>& lines);
+                              const PackedLines& lines);
 
 // Whether the file at the path is no longer the one the stamp describes. A
 // path with no file at it is not changed: a save writes it anew. The bytes

@@ -38,14 +38,14 @@ void LineList::clear() {
     index_.Clear();
 }
 
-std::vector<std::string> LineList::release() {
+PackedLines LineList::release() {
     building_.Wait();
-    std::vector<std::string> lines = std::move(lines_);
+    PackedLines lines = std::move(lines_);
     clear();
     return lines;
 }
 
-void LineList::assign(std::vector<std::string> lines) {
+void LineList::assign(PackedLines lines) {
     building_.Wait();
     lines_ = std::move(lines);
     Touch();
@@ -68,19 +68,20 @@ void LineList::prepareIndex() const {
     });
 }
 
-void LineList::append(std::string line) {
+void LineList::append(std::string_view line) {
     building_.Wait();
-    lines_.push_back(std::move(line));
+    lines_.push_back(line);
     Touch();
     NamesChanged(NamesChange::Append, lines_.size() - 1);
     if (index_.Built()) index_.Appended(lines_);
 }
 
-void LineList::replace(size_t index, std::string line) {
+void LineList::replace(size_t index, std::string_view line) {
     building_.Wait();
-    const std::string old = std::exchange(lines_.at(index), std::move(line));
+    // Readable until the next change, so through the index's update too.
+    const std::string_view old = lines_.replace(index, line);
     Touch();
-    const std::string& now = lines_[index];
+    const std::string_view now = lines_[index];
     if (TagValue(old, 'n') != TagValue(now, 'n') || TagValue(old, 's') != TagValue(now, 's'))
         NamesChanged(NamesChange::Replace, index);
     if (index_.Built()) index_.Replaced(lines_, index, old);
@@ -88,16 +89,15 @@ void LineList::replace(size_t index, std::string line) {
 
 void LineList::remove(size_t index) {
     building_.Wait();
-    const std::string old = std::move(lines_.at(index));
-    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(index));
+    const std::string_view old = lines_.remove(index);
     Touch();
     NamesChanged(NamesChange::Remove, index);
     if (index_.Built()) index_.Removed(lines_, index, old);
 }
 
-void LineList::insertFront(std::string line) {
+void LineList::insertFront(std::string_view line) {
     building_.Wait();
-    lines_.insert(lines_.begin(), std::move(line));
+    lines_.insertFront(line);
     Touch();
     NamesChanged(NamesChange::Reset, 0);
     index_.Clear();

@@ -1,5 +1,6 @@
 #pragma once
 #include "store/kindindex.h"
+#include "store/packedlines.h"
 
 #include <cstdint>
 #include <string>
@@ -67,24 +68,24 @@ public:
 
     size_t size() const { return lines_.size(); }
     bool empty() const { return lines_.empty(); }
-    const std::string& operator[](size_t index) const { return lines_[index]; }
-    const std::vector<std::string>& lines() const { return lines_; }
+    std::string_view operator[](size_t index) const { return lines_[index]; }
+    const PackedLines& lines() const { return lines_; }
     uint64_t version() const { return version_; }
     // Changes with the version except when a line is rewritten with the same
     // name and synonyms (a stock change): caches of names, synonyms and line
     // positions stay valid across such rewrites. They must not keep views into
-    // the lines, which a rewrite frees.
+    // the lines, which a later change may free.
     uint64_t namesVersion() const { return namesVersion_; }
     const NamesChange& lastNamesChange() const { return namesChange_; }
 
     void clear();
     // Empties the list and hands over its lines, without copying them.
-    std::vector<std::string> release();
-    void assign(std::vector<std::string> lines);
-    void append(std::string line);
-    void replace(size_t index, std::string line);
+    PackedLines release();
+    void assign(PackedLines lines);
+    void append(std::string_view line);
+    void replace(size_t index, std::string_view line);
     void remove(size_t index);
-    void insertFront(std::string line);
+    void insertFront(std::string_view line);
     // Starts building the name index of a large list on a thread of its own,
     // so that it is ready by the first lookup; the list goes on as before.
     void prepareIndex() const;
@@ -96,7 +97,7 @@ private:
     void NamesChanged(NamesChange::Kind kind, size_t index);
 
     mutable BuildingBeside building_;
-    std::vector<std::string> lines_;
+    PackedLines lines_;
     uint64_t version_ = 0;
     uint64_t namesVersion_ = 0;
     NamesChange namesChange_;

@@ -56,12 +56,12 @@ void ExpectSameTotals(const KindTotals& a, const KindTotals& b, int step) {
 // order of a fresh sort.
 std::vector<std::string> ScanNames(const LineList& lines, const std::string& typed) {
     std::vector<std::string_view> names;
-    for (const std::string& line : lines.lines())
+    for (const std::string_view line : lines.lines())
         names.push_back(TagValue(line, 'n'));
     const std::string wanted = Lower(Trim(typed));
     std::vector<std::string> found;
     for (const uint32_t index : CollationOrder(names)) {
-        const std::string& line = lines[index];
+        const std::string_view line = lines[index];
         if (Lower(TagValue(line, 'n')).find(wanted) != std::string::npos ||
             Lower(TagValue(line, 's')).find(wanted) != std::string::npos)
             found.emplace_back(TagValue(line, 'n'));
@@ -126,7 +126,7 @@ TEST(Catalogue, StaysEqualToAFreshComputationThroughRandomChanges) {
                 catalogue.Lines().remove(at);
             break;
         case 8:
-            if (pick(20) == 0) catalogue.assign(std::vector<std::string>(catalogue.lines()));
+            if (pick(20) == 0) catalogue.assign(PackedLines(catalogue.lines()));
             break;
         default:
             break;
@@ -149,7 +149,7 @@ TEST(Catalogue, StaysEqualToAFreshComputationThroughRandomChanges) {
         }
 
         std::vector<std::string_view> current;
-        for (const std::string& line : catalogue.lines())
+        for (const std::string_view line : catalogue.lines())
             current.push_back(TagValue(line, 'n'));
         ASSERT_EQ(catalogue.Order(), CollationOrder(current)) << "step " << step;
         // The ranks are asked for now and then, so they are both built anew

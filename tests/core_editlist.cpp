@@ -300,7 +300,7 @@ TEST(AnalyseEditList, EmptyListIsFine) {
 
 TEST(AnalyseEditList, NeverChangesTheStock) {
     const LineList stock = Shop();
-    const Lines before = stock.lines();
+    const PackedLines before = stock.lines();
     Lines lines = {"<i|9|i> <n|LM358|n>", "<i|1|i> <n|lm358|n>", "<i|1|i> <n|timer|n>"};
     EXPECT_EQ(AnalyseEditList(lines, stock, EditListUse::Take), VerdictShortage);
     EXPECT_EQ(stock.lines(), before);

@@ -24,7 +24,7 @@ using Lines = std::vector<std::string>;
 
 // ---- The literal definition -------------------------------------------------
 
-bool RefMatches(const std::string& edit, const std::string& kind) {
+bool RefMatches(const std::string& edit, std::string_view kind) {
     const std::string e = Lower(edit);
     const std::string k = Lower(kind);
     const std::string_view name = TagValue(e, 'n');
@@ -111,7 +111,7 @@ void RefApply(Lines& lines, LineList& stock, EditListUse use) {
         }
         const int k = RefFirst(lines[p], stock);
         if (k < 0) throw WarmelioError("no kind");
-        const std::string kind = stock[static_cast<size_t>(k)];
+        const std::string kind(stock[static_cast<size_t>(k)]);
         const int64_t q = ReadWhole(TagValue(lines[p], 'i'));
         if (use == EditListUse::Add) {
             const int64_t onHand = q + ReadWhole(TagValue(kind, 'i'));
@@ -210,7 +210,7 @@ LineList RandomStock(Random& random, size_t kinds, int mess) {
 
 std::string RandomName(Random& random, const LineList& stock, int mess) {
     if (stock.empty() || random.Chance(mess / 5)) return Phrase(random, 2, mess);
-    const std::string& kind = stock[random.Below(stock.size())];
+    const std::string_view kind = stock[random.Below(stock.size())];
     std::string name(TagValue(kind, random.Chance(mess / 2) ? 's' : 'n'));
     if (!name.empty() && random.Chance(mess / 2)) {
         const size_t from = random.Below(name.size());
@@ -244,7 +244,7 @@ Lines RandomList(Random& random, const LineList& stock, size_t count, int mess) 
 // What an operation left behind, or the kind of error that ended it.
 struct Outcome {
     Lines lines;
-    Lines stock;
+    PackedLines stock;
     int verdict = -1;
     std::string error;
     bool operator==(const Outcome&) const = default;

@@ -71,7 +71,7 @@ public:
             break;
         case 2:
         case 3: {
-            const std::string old = lines[at];
+            const std::string old(lines[at]);
             lines.replace(at, KindLine(TagValue(old, 'n'), std::to_string(Pick(9)), "1",
                                        TagValue(old, 's'), "", "0"));
             break;
@@ -197,7 +197,7 @@ TEST(KindIndex, MillionKindsFindTheSameLinesAsAScan) {
         const std::string name = random.Query(lines);
         ASSERT_EQ(FindKindIndex(lines, name), ScanForKindIndex(lines, name)) << "name " << name;
         const size_t at = static_cast<size_t>(random.Pick(static_cast<int>(lines.size()) - 1));
-        const std::string old = lines[at];
+        const std::string old(lines[at]);
         switch (step % 3) {
         case 0:
             lines.append(random.Line());

@@ -308,7 +308,7 @@ TEST(KindList, OrderFollowedThroughEditsEqualsAFreshSort) {
         }
         const std::vector<uint32_t> followed = lines.Order();
         std::vector<std::string_view> current;
-        for (const std::string& line : lines.lines())
+        for (const std::string_view line : lines.lines())
             current.push_back(TagValue(line, 'n'));
         ASSERT_EQ(followed, CollationOrder(current)) << "step " << step;
     }

@@ -107,7 +107,7 @@ TEST(Filter, FollowsEveryChangeOfTheLines) {
 std::vector<std::string> Literally(Catalogue& lines, const std::string& wanted) {
     std::vector<std::string> found;
     for (const uint32_t index : lines.Order()) {
-        const std::string& line = lines[index];
+        const std::string_view line = lines[index];
         if (Lower(TagValue(line, 'n')).find(wanted) != std::string::npos ||
             Lower(TagValue(line, 's')).find(wanted) != std::string::npos)
             found.emplace_back(TagValue(line, 'n'));
@@ -254,7 +254,7 @@ TEST(Filter, MemoryFindsWhatAFreshSearchFindsThroughTypingAndChanges) {
         case 2: {
             // The same name and synonyms, other pieces on hand.
             const size_t at = pick(lines.size() - 1);
-            const std::string& old = lines[at];
+            const std::string old(lines[at]);
             lines.replace(at, KindLine(std::string(TagValue(old, 'n')), std::to_string(pick(9)),
                                        "0", std::string(TagValue(old, 's')), "", "0"));
             break;

@@ -106,7 +106,7 @@ TEST_P(CloseTest, AsksOnlyAboutChangesAndDoesWhatTheAnswerSays) {
     const CloseCase& c = GetParam();
     Open(c.askConfirm);
     if (c.change) AddKind();
-    const std::vector<std::string> memory = lines.lines();
+    const PackedLines memory = lines.lines();
     if (c.answer) platform->AnswerNextOfThree(*c.answer);
     if (c.closer == Closer::ZamknijSB)
         Ui(*mainF).ZamknijSB->click();
@@ -253,7 +253,7 @@ TEST_F(ClosingTest, ReloadThatFailsKeepsTheChangesMarked) {
 TEST_F(ClosingTest, FailedSaveUnderYesShowsItsErrorAndKeepsTheWindow) {
     Open();
     AddKind();
-    const std::vector<std::string> memory = lines.lines();
+    const PackedLines memory = lines.lines();
     // The previous file's copy cannot be made: a folder holds its name.
     ASSERT_TRUE(QDir().mkpath(Path() + ".bak/inside"));
     platform->AnswerNextOfThree(Answer::Yes);
@@ -309,7 +309,7 @@ protected:
 };
 
 TEST_F(RealCloseBoxTest, EscapeKeepsTheWindowWithItsChanges) {
-    const std::vector<std::string> memory = lines.lines();
+    const PackedLines memory = lines.lines();
     RealBoxes boxes({RealBoxes::Key(Qt::Key_Escape)});
     Ui(*mainF).ZamknijSB->click();
     ASSERT_EQ(boxes.shown.size(), 1u);
@@ -355,7 +355,7 @@ TEST_F(ClosingTest, SessionEndWithoutChangesAsksForNothing) {
 TEST_F(ClosingTest, SessionEndThatMayNotAskWritesNothing) {
     Open();
     AddKind();
-    const std::vector<std::string> memory = lines.lines();
+    const PackedLines memory = lines.lines();
     EXPECT_TRUE(mainF->SessionEnding([] { return false; }));
     EXPECT_TRUE(platform->boxes.empty());
     EXPECT_EQ(test::ReadBytes(Path()), original);

@@ -141,7 +141,7 @@ std::string Write(const QString& path, const std::string& bytes) {
     return {};
 }
 
-std::string File(const std::vector<std::string>& lines) {
+std::string File(const PackedLines& lines) {
     return JoinStockText(lines);
 }
 
@@ -288,7 +288,7 @@ TEST_F(HostileTest, EditListOfAHundredThousandLines) {
     const auto before = Snapshot(dir.path());
     Open();
     ExpectBoxes({});
-    const std::vector<std::string> stock = lines.lines();
+    const PackedLines stock = lines.lines();
     Ui(*mainF).EdytujStanySB->click();
     platform.ChooseFile(list);
     Ui(*mainF).StanZPlikuSB->click();
@@ -355,7 +355,7 @@ TEST_P(FailedWriteTest, SaveReportsAndTheOldFileStaysWhole) {
     ExpectBoxes({});
     // Unsaved changes larger than what is left on disk.
     lines.append(KindLine("Nowy", "1", "0", "", std::string(16000, 'x'), "1"));
-    const std::vector<std::string> memory = lines.lines();
+    const PackedLines memory = lines.lines();
     std::unique_ptr<test::WithoutOverrides> noOverrides;
     if (GetParam() == WriteFailure::FullFileSystem) {
         Fill(folder);

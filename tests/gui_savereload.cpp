@@ -123,7 +123,7 @@ TEST_P(FailedSaveTest, OldFileStaysWholeAndMemoryIntact) {
     const std::string before = test::ReadBytes(Path());
     // Changes not saved yet: a long new kind makes the new file larger.
     lines.append(KindLine("Nowy", "1", "0", "", std::string(4000, 'x'), "1"));
-    const std::vector<std::string> memory = lines.lines();
+    const PackedLines memory = lines.lines();
     mainF->RefreshKindList();
     const std::vector<std::string> entries = Entries();
     QString oldFile = Path();
@@ -212,7 +212,7 @@ TEST_F(SaveReloadTest, SaveThenReloadKeepsKindsSettingsAndSize) {
     mainF->Proportion = 7;
     mainF->resize(850, 640);
     lines.append(KindLine("Nowy", "1", "0", "", "", "1"));
-    const std::vector<std::string> memory = lines.lines();
+    const PackedLines memory = lines.lines();
     Ui(*mainF).ZapiszSB->click();
     mainF->resize(700, 500);
     Ui(*mainF).PrzeladujListeSB->click();
@@ -242,7 +242,7 @@ TEST_F(SaveReloadTest, ReloadOfUnreadableFileKeepsWhatMemoryHeld) {
     lines.append(KindLine("Nowy", "1", "0", "", "", "1"));
     mainF->RefreshKindList();
     mainF->ShowStats = true;
-    const std::vector<std::string> memory = lines.lines();
+    const PackedLines memory = lines.lines();
     // As root no permission stops a read; a file whose reads fail does.
     ASSERT_TRUE(QFile::remove(Path()));
     if (geteuid() == 0) {

@@ -201,7 +201,7 @@ TEST_F(SaveSafetyTest, CopyThatCannotBeMadeSavesNothing) {
     OpenOn(Path());
     const std::string before = test::ReadBytes(Path());
     Change();
-    const std::vector<std::string> memory = lines.lines();
+    const PackedLines memory = lines.lines();
     ASSERT_TRUE(QDir().mkpath(Path() + ".bak/inside"));
     Ui(*mainF).ZapiszSB->click();
     ASSERT_EQ(platform->boxes.size(), 1u);

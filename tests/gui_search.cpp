@@ -191,7 +191,7 @@ std::vector<std::string> LargeStock(int count) {
 size_t CountMatches(const LineList& lines, const QString& typed) {
     const std::string wanted = Lower(Trim(FromUnicode(typed)));
     return static_cast<size_t>(
-        std::count_if(lines.lines().begin(), lines.lines().end(), [&](const std::string& line) {
+        std::count_if(lines.lines().begin(), lines.lines().end(), [&](std::string_view line) {
             return Lower(TagValue(line, 'n')).find(wanted) != std::string::npos ||
                    Lower(TagValue(line, 's')).find(wanted) != std::string::npos;
         }));

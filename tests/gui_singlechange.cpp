@@ -107,7 +107,7 @@ class SingleChangeRefusalTest : public SingleChangeTest,
 TEST_P(SingleChangeRefusalTest, ChangesNothingWithOrWithoutTheBox) {
     const RefusalCase& c = GetParam();
     Open(c.onHand, c.used);
-    const std::vector<std::string> before = lines.lines();
+    const PackedLines before = lines.lines();
     for (const bool showErrors : {true, false}) {
         platform.boxes.clear();
         mainF->ShowErrors = showErrors;

@@ -131,7 +131,7 @@ void TMainF::ShowKindInfo() {
     OpisP->Clear();
     const std::optional<SelectedKind> selected = FindSelectedKind(*CzesciLB, StockLines);
     if (!selected) return;
-    const std::string& line = StockLines[selected->index];
+    const std::string_view line = StockLines[selected->index];
     const QString description = ToUnicode(TagValue(line, 'o'));
     OpisP->ShowKind(line, description, ShowStats ? &StockLines.Totals() : nullptr);
     RodzajP->ShowKind(line, description);

@@ -42,7 +42,7 @@ void TMainF::PrzeladujListeSBClick() {
     // no copy: they are read only after the file. The lines are moved aside,
     // not copied: a million kinds would take a third of a second to copy.
     const bool wasSaved = !UnsavedChanges();
-    std::vector<std::string> previous = StockLines.release();
+    PackedLines previous = StockLines.release();
     try {
         LoadOrCreateStockFile();
     } catch (...) {

@@ -39,7 +39,7 @@ void DetailsPanel::Clear() {
     InfoM->clear();
 }
 
-void DetailsPanel::ShowKind(const std::string& line, const QString& description,
+void DetailsPanel::ShowKind(std::string_view line, const QString& description,
                             const KindTotals* totals) {
     std::vector<std::string> memo;
     size_t descriptionLine = 0;

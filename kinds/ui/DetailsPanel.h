@@ -3,6 +3,7 @@
 
 #include <QStringList>
 #include <string>
+#include <string_view>
 
 class QLabel;
 class QPlainTextEdit;
@@ -21,7 +22,7 @@ public:
     void Clear();
     // Shows the kind's line; its description comes decoded, once for both
     // memos. With an unreadable value the lines read so far stay shown.
-    void ShowKind(const std::string& line, const QString& description, const KindTotals* totals);
+    void ShowKind(std::string_view line, const QString& description, const KindTotals* totals);
 
 signals:
     // The user clicked the memo, which only shows text.

@@ -56,7 +56,7 @@ KindEditorPanel::KindEditorPanel(QWidget* parent, const PanelContext& context)
     OnTypedKey(CenaJE, [this](QChar& key) { CenaJEKeyPress(key); });
 }
 
-void KindEditorPanel::ShowKind(const std::string& line, const QString& description) {
+void KindEditorPanel::ShowKind(std::string_view line, const QString& description) {
     NazwaRodzajE->setText(ToUnicode(TagValue(line, 'n')));
     SynonimyRodzajE->setText(ToUnicode(TagValue(line, 's')));
     CenaJE->setText(ToUnicode(TagValue(line, 'c')));
@@ -116,7 +116,7 @@ void KindEditorPanel::EdytujRodzajSBClick() {
     if (!selected) return;
     const std::optional<TypedKind> kind = ReadTypedKind();
     if (!kind) return;
-    const std::string& old = context_.stock[selected->index];
+    const std::string_view old = context_.stock[selected->index];
     const std::string onHand(TagValue(old, 'i'));
     const std::string used(TagValue(old, 'u'));
     const std::optional<std::string> price = CheckPrice();

@@ -2,6 +2,7 @@
 #include "widgets/Panel.h"
 
 #include <string>
+#include <string_view>
 
 class QLabel;
 class QLineEdit;
@@ -17,7 +18,7 @@ public:
     KindEditorPanel(QWidget* parent, const PanelContext& context);
 
     // Fills the fields from a kind's line; the description comes decoded.
-    void ShowKind(const std::string& line, const QString& description);
+    void ShowKind(std::string_view line, const QString& description);
 
 signals:
     void CloseRequested();

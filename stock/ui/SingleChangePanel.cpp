@@ -34,7 +34,7 @@ SingleChangePanel::SingleChangePanel(QWidget* parent, const PanelContext& contex
 void SingleChangePanel::ChangeSelectedKind(bool add) {
     const std::optional<SelectedKind> selected = FindSelectedKind(context_.list, context_.stock);
     if (!selected) return;
-    const std::string& line = context_.stock[selected->index];
+    const std::string_view line = context_.stock[selected->index];
     SingleChange outcome =
         add ? AddPieces(line, PojStanIloscE->text()) : TakePieces(line, PojStanIloscE->text());
     switch (outcome.result) {

@@ -175,8 +175,8 @@ void CheckApplied(std::vector<std::string> lines, LineList& stock, bool take) {
     for (const std::string& line : lines)
         FUZZ_REQUIRE(take && line.find("<B>") != std::string::npos);
     for (const auto& [kind, maybeQuantity] : named) {
-        const std::string& old = before[static_cast<size_t>(kind)];
-        const std::string& now = stock[static_cast<size_t>(kind)];
+        const std::string_view old = before[static_cast<size_t>(kind)];
+        const std::string_view now = stock[static_cast<size_t>(kind)];
         for (const char key : std::string_view("nsoc"))
             FUZZ_REQUIRE(TagValue(now, key) == TagValue(old, key));
         const int64_t onHand = ReadWhole(TagValue(old, 'i'));

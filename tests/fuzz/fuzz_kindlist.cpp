@@ -23,7 +23,7 @@ namespace {
 // number of lines.
 size_t FirstFaultyLine(const LineList& lines) {
     for (size_t k = 0; k < lines.size(); ++k) {
-        const std::string& line = lines[k];
+        const std::string_view line = lines[k];
         if (!OracleWhole(TagValue(line, 'i')) || !OracleWhole(TagValue(line, 'u')) ||
             !TryReadFrac(TagValue(line, 'c')))
             return k;
@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Settings settings;
     ApplySettingsLine(lines, settings);
     KindTotals state;
-    const std::vector<std::string> before = lines.lines();
+    const PackedLines before = lines.lines();
 
     std::vector<std::string> names;
     bool stopped = false;

@@ -40,13 +40,13 @@ Settings Fallbacks() {
     return s;
 }
 
-void CheckReading(std::string_view bytes, const std::vector<std::string>& lines) {
+void CheckReading(std::string_view bytes, const PackedLines& lines) {
     // The lines and their breaks make up exactly the text before the first
     // zero byte; a break is CR LF, a lone CR or a lone LF.
     const std::string_view text = bytes.substr(0, std::min(bytes.find('\0'), bytes.size()));
     size_t at = 0;
     for (size_t k = 0; k < lines.size(); ++k) {
-        const std::string& line = lines[k];
+        const std::string_view line = lines[k];
         FUZZ_REQUIRE(line.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos);
         FUZZ_REQUIRE(text.substr(at, line.size()) == line);
         at += line.size();
@@ -60,7 +60,7 @@ void CheckReading(std::string_view bytes, const std::vector<std::string>& lines)
     FUZZ_REQUIRE(at == text.size());
 }
 
-void CheckSettings(const std::vector<std::string>& lines) {
+void CheckSettings(const PackedLines& lines) {
     LineList list;
     list.assign(lines);
     Settings state;
@@ -72,7 +72,7 @@ void CheckSettings(const std::vector<std::string>& lines) {
         FUZZ_REQUIRE(state.SettingsText == "untouched");
         FUZZ_REQUIRE(SameSettings(state, Fallbacks()));
     } else {
-        const std::string& line = lines[0];
+        const std::string_view line = lines[0];
         FUZZ_REQUIRE(state.SettingsText == line);
         FUZZ_REQUIRE(list.lines() == std::vector<std::string>(lines.begin() + 1, lines.end()));
         FUZZ_REQUIRE(state.ShowHints == (TagValue(line, 'h') == "1"));
@@ -101,12 +101,49 @@ void CheckSettings(const std::vector<std::string>& lines) {
     FUZZ_REQUIRE(SameSettings(reread, state));
 }
 
+// The lines read, changed in place as the bytes' lengths pick, against a
+// vector of strings: the blocks lose no line through rewrites, removals and
+// the compactions they cause, and a line just replaced or removed still reads.
+void CheckChanges(const PackedLines& read) {
+    PackedLines lines = read;
+    std::vector<std::string> expected(read.begin(), read.end());
+    for (size_t step = 0; step < read.size() && !expected.empty(); ++step) {
+        const size_t pick = read[step].size();
+        const size_t at = pick % expected.size();
+        // A line of the container itself as the new line, now and then.
+        const std::string_view line = pick % 3 == 0 ? lines[(pick / 3) % lines.size()] : read[step];
+        const std::string copy(line);
+        switch (pick % 4) {
+        case 0:
+            FUZZ_REQUIRE(lines.replace(at, line) == expected[at]);
+            expected[at] = copy;
+            break;
+        case 1:
+            FUZZ_REQUIRE(lines.remove(at) == expected[at]);
+            expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(at));
+            break;
+        case 2:
+            lines.insertFront(line);
+            expected.insert(expected.begin(), copy);
+            break;
+        default:
+            lines.push_back(line);
+            expected.push_back(copy);
+            break;
+        }
+        FUZZ_REQUIRE(lines.DeadBytes() <= lines.LiveBytes());
+    }
+    FUZZ_REQUIRE(lines == PackedLines(expected));
+    FUZZ_REQUIRE(PackedLines(lines) == lines);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const std::vector<std::string> lines = SplitStockText(bytes);
+    const PackedLines lines = SplitStockText(bytes);
     CheckReading(bytes, lines);
+    CheckChanges(lines);
     // Written and read again: the same lines.
     FUZZ_REQUIRE(SplitStockText(JoinStockText(lines)) == lines);
     WriteStockFile(FilePath(), lines);

@@ -31,7 +31,7 @@ Verdict CheckPlainly(std::vector<std::string>& lines, const LineList& stock, Edi
         std::optional<int32_t> q = TryReadWhole(TagValue(line, 'i'));
         bool shortage = false;
         if (q && kinds.count == 1) {
-            const std::string& kind = stock[static_cast<size_t>(kinds.last)];
+            const std::string_view kind = stock[static_cast<size_t>(kinds.last)];
             const int32_t onHand = ReadWhole(TagValue(kind, 'i'));
             shortage = *q > onHand;
             bool fits = true;
