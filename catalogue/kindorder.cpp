@@ -3,11 +3,13 @@
 #include "catalogue/collation.h"
 #include "catalogue/parallel.h"
 #include "store/codepage.h"
+#include "store/largepages.h"
 #include "store/tagged.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <memory>
 
 namespace wm {
 namespace {
@@ -153,7 +155,7 @@ void RadixSort(KeyEntry* entries, KeyEntry* spare, size_t count, size_t depth, i
 // an allocation each.
 void MakeKeys(const KindCollation& collation, bool byTable,
               const std::vector<std::string_view>& names, size_t begin, size_t end,
-              std::string& keys, std::vector<KeyEntry>& entries) {
+              std::string& keys, KeyEntry* entries) {
     KindCollation::KeyMaker maker(collation, byTable);
     std::vector<size_t> offsets;
     offsets.reserve(end - begin);
@@ -167,6 +169,7 @@ void MakeKeys(const KindCollation& collation, bool byTable,
         longest = std::max(longest, names[i].size());
     }
     keys.reserve(bytes + bytes / 8 + 6 * longest + 64);
+    AskForLargePages(keys.data(), keys.capacity());
     for (size_t i = begin; i < end; ++i) {
         offsets.push_back(keys.size());
         maker.Append(names[i], keys);
@@ -176,6 +179,13 @@ void MakeKeys(const KindCollation& collation, bool byTable,
         const uint8_t* key = base + offsets[i - begin];
         entries[i] = {PrefixAt(key), key, static_cast<uint32_t>(i)};
     }
+}
+
+// An array of plain entries, not filled in.
+template <class T> std::unique_ptr<T[]> LargeArray(size_t count) {
+    std::unique_ptr<T[]> array(new T[count]);
+    AskForLargePages(array.get(), count * sizeof(T));
+    return array;
 }
 
 // Making the keys is most of the work and each name's key is its own, so a
@@ -193,17 +203,19 @@ std::vector<uint32_t> CollationOrder(const std::vector<std::string_view>& names)
 std::vector<uint32_t> CollationOrder(const std::vector<std::string_view>& names,
                                      const KindCollation& collation) {
     const size_t count = names.size();
-    std::vector<KeyEntry> entries(count);
+    // Left unfilled until the keys are made, so that their pages may come
+    // large.
+    const auto entries = LargeArray<KeyEntry>(count);
     const size_t threads = PartsFor(count, NamesPerThread);
     std::vector<std::string> keys(threads);
     const bool byTable = count >= TableFrom;
     RunParts(threads, [&](size_t t) {
         MakeKeys(collation, byTable, names, count * t / threads, count * (t + 1) / threads, keys[t],
-                 entries);
+                 entries.get());
     });
-    std::vector<KeyEntry> spare(count);
+    const auto spare = LargeArray<KeyEntry>(count);
     Ties ties;
-    RadixSort(entries.data(), spare.data(), count, 0, 0, ties, threads > 1);
+    RadixSort(entries.get(), spare.get(), count, 0, 0, ties, threads > 1);
     // Equal keys of the table may belong to names that differ in accents
     // (case never counts): those few are put in the collator's order. They
     // are in line order already, which a stable sort keeps among equals.

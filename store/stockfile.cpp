@@ -2,6 +2,7 @@
 
 #include "store/backup.h"
 #include "store/errors.h"
+#include "store/largepages.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -15,7 +16,6 @@
 
 #ifdef __linux__
 #include <fcntl.h>
-#include <sys/mman.h>
 #endif
 
 // Header only: the hash needs no library of its own.
@@ -135,20 +135,6 @@ template <class Each> void ReadPieces(QFile& file, const QString& path, Each&& e
 
 int64_t ModificationTime(const QFileDevice& file) {
     return file.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch();
-}
-
-// A large stock's block is filled at once: in pages of two megabytes instead
-// of four kilobytes it costs a five-hundredth of the page faults. Only a hint.
-void AskForLargePages(char* bytes, size_t size) {
-#ifdef __linux__
-    constexpr uintptr_t Large = 2 << 20;
-    const uintptr_t from = (reinterpret_cast<uintptr_t>(bytes) + Large - 1) & ~(Large - 1);
-    const uintptr_t to = (reinterpret_cast<uintptr_t>(bytes) + size) & ~(Large - 1);
-    if (from < to) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-#else
-    (void)bytes;
-    (void)size;
-#endif
 }
 
 // Longer than the coarsest tick of file times (two seconds on FAT).

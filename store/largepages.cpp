@@ -1,0 +1,24 @@
+#include "store/largepages.h"
+
+#include <cstdint>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
+namespace wm {
+
+void AskForLargePages(void* bytes, size_t size) {
+#ifdef __linux__
+    // Only the whole large pages within the buffer.
+    constexpr uintptr_t Large = 2 << 20;
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(bytes) + Large - 1) & ~(Large - 1);
+    const uintptr_t to = (reinterpret_cast<uintptr_t>(bytes) + size) & ~(Large - 1);
+    if (from < to) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#else
+    (void)bytes;
+    (void)size;
+#endif
+}
+
+} // namespace wm

@@ -1,0 +1,11 @@
+#pragma once
+#include <cstddef>
+
+namespace wm {
+
+// Asks that the memory be given in pages of two megabytes rather than four
+// kilobytes, for a large buffer about to be filled at once: a five-hundredth
+// of the page faults. Only a hint, and nothing where the system has none.
+void AskForLargePages(void* bytes, size_t size);
+
+} // namespace wm
