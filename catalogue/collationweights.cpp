@@ -53,13 +53,13 @@ bool CodePagePairs(const UCollator* collator, const std::map<char16_t, uint8_t>&
     for (int32_t i = 0; fits && i < uset_getItemCount(contractions); ++i) {
         UChar32 from = 0;
         UChar32 to = 0;
-        UChar text[16];
+        UChar text[64];
         UErrorCode itemStatus = U_ZERO_ERROR;
-        const int32_t length = uset_getItem(contractions, i, &from, &to, text, 16, &itemStatus);
+        const int32_t length = uset_getItem(contractions, i, &from, &to, text, 64, &itemStatus);
         if (U_FAILURE(itemStatus)) {
             fits = false;
         } else if (length > 0) {
-            if (!std::all_of(text, text + std::min(length, 16),
+            if (!std::all_of(text, text + std::min(length, 64),
                              [&](UChar c) { return bytes.count(c) != 0; }))
                 continue;
             if (length != 2)
