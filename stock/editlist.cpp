@@ -249,12 +249,12 @@ void TakeEditList(std::vector<std::string>& lines, const LineList& stock,
 
 void AddEditList(std::vector<std::string>& lines, LineList& stock) {
     AddEditList(lines, stock,
-                [&](size_t index, std::string line) { stock.replace(index, std::move(line)); });
+                [&](size_t index, const std::string& line) { stock.replace(index, line); });
 }
 
 void TakeEditList(std::vector<std::string>& lines, LineList& stock) {
     TakeEditList(lines, stock,
-                 [&](size_t index, std::string line) { stock.replace(index, std::move(line)); });
+                 [&](size_t index, const std::string& line) { stock.replace(index, line); });
 }
 
 } // namespace wm

@@ -12,9 +12,11 @@ void AskForLargePages(void* bytes, size_t size) {
 #ifdef __linux__
     // Only the whole large pages within the buffer.
     constexpr uintptr_t Large = 2 << 20;
-    const uintptr_t from = (reinterpret_cast<uintptr_t>(bytes) + Large - 1) & ~(Large - 1);
-    const uintptr_t to = (reinterpret_cast<uintptr_t>(bytes) + size) & ~(Large - 1);
-    if (from < to) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+    char* const start = static_cast<char*>(bytes);
+    const auto base = reinterpret_cast<uintptr_t>(start);
+    const uintptr_t from = (base + Large - 1) & ~(Large - 1);
+    const uintptr_t to = (base + size) & ~(Large - 1);
+    if (from < to) madvise(start + (from - base), to - from, MADV_HUGEPAGE);
 #else
     (void)bytes;
     (void)size;

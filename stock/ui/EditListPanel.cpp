@@ -58,7 +58,7 @@ public:
 // Through the catalogue, so that its totals follow each kind the list
 // changes instead of being read again from every line.
 ReplaceLine ReplaceIn(Catalogue& stock) {
-    return [&stock](size_t index, std::string line) { stock.replace(index, std::move(line)); };
+    return [&stock](size_t index, const std::string& line) { stock.replace(index, line); };
 }
 
 } // namespace
