@@ -3,6 +3,7 @@
 #include "store/backup.h"
 #include "store/errors.h"
 #include "store/largepages.h"
+#include "store/tworeads.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -117,14 +118,21 @@ void OpenForReading(QFile& file, const QString& path) {
 
 // Up to room bytes into the place; 0 at the end of the file. Throws
 // FileError naming the file.
+[[noreturn]] void ReadFailed(const QFile& file, const QString& path) {
+    throw FileError(QString("Nie można odczytać pliku \"%1\": %2")
+                        .arg(ShownPath(path), file.errorString())
+                        .toStdString());
+}
+
 size_t ReadSome(QFile& file, const QString& path, char* into, size_t room) {
     const qint64 got = file.read(into, static_cast<qint64>(std::min(room, StockFilePiece)));
-    if (got < 0)
-        throw FileError(QString("Nie można odczytać pliku \"%1\": %2")
-                            .arg(ShownPath(path), file.errorString())
-                            .toStdString());
+    if (got < 0) ReadFailed(file, path);
     return static_cast<size_t>(got);
 }
+
+// Below this a read takes a few milliseconds, and a second thread gains
+// little of that.
+constexpr size_t TwoReadsFrom = size_t{4} << 20;
 
 // Hands the file's bytes to each piece by piece until the file ends.
 template <class Each> void ReadPieces(QFile& file, const QString& path, Each&& each) {
@@ -163,6 +171,14 @@ PackedLines ReadStockFile(const QString& path, StockFileStamp* stamp) {
     AskForLargePages(bytes.get(), room);
     size_t size = 0;
     ContentHash hash;
+    // A large file is read as two halves at once; what it grew by since its
+    // size was taken is read on below.
+    const size_t expected = room - 1;
+    if (expected >= TwoReadsFrom && ReadInTwoHalves(file.handle(), bytes.get(), expected)) {
+        if (!file.seek(static_cast<qint64>(expected))) ReadFailed(file, path);
+        size = expected;
+        if (stamp) hash.Add(std::string_view(bytes.get(), size));
+    }
     for (;;) {
         if (size == room) {
             std::unique_ptr<char[]> larger(new char[room * 2 + StockFilePiece]);

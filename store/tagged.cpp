@@ -4,6 +4,8 @@
 #include "store/errors.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace wm {
@@ -22,13 +24,50 @@ std::string_view ValueBetween(std::string_view line, size_t o, size_t c) {
     return line.substr(static_cast<size_t>(start - 1), static_cast<size_t>(count));
 }
 
+// Calls at(q) for each bar ('|') at q, first to last, until it returns false.
+// A line holds a bar every few bytes: a memchr call for each cost more than
+// looking at eight bytes at a time.
+template <class F> void ForEachBar(const char* begin, size_t size, F&& at) {
+    size_t q = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr uint64_t ones = 0x0101010101010101u;
+        constexpr uint64_t highs = 0x8080808080808080u;
+        for (; q + 8 <= size; q += 8) {
+            uint64_t word;
+            std::memcpy(&word, begin + q, 8);
+            const uint64_t x = word ^ (ones * '|');
+            // The high bit of every byte that is a bar, and perhaps of a byte
+            // just after one (a borrow): those are looked at and passed over.
+            uint64_t found = (x - ones) & ~x & highs;
+            while (found != 0) {
+                const size_t bar = q + static_cast<size_t>(std::countr_zero(found) / 8);
+                found &= found - 1;
+                if (begin[bar] == '|' && !at(bar)) return;
+            }
+        }
+    }
+    for (; q < size; ++q)
+        if (begin[q] == '|' && !at(q)) return;
+}
+
 } // namespace
 
 std::string_view TagValue(std::string_view line, char key) {
-    const char open[3] = {'<', key, '|'};
-    const char close[3] = {'|', key, '>'};
-    return ValueBetween(line, line.find(std::string_view(open, 3)),
-                        line.find(std::string_view(close, 3)));
+    size_t open = std::string_view::npos;
+    size_t close = std::string_view::npos;
+    const char* const begin = line.data();
+    const size_t size = line.size();
+    // Every marker has a bar: "<k|" two bytes before it, "|k>" at it; the
+    // first marker of each kind is the one at the first bar that fits.
+    ForEachBar(begin, size, [&](size_t q) {
+        if (open == std::string_view::npos && q >= 2 && begin[q - 2] == '<' && begin[q - 1] == key)
+            open = q - 2;
+        if (close == std::string_view::npos && q + 2 < size && begin[q + 1] == key &&
+            begin[q + 2] == '>')
+            close = q;
+        return open == std::string_view::npos || close == std::string_view::npos;
+    });
+    return ValueBetween(line, open, close);
 }
 
 void TagValues(std::string_view line, std::string_view keys, std::string_view* values) {
@@ -38,29 +77,32 @@ void TagValues(std::string_view line, std::string_view keys, std::string_view* v
     const size_t count = std::min(keys.size(), most);
     std::fill(open, open + count, std::string_view::npos);
     std::fill(close, close + count, std::string_view::npos);
-    // Every marker has a bar: "<k|" two bytes before it, "|k>" at it.
+    // The first of the keys that is c, as find would give it.
+    const auto keyIndex = [&](char c) {
+        for (size_t k = 0; k < count; ++k)
+            if (keys[k] == c) return k;
+        return most;
+    };
     size_t missing = 2 * count;
     const char* const begin = line.data();
     const size_t size = line.size();
-    for (size_t q = 0; missing > 0 && q < size; ++q) {
-        const void* bar = std::memchr(begin + q, '|', size - q);
-        if (!bar) break;
-        q = static_cast<size_t>(static_cast<const char*>(bar) - begin);
+    ForEachBar(begin, size, [&](size_t q) {
         if (q >= 2 && begin[q - 2] == '<') {
-            const size_t k = keys.substr(0, count).find(begin[q - 1]);
-            if (k != std::string_view::npos && open[k] == std::string_view::npos) {
+            const size_t k = keyIndex(begin[q - 1]);
+            if (k < count && open[k] == std::string_view::npos) {
                 open[k] = q - 2;
                 --missing;
             }
         }
         if (q + 2 < size && begin[q + 2] == '>') {
-            const size_t k = keys.substr(0, count).find(begin[q + 1]);
-            if (k != std::string_view::npos && close[k] == std::string_view::npos) {
+            const size_t k = keyIndex(begin[q + 1]);
+            if (k < count && close[k] == std::string_view::npos) {
                 close[k] = q;
                 --missing;
             }
         }
-    }
+        return missing > 0;
+    });
     for (size_t k = 0; k < count; ++k)
         values[k] = ValueBetween(line, open[k], close[k]);
 }

@@ -69,21 +69,37 @@ TEST_P(TagValueTest, ReadsFieldAsStored) {
     }
 }
 
+// The value as the markers' first places give it, found as plain substrings:
+// from three bytes past "<k|" (or from the third byte when there is none) up
+// to "|k>".
+std::string_view FoundBetween(std::string_view line, char key) {
+    const size_t open = line.find(std::string{'<', key, '|'});
+    const size_t close = line.find(std::string{'|', key, '>'});
+    const size_t start = open == std::string_view::npos ? 2 : open + 3;
+    if (close == std::string_view::npos || close <= start || start >= line.size()) return {};
+    return line.substr(start, close - start);
+}
+
 // Lines made of markers' pieces, markers inside values and markers that
-// overlap: every key read in one pass as TagValue reads it alone.
-TEST(TagValues, EqualTagValueOnLinesOfMarkerPieces) {
+// overlap, long enough to cross the eight-byte words the bars are looked for
+// in, with the bytes next to a bar's: each key read alone and in one pass as
+// the plain substrings give it.
+TEST(TagValues, EqualMarkersFoundAsSubstrings) {
     std::mt19937 random(5);
-    const char* pieces[] = {"<", "|", ">",   "n",   "i",   "u",   "c",
-                            "x", " ", "<n|", "|n>", "<c|", "|c>", "||"};
+    const char* pieces[] = {"<", "|",    ">",   "n",   "i",   "u",   "c",  "x",      " ",
+                            "}", "\xfc", "<n|", "|n>", "<c|", "|c>", "||", "abcdefg"};
     const std::string keys = "niucx";
     for (int round = 0; round < 20000; ++round) {
         std::string line;
-        for (int k = std::uniform_int_distribution<int>(0, 14)(random); k > 0; --k)
+        for (int k = std::uniform_int_distribution<int>(0, 30)(random); k > 0; --k)
             line += pieces[std::uniform_int_distribution<size_t>(0, std::size(pieces) - 1)(random)];
         std::string_view values[5];
         TagValues(line, keys, values);
-        for (size_t k = 0; k < keys.size(); ++k)
-            ASSERT_EQ(values[k], TagValue(line, keys[k])) << "'" << line << "' key " << keys[k];
+        for (size_t k = 0; k < keys.size(); ++k) {
+            const std::string_view expected = FoundBetween(line, keys[k]);
+            ASSERT_EQ(TagValue(line, keys[k]), expected) << "'" << line << "' key " << keys[k];
+            ASSERT_EQ(values[k], expected) << "'" << line << "' keys " << keys;
+        }
     }
 }
 
@@ -326,6 +342,27 @@ TEST_P(SplitTest, SplitsTheSameAcrossTheFilesPieces) {
         std::vector<std::string> expected{filler};
         expected.insert(expected.end(), GetParam().lines.begin(), GetParam().lines.end());
         ASSERT_EQ(ReadStockFile(path), expected) << GetParam().what << ", cut after " << cut;
+    }
+}
+
+// A large file is read as two halves at once: breaks of every kind lying
+// across the place where the halves meet split as the text does in memory,
+// and the stamp's hash is the one a later look at the file makes.
+TEST(StockFile, ReadsALargeFileAcrossItsHalves) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("stock.wlx");
+    // The file is twice this and a little more: the halves meet here.
+    const size_t half = size_t{4} << 20;
+    const std::string breaks = "a\r\nb\nc\rd\n\re\r\n\r\n\xA5";
+    for (size_t cut = 0; cut <= breaks.size(); ++cut) {
+        std::string text(half - cut, 'x');
+        text += breaks;
+        text += std::string(half + 1000 - (breaks.size() - cut), 'y');
+        test::WriteBytes(path, text);
+        StockFileStamp stamp;
+        ASSERT_EQ(ReadStockFile(path, &stamp), SplitStockText(text)) << "cut after " << cut;
+        EXPECT_EQ(stamp.size, static_cast<int64_t>(text.size()));
+        EXPECT_FALSE(StockFileChanged(path, stamp)) << "cut after " << cut;
     }
 }
 
