@@ -33,6 +33,7 @@ OPERATIONS = [
     ("edit list take", "editlist_take", "analysis", None, None),
     ("refresh after an edit list take", "refresh_after_editlist_take", "analysis", None, None),
     ("save", "save", "cat", 0.3, None),
+    ("save, against a disk copy", "save", "copy", None, None),
     ("reload", "reload", "sort", None, None),
 ]
 BASELINES = [
@@ -40,6 +41,7 @@ BASELINES = [
     ("grep", "grep -c -i -F NAME (scanning it)"),
     ("grep-list", "grep -c -i -F -f NAMES, the edit list's names (finding them all)"),
     ("sort", "sort -f of the names (ordering them)"),
+    ("copy", "dd conv=fdatasync, a copy of the file (writing it to the disk)"),
 ]
 # Operations measured against another operation of the same run.
 RELATIVE = {"analysis": ("editlist_analysis", "the edit list analysis")}
@@ -87,7 +89,7 @@ def scale_checks(build, data, sizes):
 
 
 def baselines(data, kinds, runs, work):
-    """Median seconds of cat, grep and sort on the stock of this size."""
+    """Median seconds of cat, grep, sort and a copy on the stock of this size."""
     with open(stock_file(data, kinds), "rb") as f:
         kind_lines = f.read().split(b"\r\n")[1:]
     names = [line[line.find(b"<n|") + 3:line.find(b"|n>")] for line in kind_lines if line]
@@ -110,6 +112,9 @@ def baselines(data, kinds, runs, work):
         "sort": median_seconds(["sort", "-f", names_file], runs, env=env),
         "grep-list": median_seconds(["grep", "-c", "-i", "-F", "-f", listed_file, path], runs,
                                     env=env),
+        # A save must be on the disk before it is done, as this copy is.
+        "copy": median_seconds(["dd", "if=" + path, "of=" + os.path.join(work, "copy"), "bs=1M",
+                                "conv=fdatasync", "status=none"], runs, env=env),
     }
 
 
