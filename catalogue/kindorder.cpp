@@ -151,32 +151,49 @@ void RadixSort(KeyEntry* entries, KeyEntry* spare, size_t count, size_t depth, i
     }
 }
 
+// The names a sort reads: from a list of them, or from the lines' name
+// fields as the sort comes to them, so that a million lines need no list of
+// names beside them. Bound(i) is at least the length of name i.
+struct NameList {
+    const std::vector<std::string_view>& names;
+    size_t size() const { return names.size(); }
+    std::string_view operator[](size_t i) const { return names[i]; }
+    size_t Bound(size_t i) const { return names[i].size(); }
+};
+
+struct LineNames {
+    const PackedLines& lines;
+    size_t size() const { return lines.size(); }
+    std::string_view operator[](size_t i) const { return TagValue(lines[i], 'n'); }
+    size_t Bound(size_t i) const { return lines[i].size(); }
+};
+
 // The keys of names [begin, end), one after another in one buffer instead of
 // an allocation each.
-void MakeKeys(const KindCollation& collation, bool byTable,
-              const std::vector<std::string_view>& names, size_t begin, size_t end,
-              std::string& keys, KeyEntry* entries) {
+template <class Names>
+void MakeKeys(const KindCollation& collation, bool byTable, const Names& names, size_t begin,
+              size_t end, std::string& keys, KeyEntry* entries) {
     KindCollation::KeyMaker maker(collation, byTable);
-    std::vector<size_t> offsets;
-    offsets.reserve(end - begin);
     // Keys of the table are about as long as their names; room for them, and
     // for the longest name's widest key, keeps the buffer from moving. Pages
-    // of memory are costly to fault in, and a buffer that grows faults twice.
+    // of memory are costly to fault in, and a buffer that grows faults twice;
+    // room never written to costs none.
     size_t bytes = 0;
     size_t longest = 0;
     for (size_t i = begin; i < end; ++i) {
-        bytes += names[i].size() + 1;
-        longest = std::max(longest, names[i].size());
+        bytes += names.Bound(i) + 1;
+        longest = std::max(longest, names.Bound(i));
     }
     keys.reserve(bytes + bytes / 8 + 6 * longest + 64);
     AskForLargePages(keys.data(), keys.capacity());
+    // Each key's place is kept where its prefix goes until the buffer is done.
     for (size_t i = begin; i < end; ++i) {
-        offsets.push_back(keys.size());
+        entries[i].prefix = keys.size();
         maker.Append(names[i], keys);
     }
     const auto* base = reinterpret_cast<const uint8_t*>(keys.data());
     for (size_t i = begin; i < end; ++i) {
-        const uint8_t* key = base + offsets[i - begin];
+        const uint8_t* key = base + entries[i].prefix;
         entries[i] = {PrefixAt(key), key, static_cast<uint32_t>(i)};
     }
 }
@@ -194,14 +211,8 @@ constexpr size_t NamesPerThread = 50000;
 // Making the table costs about as much as ICU's keys of 20,000 names.
 constexpr size_t TableFrom = 50000;
 
-} // namespace
-
-std::vector<uint32_t> CollationOrder(const std::vector<std::string_view>& names) {
-    return CollationOrder(names, KindCollation::Instance());
-}
-
-std::vector<uint32_t> CollationOrder(const std::vector<std::string_view>& names,
-                                     const KindCollation& collation) {
+template <class Names>
+std::vector<uint32_t> OrderOf(const Names& names, const KindCollation& collation) {
     const size_t count = names.size();
     // Left unfilled until the keys are made, so that their pages may come
     // large.
@@ -230,12 +241,19 @@ std::vector<uint32_t> CollationOrder(const std::vector<std::string_view>& names,
     return order;
 }
 
+} // namespace
+
+std::vector<uint32_t> CollationOrder(const std::vector<std::string_view>& names) {
+    return OrderOf(NameList{names}, KindCollation::Instance());
+}
+
+std::vector<uint32_t> CollationOrder(const std::vector<std::string_view>& names,
+                                     const KindCollation& collation) {
+    return OrderOf(NameList{names}, collation);
+}
+
 std::vector<uint32_t> KindListOrder(const LineList& lines) {
-    std::vector<std::string_view> names;
-    names.reserve(lines.size());
-    for (const std::string_view line : lines.lines())
-        names.push_back(TagValue(line, 'n'));
-    return CollationOrder(names);
+    return OrderOf(LineNames{lines.lines()}, KindCollation::Instance());
 }
 
 void SortKindNames(std::vector<std::string>& names) {

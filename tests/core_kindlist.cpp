@@ -279,6 +279,15 @@ TEST(KindList, OrderOfAMillionNamesIsAStableSortByCompare) {
     const std::vector<std::string> stored = RandomNames(12, ManyNames);
     const std::vector<std::string_view> names(stored.begin(), stored.end());
     EXPECT_TRUE(SortedByCompare(names, CollationOrder(names)));
+    // The kind list's order takes each name from its line as the keys are
+    // made; it is the order of the names the lines give.
+    LineList lines;
+    for (const std::string& name : stored)
+        lines.append(KindLine(name, "1", "0", "", "", "0"));
+    std::vector<std::string_view> read;
+    for (const std::string_view line : lines.lines())
+        read.push_back(TagValue(line, 'n'));
+    EXPECT_EQ(KindListOrder(lines), CollationOrder(read));
 }
 
 // The order kept across single changes (kinds added, renamed, removed, their
