@@ -340,8 +340,11 @@ void Catalogue::Unfold(size_t index) {
 
 void Catalogue::RebuildValues() {
     const size_t count = lines_.size();
-    valueAvailable_.assign(count, 0);
-    valueUsed_.assign(count, 0);
+    // Every value is written below, each by the part that reads its line.
+    valueAvailable_.clear();
+    valueAvailable_.resize(count);
+    valueUsed_.clear();
+    valueUsed_.resize(count);
     // Each part reads its own lines and sums its own quantities; the wrapping
     // sums come out the same in any order.
     struct Sums {

@@ -4,12 +4,27 @@
 #include "store/stocklines.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 namespace wm {
+
+// An allocator whose new elements are left unwritten until their owner
+// writes them. A vector of a million values read by several threads then has
+// its pages faulted in by those threads as they write, not first on one core
+// by zeros that are overwritten at once.
+template <class T> struct UnwrittenAllocator : std::allocator<T> {
+    template <class U> struct rebind { using other = UnwrittenAllocator<U>; };
+    UnwrittenAllocator() = default;
+    template <class U> UnwrittenAllocator(const UnwrittenAllocator<U>&) noexcept {}
+    template <class U> void construct(U* at) noexcept { ::new (static_cast<void*>(at)) U; }
+    template <class U, class... Args> void construct(U* at, Args&&... args) {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+};
 
 // The stock while the program runs, with what the kind list, the search and
 // the details derive from it: the kind order, the search text and the totals.
@@ -126,8 +141,8 @@ private:
     // Per line, its products of quantity and price: the sums of values are
     // folded in line order, so that a rounding falls exactly as in one pass
     // over the file, and a change refolds from its own block onwards.
-    std::vector<double> valueAvailable_;
-    std::vector<double> valueUsed_;
+    std::vector<double, UnwrittenAllocator<double>> valueAvailable_;
+    std::vector<double, UnwrittenAllocator<double>> valueUsed_;
     // The fold before each block of lines, the first foldedBlocks_ of them
     // current, and the whole fold.
     std::vector<std::pair<double, double>> folded_;
