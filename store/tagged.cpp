@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace wm {
 
 namespace {
@@ -26,9 +30,22 @@ std::string_view ValueBetween(std::string_view line, size_t o, size_t c) {
 
 // Calls at(q) for each bar ('|') at q, first to last, until it returns false.
 // A line holds a bar every few bytes: a memchr call for each cost more than
-// looking at eight bytes at a time.
+// looking at sixteen bytes at a time where the processor compares them at
+// once (SSE2), and at eight elsewhere.
 template <class F> void ForEachBar(const char* begin, size_t size, F&& at) {
     size_t q = 0;
+#ifdef __SSE2__
+    const __m128i bars = _mm_set1_epi8('|');
+    for (; q + 16 <= size; q += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin + q));
+        auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, bars)));
+        while (found != 0) {
+            const size_t bar = q + static_cast<size_t>(std::countr_zero(found));
+            found &= found - 1;
+            if (!at(bar)) return;
+        }
+    }
+#endif
     if constexpr (std::endian::native == std::endian::little) {
         constexpr uint64_t ones = 0x0101010101010101u;
         constexpr uint64_t highs = 0x8080808080808080u;
