@@ -116,14 +116,14 @@ void OpenForReading(QFile& file, const QString& path) {
                             .toStdString());
 }
 
-// Up to room bytes into the place; 0 at the end of the file. Throws
-// FileError naming the file.
 [[noreturn]] void ReadFailed(const QFile& file, const QString& path) {
     throw FileError(QString("Nie można odczytać pliku \"%1\": %2")
                         .arg(ShownPath(path), file.errorString())
                         .toStdString());
 }
 
+// Up to room bytes into the place; 0 at the end of the file. Throws
+// FileError naming the file.
 size_t ReadSome(QFile& file, const QString& path, char* into, size_t room) {
     const qint64 got = file.read(into, static_cast<qint64>(std::min(room, StockFilePiece)));
     if (got < 0) ReadFailed(file, path);
