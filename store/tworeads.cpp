@@ -1,6 +1,9 @@
 #include "store/tworeads.h"
 
+#include "store/stockfile.h"
+
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -19,10 +22,9 @@ namespace {
 // Up to size bytes from offset on; fewer only where the file ends, and
 // nothing for certain after an error.
 size_t ReadAt(int handle, char* into, size_t size, size_t offset) {
-    constexpr size_t Piece = size_t{1} << 20;
     size_t done = 0;
     while (done < size) {
-        const ssize_t got = ::pread(handle, into + done, std::min(size - done, Piece),
+        const ssize_t got = ::pread(handle, into + done, std::min(size - done, StockFilePiece),
                                     static_cast<off_t>(offset + done));
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break;
@@ -37,8 +39,12 @@ size_t ReadAt(int handle, char* into, size_t size, size_t offset) {
 bool ReadInTwoHalves(int handle, char* into, size_t size) {
 #ifdef WM_POSITIONAL_READS
     if (handle < 0) return false;
-    // Halved at a page so that no page is faulted in from both threads.
-    const size_t half = size / 2 & ~size_t{4095};
+    // Halved where a page of the block begins, so that no page is faulted in
+    // from both threads.
+    constexpr uintptr_t Page = 4096;
+    const auto base = reinterpret_cast<uintptr_t>(into);
+    const uintptr_t middle = (base + size / 2) & ~(Page - 1);
+    const size_t half = middle > base ? static_cast<size_t>(middle - base) : size / 2;
     size_t first = 0;
     std::optional<std::thread> other;
     try {

@@ -345,24 +345,26 @@ TEST_P(SplitTest, SplitsTheSameAcrossTheFilesPieces) {
     }
 }
 
-// A large file is read as two halves at once: breaks of every kind lying
-// across the place where the halves meet split as the text does in memory,
-// and the stamp's hash is the one a later look at the file makes.
+// A large file is read as two halves at once, cut where a page of memory
+// begins near the middle. Breaks of every kind fill the two pages on each
+// side of the middle, shifted by each byte of their pattern, so that each
+// way of lying across the cut is met: the lines split as the text does in
+// memory, and the stamp's hash is the one a later look at the file makes.
 TEST(StockFile, ReadsALargeFileAcrossItsHalves) {
     QTemporaryDir dir;
     const QString path = dir.filePath("stock.wlx");
-    // The file is twice this and a little more: the halves meet here.
-    const size_t half = size_t{4} << 20;
+    const size_t size = (size_t{8} << 20) + 1000;
     const std::string breaks = "a\r\nb\nc\rd\n\re\r\n\r\n\xA5";
-    for (size_t cut = 0; cut <= breaks.size(); ++cut) {
-        std::string text(half - cut, 'x');
-        text += breaks;
-        text += std::string(half + 1000 - (breaks.size() - cut), 'y');
+    for (size_t shift = 0; shift < breaks.size(); ++shift) {
+        std::string text(size / 2 - 8192 - shift, 'x');
+        while (text.size() < size / 2 + 8192)
+            text += breaks;
+        text.resize(size, 'y');
         test::WriteBytes(path, text);
         StockFileStamp stamp;
-        ASSERT_EQ(ReadStockFile(path, &stamp), SplitStockText(text)) << "cut after " << cut;
+        ASSERT_EQ(ReadStockFile(path, &stamp), SplitStockText(text)) << "shift " << shift;
         EXPECT_EQ(stamp.size, static_cast<int64_t>(text.size()));
-        EXPECT_FALSE(StockFileChanged(path, stamp)) << "cut after " << cut;
+        EXPECT_FALSE(StockFileChanged(path, stamp)) << "shift " << shift;
     }
 }
 
