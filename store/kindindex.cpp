@@ -49,6 +49,17 @@ std::string_view NameOf(std::string_view line) {
     return TagValue(line, 'n');
 }
 
+// Ten slots for every seven names: a lookup of a name not held probes a few
+// slots, mostly within one cache line. Past four taken in five the probes
+// grow long, and the table grows by half.
+size_t SlotsFor(size_t names) {
+    return names * 10 / 7 + 16;
+}
+
+bool Full(size_t used, size_t capacity) {
+    return used * 5 > capacity * 4;
+}
+
 } // namespace
 
 void KindNameIndex::Clear() {
@@ -59,10 +70,7 @@ void KindNameIndex::Clear() {
 }
 
 void KindNameIndex::Build(const PackedLines& lines) {
-    size_t size = 16;
-    while (size < lines.size() * 2)
-        size *= 2;
-    slots_.assign(size, Slot{});
+    slots_.assign(SlotsFor(lines.size()), Slot{});
     used_ = 0;
     built_ = true;
     // The table is far larger than the cache, and waiting for each line's
@@ -77,7 +85,7 @@ void KindNameIndex::Build(const PackedLines& lines) {
             names[k] = NameOf(lines[first + k]);
             hashes[k] = HashLowering(names[k]);
 #if defined(__GNUC__) || defined(__clang__)
-            __builtin_prefetch(&slots_[hashes[k] & Mask()]);
+            __builtin_prefetch(&slots_[Home(hashes[k])]);
 #endif
         }
         for (size_t k = 0; k < count; ++k)
@@ -86,14 +94,14 @@ void KindNameIndex::Build(const PackedLines& lines) {
 }
 
 size_t KindNameIndex::SlotPointingAt(uint32_t hash, size_t line) const {
-    for (size_t s = hash & Mask(); slots_[s].line != 0; s = (s + 1) & Mask())
+    for (size_t s = Home(hash); slots_[s].line != 0; s = Next(s))
         if (slots_[s].line - 1 == line) return s;
     return slots_.size();
 }
 
 int KindNameIndex::Find(const PackedLines& lines, std::string_view lowered) const {
     const uint32_t hash = HashLowered(lowered);
-    for (size_t s = hash & Mask(); slots_[s].line != 0; s = (s + 1) & Mask())
+    for (size_t s = Home(hash); slots_[s].line != 0; s = Next(s))
         if (slots_[s].hash == hash && LowersTo(NameOf(lines[slots_[s].line - 1]), lowered))
             return static_cast<int>(slots_[s].line - 1);
     return -1;
@@ -106,9 +114,9 @@ void KindNameIndex::Insert(const PackedLines& lines, size_t line) {
 
 void KindNameIndex::Insert(const PackedLines& lines, size_t line, std::string_view name,
                            uint32_t hash) {
-    if ((used_ + 1) * 2 > slots_.size()) Grow();
-    size_t s = hash & Mask();
-    for (; slots_[s].line != 0; s = (s + 1) & Mask()) {
+    if (Full(used_ + 1, slots_.size())) Grow();
+    size_t s = Home(hash);
+    for (; slots_[s].line != 0; s = Next(s)) {
         Slot& slot = slots_[s];
         if (slot.hash == hash && SameLowered(NameOf(lines[slot.line - 1]), name)) {
             if (slot.line - 1 > line) slot.line = static_cast<uint32_t>(line + 1);
@@ -134,8 +142,8 @@ void KindNameIndex::Erase(size_t slot) {
     // Linear probing: later entries of the run move back into the hole when
     // their home slot does not lie between the hole and themselves.
     size_t hole = slot;
-    for (size_t s = (hole + 1) & Mask(); slots_[s].line != 0; s = (s + 1) & Mask()) {
-        const size_t home = slots_[s].hash & Mask();
+    for (size_t s = Next(hole); slots_[s].line != 0; s = Next(s)) {
+        const size_t home = Home(slots_[s].hash);
         const bool stays = hole <= s ? (hole < home && home <= s) : (hole < home || home <= s);
         if (!stays) {
             slots_[hole] = slots_[s];
@@ -148,12 +156,12 @@ void KindNameIndex::Erase(size_t slot) {
 
 void KindNameIndex::Grow() {
     std::vector<Slot> old = std::move(slots_);
-    slots_.assign(old.empty() ? 16 : old.size() * 2, Slot{});
+    slots_.assign(old.size() * 3 / 2 + 16, Slot{});
     for (const Slot& slot : old) {
         if (slot.line == 0) continue;
-        size_t s = slot.hash & Mask();
+        size_t s = Home(slot.hash);
         while (slots_[s].line != 0)
-            s = (s + 1) & Mask();
+            s = Next(s);
         slots_[s] = slot;
     }
 }

@@ -35,7 +35,11 @@ private:
         uint32_t line = 0; // line index + 1; 0 for an empty slot
     };
 
-    size_t Mask() const { return slots_.size() - 1; }
+    // The slot a hash starts from, spread over any number of slots, so the
+    // table need not be a power of two: at sizes just past one it would hold
+    // up to four slots a name.
+    size_t Home(uint32_t hash) const { return (uint64_t{hash} * slots_.size()) >> 32; }
+    size_t Next(size_t slot) const { return slot + 1 == slots_.size() ? 0 : slot + 1; }
     // The slot pointing at the line, found from the hash of the line's name;
     // slots_.size() when none does.
     size_t SlotPointingAt(uint32_t hash, size_t line) const;

@@ -40,6 +40,21 @@ const char* FindOrEnd(const char* from, const char* end, char c) {
     return found ? static_cast<const char*>(found) : end;
 }
 
+// How many lines a large text will likely hold, from the breaks of its first
+// piece and a quarter more. A million views grown by doubling pass through
+// twice their final size of fresh memory, and on a fresh page the system's
+// work costs far more than the copy; a guess short of the truth only lets
+// them grow as before. Never more views than would take half the text's
+// size: a dense first piece must not ask for gigabytes.
+size_t ExpectedLines(const char* at, const char* end) {
+    constexpr size_t Sample = size_t{1} << 20;
+    const auto size = static_cast<size_t>(end - at);
+    if (size <= Sample) return 0;
+    const auto breaks = static_cast<size_t>(
+        std::max(std::count(at, at + Sample, '\n'), std::count(at, at + Sample, '\r')));
+    return std::min((breaks + 1) * (size / Sample + 1) * 5 / 4, size / 32);
+}
+
 // Cuts the bytes into lines where they lie: the lines are views of the bytes,
 // which the lines keep.
 PackedLines CutLines(std::unique_ptr<char[]> bytes, size_t size) {
@@ -47,6 +62,7 @@ PackedLines CutLines(std::unique_ptr<char[]> bytes, size_t size) {
     const char* end = at + size;
     end = FindOrEnd(at, end, '\0');
     PackedLines lines(std::move(bytes), size);
+    lines.reserve(ExpectedLines(at, end));
     // Both kinds of break are looked for with memchr, each again only once
     // passed, so a line costs two quick scans rather than a test per byte.
     const char* cr = FindOrEnd(at, end, '\r');
