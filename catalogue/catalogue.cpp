@@ -3,6 +3,7 @@
 #include "catalogue/collation.h"
 #include "catalogue/kindorder.h"
 #include "catalogue/parallel.h"
+#include "store/largepages.h"
 #include "store/numbers.h"
 #include "store/tagged.h"
 
@@ -342,8 +343,10 @@ void Catalogue::RebuildValues() {
     const size_t count = lines_.size();
     // Every value is written below, each by the part that reads its line.
     valueAvailable_.clear();
+    ReserveInLargePages(valueAvailable_, count);
     valueAvailable_.resize(count);
     valueUsed_.clear();
+    ReserveInLargePages(valueUsed_, count);
     valueUsed_.resize(count);
     // Each part reads its own lines and sums its own quantities; the wrapping
     // sums come out the same in any order.

@@ -1,6 +1,7 @@
 #include "catalogue/searchtext.h"
 
 #include "store/codepage.h"
+#include "store/largepages.h"
 #include "store/tagged.h"
 
 #include <algorithm>
@@ -81,9 +82,9 @@ void SearchText::Build(const LineList& lines) {
     size_t total = 0;
     for (const std::string_view line : lines.lines())
         total += TagValue(line, 'n').size() + TagValue(line, 's').size() + 2;
-    bytes_.reserve(total);
-    starts_.reserve(lines.size());
-    marks_.reserve(lines.size());
+    ReserveInLargePages(bytes_, total);
+    ReserveInLargePages(starts_, lines.size());
+    ReserveInLargePages(marks_, lines.size());
     for (const std::string_view line : lines.lines())
         Append(line);
 }

@@ -1,6 +1,7 @@
 #include "store/kindindex.h"
 
 #include "store/codepage.h"
+#include "store/largepages.h"
 #include "store/tagged.h"
 
 #include <algorithm>
@@ -70,6 +71,8 @@ void KindNameIndex::Clear() {
 }
 
 void KindNameIndex::Build(const PackedLines& lines) {
+    slots_.clear();
+    ReserveInLargePages(slots_, SlotsFor(lines.size()));
     slots_.assign(SlotsFor(lines.size()), Slot{});
     used_ = 0;
     built_ = true;

@@ -8,4 +8,11 @@ namespace wm {
 // of the page faults. Only a hint, and nothing where the system has none.
 void AskForLargePages(void* bytes, size_t size);
 
+// Room for the elements in a vector or a string, in large pages when the
+// system has them, before they are written.
+template <class Container> void ReserveInLargePages(Container& container, size_t count) {
+    container.reserve(count);
+    AskForLargePages(container.data(), container.capacity() * sizeof(*container.data()));
+}
+
 } // namespace wm

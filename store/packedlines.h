@@ -1,4 +1,6 @@
 #pragma once
+#include "store/largepages.h"
+
 #include <cstddef>
 #include <initializer_list>
 #include <memory>
@@ -45,7 +47,7 @@ public:
     const_iterator begin() const { return views_.begin(); }
     const_iterator end() const { return views_.end(); }
 
-    void reserve(size_t lines) { views_.reserve(lines); }
+    void reserve(size_t lines) { ReserveInLargePages(views_, lines); }
     void clear();
     // The line may be a view of a line of this container.
     void push_back(std::string_view line);
