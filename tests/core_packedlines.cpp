@@ -162,6 +162,58 @@ TEST(PackedLines, MoveKeepsTheBytesWhereTheyAre) {
     EXPECT_EQ(assigned.front(), before.front());
 }
 
+// A line's place names a window of sixteen megabytes of its block and the
+// length in 24 bits: lines starting on either side of a window's edge and
+// running across it, and lines longer than the length's bits, through
+// reading, rewriting, compaction and copying.
+TEST(PackedLines, LinesAcrossWindowsAndLongerThanAPlaceHolds) {
+    constexpr size_t Window = size_t{1} << 24;
+    std::string text;
+    std::vector<std::string> expected;
+    const auto add = [&](std::string line) {
+        text += line;
+        text += "\r\n";
+        expected.push_back(std::move(line));
+    };
+    // Short lines, then one that ends so the next line starts at offset.
+    const auto fillTo = [&](size_t offset) {
+        while (text.size() + 2000 < offset)
+            add(std::string(300 + text.size() % 700, static_cast<char>('a' + text.size() % 26)));
+        add(std::string(offset - text.size() - 2, 'f'));
+    };
+    fillTo(Window);
+    add(std::string(Window + 5, 'L')); // from a window's first byte past the next
+    fillTo(3 * Window - 1);
+    add("across");                     // from a window's last byte
+    add(std::string(Window - 1, 'M')); // the longest length a place holds
+    add("end");
+    PackedLines lines = SplitStockText(text);
+    ASSERT_EQ(Contents(lines), expected);
+
+    const std::string longer(Window + 100, 'N');
+    EXPECT_EQ(lines.replace(3, longer), expected[3]);
+    expected[3] = longer;
+    lines.insertFront(longer);
+    expected.insert(expected.begin(), longer);
+    ASSERT_EQ(Contents(lines), expected);
+    const PackedLines copy(lines);
+    const std::vector<std::string> copied = expected;
+    EXPECT_EQ(Contents(copy), copied);
+    // The long lines rewritten short: the dead bytes come to outweigh the
+    // live ones, and the lines move into one new block.
+    bool compacted = false;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        if (expected[i].size() < Window - 1) continue;
+        const size_t deadBefore = lines.DeadBytes();
+        EXPECT_EQ(lines.replace(i, "short"), expected[i]);
+        expected[i] = "short";
+        compacted = compacted || lines.DeadBytes() < deadBefore;
+    }
+    EXPECT_TRUE(compacted);
+    EXPECT_EQ(Contents(lines), expected);
+    EXPECT_EQ(Contents(copy), copied);
+}
+
 // Read straight into the lines' block: the bytes once and the views, and no
 // more than the text before a zero byte when most of the file lies past it.
 TEST(PackedLines, ReadStockHoldsItsBytesOnce) {
