@@ -34,6 +34,16 @@ const std::array<uint64_t, 256>& MarkTable() {
     return table;
 }
 
+// The marks of a text as stored, lowered byte by byte.
+uint64_t MarksOfLowering(std::string_view text) {
+    const auto& lower = LowerMap();
+    const auto& table = MarkTable();
+    uint64_t marks = 0;
+    for (const char c : text)
+        marks |= table[lower[static_cast<unsigned char>(c)]];
+    return marks;
+}
+
 } // namespace
 
 uint64_t SearchText::MarksOf(std::string_view lowered) {
@@ -63,6 +73,22 @@ uint64_t SearchText::AppendTexts(std::string& bytes, std::string_view line) {
     return marks;
 }
 
+TextPlaces SearchText::PlacesIn(std::string_view line, uint64_t& marks) {
+    const std::string_view name = TagValue(line, 'n');
+    const std::string_view synonyms = TagValue(line, 's');
+    marks = MarksOfLowering(name) | MarksOfLowering(synonyms);
+    const auto place = [&](std::string_view text, uint8_t& at, uint8_t& length) {
+        const size_t offset = text.empty() ? 0 : static_cast<size_t>(text.data() - line.data());
+        const bool fits = offset < TextPlaces::Far && text.size() < TextPlaces::Far;
+        at = fits ? static_cast<uint8_t>(offset) : TextPlaces::Far;
+        length = fits ? static_cast<uint8_t>(text.size()) : TextPlaces::Far;
+    };
+    TextPlaces places;
+    place(name, places.nameAt, places.nameLength);
+    place(synonyms, places.synonymsAt, places.synonymsLength);
+    return places;
+}
+
 void SearchText::Shift(size_t kind, size_t removed, size_t added) {
     for (auto it = starts_.begin() + static_cast<std::ptrdiff_t>(kind); it != starts_.end(); ++it)
         *it = *it - removed + added;
@@ -73,12 +99,23 @@ void SearchText::Clear() {
     bytes_.shrink_to_fit();
     starts_.clear();
     starts_.shrink_to_fit();
+    places_.clear();
+    places_.shrink_to_fit();
     marks_.clear();
     marks_.shrink_to_fit();
+    inPlace_ = false;
 }
 
 void SearchText::Build(const LineList& lines) {
     Clear();
+    inPlace_ = lines.size() >= inPlaceFrom_;
+    if (inPlace_) {
+        ReserveInLargePages(places_, lines.size());
+        ReserveInLargePages(marks_, lines.size());
+        for (const std::string_view line : lines.lines())
+            Append(line);
+        return;
+    }
     size_t total = 0;
     for (const std::string_view line : lines.lines())
         total += TagValue(line, 'n').size() + TagValue(line, 's').size() + 2;
@@ -90,11 +127,21 @@ void SearchText::Build(const LineList& lines) {
 }
 
 void SearchText::Append(std::string_view line) {
+    if (inPlace_) {
+        uint64_t marks = 0;
+        places_.push_back(PlacesIn(line, marks));
+        marks_.push_back(marks);
+        return;
+    }
     starts_.push_back(bytes_.size());
     marks_.push_back(AppendTexts(bytes_, line));
 }
 
 void SearchText::Replace(size_t kind, std::string_view line) {
+    if (inPlace_) {
+        places_[kind] = PlacesIn(line, marks_[kind]);
+        return;
+    }
     std::string texts;
     marks_[kind] = AppendTexts(texts, line);
     const size_t start = starts_[kind];
@@ -104,11 +151,15 @@ void SearchText::Replace(size_t kind, std::string_view line) {
 }
 
 void SearchText::Remove(size_t kind) {
+    marks_.erase(marks_.begin() + static_cast<std::ptrdiff_t>(kind));
+    if (inPlace_) {
+        places_.erase(places_.begin() + static_cast<std::ptrdiff_t>(kind));
+        return;
+    }
     const size_t start = starts_[kind];
     const size_t length = StartOf(kind + 1) - start;
     bytes_.erase(start, length);
     starts_.erase(starts_.begin() + static_cast<std::ptrdiff_t>(kind));
-    marks_.erase(marks_.begin() + static_cast<std::ptrdiff_t>(kind));
     Shift(kind, length, 0);
 }
 

@@ -1,32 +1,71 @@
 #pragma once
 #include "store/stocklines.h"
+#include "store/tagged.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace wm {
 
-// Every kind's name and synonyms lower-cased, each followed by a line feed,
-// in the order of the lines, one after another in one buffer: a search scans
-// it front to back in one pass. No name or synonyms text holds a line feed
-// (it would have split the line), so a search text without one can only match
-// within a single field. Kept in line order, a new kind is one more text at
-// the end.
+// Where a kind's name and synonyms lie in its line, a byte for each place and
+// length; Far stands for one that does not fit, found again from the line.
+struct TextPlaces {
+    static constexpr uint8_t Far = 0xFF;
+    uint8_t nameAt = 0;
+    uint8_t nameLength = 0;
+    uint8_t synonymsAt = 0;
+    uint8_t synonymsLength = 0;
+};
+
+// What a search reads, in one of two forms chosen when it is built.
+//
+// Lowered: every kind's name and synonyms lower-cased, each followed by a line
+// feed, in the order of the lines, one after another in one buffer: a search
+// scans it front to back in one pass. No name or synonyms text holds a line
+// feed (it would have split the line), so a search text without one can only
+// match within a single field. Kept in line order, a new kind is one more
+// text at the end.
+//
+// In place, from InPlaceFrom() kinds on: only where each kind's name and
+// synonyms lie in its line, four bytes a kind instead of a copy of the texts
+// (57 MB for a million kinds); a search reads them in the lines, lowering as
+// it compares. Each scan then costs about twice as much, so smaller stocks,
+// where the copy weighs little, keep it.
 class SearchText {
 public:
+    static size_t InPlaceFrom() { return inPlaceFrom_; }
+    // For tests that search small stocks in place.
+    static void SetInPlaceFrom(size_t kinds) { inPlaceFrom_ = kinds; }
+
     void Build(const LineList& lines);
     // Adds the texts of one more line at the end.
     void Append(std::string_view line);
     // Puts in the texts of a kind's new line, or takes the kind's texts out:
-    // the kinds after it move by the difference, one pass over the places.
+    // lowered, the kinds after it move by the difference, one pass over the
+    // places.
     void Replace(size_t kind, std::string_view line);
     void Remove(size_t kind);
     void Clear();
 
-    size_t Count() const { return starts_.size(); }
-    // Where a kind's text starts in Bytes(); Count() gives the end of the last.
+    bool InPlace() const { return inPlace_; }
+    size_t Count() const { return marks_.size(); }
+    // In place: the kind's name and synonyms in its line, as stored.
+    std::pair<std::string_view, std::string_view> TextsOf(size_t kind,
+                                                          std::string_view line) const {
+        const TextPlaces places = places_[kind];
+        return {places.nameAt == TextPlaces::Far
+                    ? TagValue(line, 'n')
+                    : std::string_view(line.data() + places.nameAt, places.nameLength),
+                places.synonymsAt == TextPlaces::Far
+                    ? TagValue(line, 's')
+                    : std::string_view(line.data() + places.synonymsAt, places.synonymsLength)};
+    }
+
+    // Lowered: where a kind's text starts in Bytes(); Count() gives the end of
+    // the last.
     size_t StartOf(size_t kind) const {
         return kind < starts_.size() ? starts_[kind] : bytes_.size();
     }
@@ -39,19 +78,24 @@ public:
     // Whether the bit of this byte stands for no other byte: a letter or a
     // digit. A text marked with it holds it.
     static bool MarkedAlone(char byte);
-    // The kind whose text holds the byte at pos, looked for from kind `from`
-    // on: a few steps forward when matches are close, doubling strides and a
-    // binary search within the last when they are far apart.
+    // Lowered: the kind whose text holds the byte at pos, looked for from
+    // kind `from` on: a few steps forward when matches are close, doubling
+    // strides and a binary search within the last when they are far apart.
     size_t KindAt(size_t pos, size_t from) const;
 
 private:
     // Appends a line's texts lowered and returns their marks.
     static uint64_t AppendTexts(std::string& bytes, std::string_view line);
+    // The places of a line's texts, and their marks.
+    static TextPlaces PlacesIn(std::string_view line, uint64_t& marks);
     // Moves the places of the kinds from `kind` on by the change of length.
     void Shift(size_t kind, size_t removed, size_t added);
 
+    static inline size_t inPlaceFrom_ = 400000;
+    bool inPlace_ = false;
     std::string bytes_;
     std::vector<size_t> starts_;
+    std::vector<TextPlaces> places_;
     std::vector<uint64_t> marks_;
 };
 

@@ -1,5 +1,6 @@
 #include "search/filter.h"
 #include "store/codepage.h"
+#include "store/stockfile.h"
 #include "store/tagged.h"
 #include "support/Oracles.h"
 #include "support/TestFiles.h"
@@ -13,6 +14,11 @@
 using namespace wm;
 using wm::test::Cp;
 using wm::test::FilterKindNames;
+
+#ifdef WARMELIO_SEARCH_IN_PLACE
+// Built once more with every stock, however small, searched in its lines.
+const bool SearchedInPlace = (SearchText::SetInPlaceFrom(0), true);
+#endif
 
 namespace {
 
@@ -166,6 +172,27 @@ INSTANTIATE_TEST_SUITE_P(Texts, FilterAtEveryPlace,
                                            Needle{"LongerThanABlock", "qwertyuiop1234567"},
                                            Needle{"LongerThanFourBlocks", std::string(70, 'q')}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Names and synonyms too far into their lines or too long for a byte's place,
+// texts that end their line (the last one ending the file's bytes, so that a
+// read past it is caught), and the text only in other fields.
+TEST(Filter, FarLongAndLineEndingTextsAreFoundWhereTheyStand) {
+    const std::string far(260, 'x');
+    const std::string text =
+        KindLine(far + "Needle", "1", "0", "", "", "0") + "\r\n" +
+        KindLine(std::string(250, 'y'), "1", "0", "a needle", "", "0") + "\r\n" +
+        KindLine("Zwykly", "1", "0", far + " e-l-d-e-e-n", "needle", "0") + "\r\n" +
+        "<s|needl|s><n|eedle|n>\r\n" + "<n|koniec NEEDLE|n>\r\n" + "<n|Abc|n><s|x NEEDLE|s>";
+    Catalogue lines;
+    lines.assign(SplitStockText(text));
+    for (const char* typed : {"NEEDLE", "e", "x n", "y", "needle|"}) {
+        const std::vector<std::string> expected = Literally(lines, Lower(typed));
+        EXPECT_EQ(FilterKindNames(lines, typed), expected) << typed;
+    }
+    EXPECT_EQ(
+        Literally(lines, "needle"),
+        (std::vector<std::string>{"Abc", "koniec NEEDLE", far + "Needle", std::string(250, 'y')}));
+}
 
 // Among many kinds, a few hold every byte of the text, some of them not in
 // its order: only the texts of those few are read, and only the real matches

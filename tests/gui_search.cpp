@@ -27,6 +27,11 @@ using namespace wm;
 using wm::test::ScriptedPlatform;
 using wm::test::Ui;
 
+#ifdef WARMELIO_SEARCH_IN_PLACE
+// Built once more with every stock, however small, searched in its lines.
+const bool SearchedInPlace = (SearchText::SetInPlaceFrom(0), true);
+#endif
+
 namespace {
 
 const std::vector<std::string> Kinds = {
