@@ -237,31 +237,57 @@ const std::vector<uint32_t>& Catalogue::Ranks() {
     return rank_;
 }
 
+uint64_t Catalogue::SearchFollows() const {
+    // A search in place knows where the texts stand in their lines: a stock
+    // change that moves them is one it follows.
+    return search_.InPlace() ? lines_.textsVersion() : lines_.namesVersion();
+}
+
 bool Catalogue::FollowSearch() {
     if (!searchBuilt_) return false;
-    if (searchVersion_ == lines_.namesVersion() && search_.Count() == lines_.size()) return true;
-    const LineList::NamesChange& change = lines_.lastNamesChange();
-    // One kind added, renamed or deleted moves the text after it, instead of
-    // building all of it again.
-    if (searchVersion_ == change.from && lines_.namesVersion() == change.to) {
-        const size_t count = search_.Count();
-        bool followed = true;
-        if (change.kind == LineList::NamesChange::Append && count + 1 == lines_.size())
-            search_.Append(lines_[change.index]);
-        else if (change.kind == LineList::NamesChange::Replace && count == lines_.size())
-            search_.Replace(change.index, lines_[change.index]);
-        else if (change.kind == LineList::NamesChange::Remove && count == lines_.size() + 1)
-            search_.Remove(change.index);
-        else
-            followed = false;
-        if (followed) {
-            searchVersion_ = change.to;
-            return true;
-        }
+    const uint64_t now = SearchFollows();
+    if (searchVersion_ == now && search_.Count() == lines_.size()) return true;
+    if (search_.InPlace() ? FollowTexts() : FollowNames(lines_.lastNamesChange())) {
+        searchVersion_ = now;
+        return true;
     }
     searchBuilt_ = false;
     search_.Clear();
     return false;
+}
+
+bool Catalogue::FollowNames(const LineList::NamesChange& change) {
+    // One kind added, renamed or deleted moves the text after it, instead of
+    // building all of it again.
+    if (searchVersion_ != change.from || SearchFollows() != change.to) return false;
+    const size_t count = search_.Count();
+    if (change.kind == LineList::NamesChange::Append && count + 1 == lines_.size())
+        search_.Append(lines_[change.index]);
+    else if (change.kind == LineList::NamesChange::Replace && count == lines_.size())
+        search_.Replace(change.index, lines_[change.index]);
+    else if (change.kind == LineList::NamesChange::Remove && count == lines_.size() + 1)
+        search_.Remove(change.index);
+    else
+        return false;
+    return true;
+}
+
+bool Catalogue::FollowTexts() {
+    const std::vector<LineList::NamesChange>& changes = lines_.textsChanges();
+    const auto first = std::find_if(changes.begin(), changes.end(), [&](const auto& change) {
+        return change.from == searchVersion_;
+    });
+    if (first == changes.end()) return false;
+    if (changes.end() - first == 1) return FollowNames(*first);
+    // Several: rewrites only, each read from the line as it is now, which is
+    // the line at its index when no kind was added or deleted between.
+    for (auto change = first; change != changes.end(); ++change)
+        if (change->kind != LineList::NamesChange::Replace || change->index >= lines_.size())
+            return false;
+    if (search_.Count() != lines_.size()) return false;
+    for (auto change = first; change != changes.end(); ++change)
+        search_.Replace(change->index, lines_[change->index]);
+    return true;
 }
 
 void Catalogue::prepareSearch() {
@@ -288,7 +314,7 @@ void Catalogue::WaitForSearch() {
     search_ = std::move(builtBeside_);
     builtBeside_ = SearchText();
     searchBuilt_ = true;
-    searchVersion_ = lines_.namesVersion();
+    searchVersion_ = SearchFollows();
 }
 
 const SearchText& Catalogue::Search() {
@@ -296,7 +322,7 @@ const SearchText& Catalogue::Search() {
     if (!FollowSearch()) {
         search_.Build(lines_);
         searchBuilt_ = true;
-        searchVersion_ = lines_.namesVersion();
+        searchVersion_ = SearchFollows();
     }
     return search_;
 }

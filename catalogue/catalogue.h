@@ -114,6 +114,12 @@ private:
     void Follow();
     bool FollowOrder();
     bool FollowSearch();
+    // The version of the lines the search text follows.
+    uint64_t SearchFollows() const;
+    // The search text brought up to the lines by the one change of names
+    // given, or by the changes of where texts stand; false when it cannot.
+    bool FollowNames(const LineList::NamesChange& change);
+    bool FollowTexts();
     void CountIn(const LineValues& values, bool in);
     // The line at index and all after it are to be folded again.
     void Unfold(size_t index);
@@ -133,7 +139,7 @@ private:
     bool rankBuilt_ = false;
     SearchText search_;
     bool searchBuilt_ = false;
-    uint64_t searchVersion_ = 0;
+    uint64_t searchVersion_ = 0; // the version SearchFollows() gave
     // What the thread builds, and whether it is there to be taken.
     SearchText builtBeside_;
     bool besideBuilt_ = false;

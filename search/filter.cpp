@@ -110,7 +110,7 @@ public:
                 if (lower_[static_cast<size_t>(byte)] == static_cast<unsigned char>(lowered))
                     found[std::min(count++, 1)] = static_cast<char>(byte);
             if (count == 1) found[1] = found[0];
-            return count <= 2;
+            return count == 1 || count == 2;
         };
         char firsts[2] = {};
         char lasts[2] = {};
@@ -223,7 +223,7 @@ std::vector<uint32_t> FindInPlace(const SearchText& search, const PackedLines& l
 // The kinds whose text holds the wanted text, in line order. The marks of
 // every kind are read first: for a letter or a digit alone they are the
 // answer, and when few kinds hold all the wanted bytes only their texts are
-// read; otherwise the whole text is scanned.
+// read; otherwise the whole text is scanned, or, in place, the lines.
 std::vector<uint32_t> FindKinds(const SearchText& search, const PackedLines& lines,
                                 std::string_view wanted) {
     const uint64_t needed = SearchText::MarksOf(wanted);

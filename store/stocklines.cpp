@@ -28,6 +28,19 @@ void LineList::Touch() {
 void LineList::NamesChanged(NamesChange::Kind kind, size_t index) {
     namesChange_ = {namesVersion_, version_, kind, index};
     namesVersion_ = version_;
+    TextsChanged(kind, index);
+}
+
+void LineList::TextsChanged(NamesChange::Kind kind, size_t index) {
+    // Nothing before a reset can be followed across it; past the most kept,
+    // the older half goes at once.
+    if (kind == NamesChange::Reset) textsChanges_.clear();
+    if (textsChanges_.size() == MostTextsChanges)
+        textsChanges_.erase(textsChanges_.begin(),
+                            textsChanges_.begin() +
+                                static_cast<std::ptrdiff_t>(MostTextsChanges / 2));
+    textsChanges_.push_back({textsVersion_, version_, kind, index});
+    textsVersion_ = version_;
 }
 
 void LineList::clear() {
@@ -82,8 +95,19 @@ void LineList::replace(size_t index, std::string_view line) {
     const std::string_view old = lines_.replace(index, line);
     Touch();
     const std::string_view now = lines_[index];
-    if (TagValue(old, 'n') != TagValue(now, 'n') || TagValue(old, 's') != TagValue(now, 's'))
+    const std::string_view oldName = TagValue(old, 'n');
+    const std::string_view newName = TagValue(now, 'n');
+    const std::string_view oldSynonyms = TagValue(old, 's');
+    const std::string_view newSynonyms = TagValue(now, 's');
+    // Where a text stands in its line; an empty one stands nowhere.
+    const auto place = [](std::string_view text, std::string_view line) {
+        return text.empty() ? 0 : text.data() - line.data();
+    };
+    if (oldName != newName || oldSynonyms != newSynonyms)
         NamesChanged(NamesChange::Replace, index);
+    else if (place(oldName, old) != place(newName, now) ||
+             place(oldSynonyms, old) != place(newSynonyms, now))
+        TextsChanged(NamesChange::Replace, index);
     if (index_.Built()) index_.Replaced(lines_, index, old);
 }
 

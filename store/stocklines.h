@@ -77,6 +77,13 @@ public:
     // the lines, which a later change may free.
     uint64_t namesVersion() const { return namesVersion_; }
     const NamesChange& lastNamesChange() const { return namesChange_; }
+    // Changes with the names version, and also when a rewrite moves a name or
+    // synonyms within its line: for caches of where they stand, which follow
+    // the changes one by one, oldest first. A few thousand are kept, as many
+    // as an edit list's stock changes commonly make.
+    uint64_t textsVersion() const { return textsVersion_; }
+    const std::vector<NamesChange>& textsChanges() const { return textsChanges_; }
+    static constexpr size_t MostTextsChanges = 4096;
 
     void clear();
     // Empties the list and hands over its lines, without copying them.
@@ -95,12 +102,15 @@ private:
 
     void Touch();
     void NamesChanged(NamesChange::Kind kind, size_t index);
+    void TextsChanged(NamesChange::Kind kind, size_t index);
 
     mutable BuildingBeside building_;
     PackedLines lines_;
     uint64_t version_ = 0;
     uint64_t namesVersion_ = 0;
     NamesChange namesChange_;
+    uint64_t textsVersion_ = 0;
+    std::vector<NamesChange> textsChanges_;
     // Built at the first lookup, kept in step by every change after it.
     mutable KindNameIndex index_;
 };

@@ -173,6 +173,24 @@ INSTANTIATE_TEST_SUITE_P(Texts, FilterAtEveryPlace,
                                            Needle{"LongerThanFourBlocks", std::string(70, 'q')}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Stock changes leave names and synonyms as they were but may move them
+// within their lines: one kind at a time, and several at once through the
+// lines.
+TEST(Filter, FollowsStockChangesThatMoveTheTexts) {
+    Catalogue lines = SmallStock();
+    ASSERT_EQ(FilterKindNames(lines, "a zer"), std::vector<std::string>{"Dioda"});
+    lines.replace(4, KindLine("Dioda", "123456", "0", "Rezystancja zero", "", "0,2"));
+    EXPECT_EQ(FilterKindNames(lines, "a zer"), std::vector<std::string>{"Dioda"});
+    LineList& raw = lines.Lines();
+    raw.replace(0, KindLine("Rezystor 1k", "7", "0", "opornik, R1k", "", "0,03"));
+    raw.replace(4, KindLine("Dioda", "1", "0", "Rezystancja zero", "", "0,2"));
+    raw.replace(5, KindLine(Cp("Łącznik"), "99999", "0", Cp("złącze"), "", "1"));
+    for (const char* typed : {"a zer", "rez", "pornik", "ze"})
+        EXPECT_EQ(FilterKindNames(lines, typed), Literally(lines, typed)) << typed;
+    EXPECT_EQ(FilterKindNames(lines, QString::fromUtf8("ZŁĄ")),
+              std::vector<std::string>{Cp("Łącznik")});
+}
+
 // Names and synonyms too far into their lines or too long for a byte's place,
 // texts that end their line (the last one ending the file's bytes, so that a
 // read past it is caught), and the text only in other fields.
