@@ -38,8 +38,9 @@ private:
 // The lines of the kinds whose name or synonyms contain the typed search text
 // (trimmed, letter case ignored), in the kind list's order, so the list can
 // show them without sorting. An empty text matches every kind. The
-// catalogue keeps the lower-cased names and synonyms, so a search at every
-// keystroke only scans them; with a memory, often not even that.
+// catalogue keeps the lower-cased names and synonyms, or for a large stock
+// where they stand in the lines, so a search at every keystroke only scans
+// them; with a memory, often not even that.
 std::vector<uint32_t> FilterKindRows(Catalogue& catalogue, const QString& typed,
                                      SearchMemory* memory = nullptr);
 
