@@ -384,8 +384,11 @@ void Catalogue::RebuildValues() {
     const size_t parts = PartsFor(count, LinesPerThread);
     std::vector<Sums> sums(parts);
     RunParts(parts, [&](size_t part) {
-        Sums& sum = sums[part];
-        for (size_t i = count * part / parts; i < count * (part + 1) / parts; ++i) {
+        // Summed here and stored once: the parts' sums share a cache line,
+        // which two cores writing at every line would pass to and fro.
+        Sums sum;
+        const size_t end = count * (part + 1) / parts;
+        for (size_t i = count * part / parts; i < end; ++i) {
             const LineValues values = ReadValues(lines_[i]);
             if (values.readable) {
                 sum.available = WrappingAdd(sum.available, values.onHand);
@@ -396,6 +399,7 @@ void Catalogue::RebuildValues() {
             valueAvailable_[i] = values.valueAvailable;
             valueUsed_[i] = values.valueUsed;
         }
+        sums[part] = sum;
     });
     totalAvailable_ = 0;
     totalUsed_ = 0;

@@ -218,11 +218,11 @@ std::vector<uint32_t> OrderOf(const Names& names, const KindCollation& collation
     // large.
     const auto entries = LargeArray<KeyEntry>(count);
     const size_t threads = PartsFor(count, NamesPerThread);
-    std::vector<std::string> keys(threads);
+    std::vector<PartResult<std::string>> keys(threads);
     const bool byTable = count >= TableFrom;
     RunParts(threads, [&](size_t t) {
-        MakeKeys(collation, byTable, names, count * t / threads, count * (t + 1) / threads, keys[t],
-                 entries.get());
+        MakeKeys(collation, byTable, names, count * t / threads, count * (t + 1) / threads,
+                 keys[t].value, entries.get());
     });
     const auto spare = LargeArray<KeyEntry>(count);
     Ties ties;

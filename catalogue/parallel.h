@@ -37,6 +37,11 @@ template <class F> void RunParts(size_t parts, F&& work) {
     if (failure) std::rethrow_exception(failure);
 }
 
+// What one part of a pass writes as it goes, on a cache line of its own:
+// results of two parts side by side would pass their line from core to core
+// at every write.
+template <class T> struct alignas(64) PartResult { T value; };
+
 // The parts a large pass is shared out in: one a core, none smaller than
 // `least` items.
 inline size_t PartsFor(size_t count, size_t least) {

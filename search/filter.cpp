@@ -205,18 +205,19 @@ std::vector<uint32_t> FindInPlace(const SearchText& search, const PackedLines& l
     const uint64_t needed = SearchText::MarksOf(wanted);
     const size_t count = among ? among->size() : search.Count();
     const size_t parts = PartsFor(count, KindsPerThread);
-    std::vector<std::vector<uint32_t>> found(parts);
+    std::vector<PartResult<std::vector<uint32_t>>> found(parts);
     RunParts(parts, [&](size_t part) {
-        for (size_t k = count * part / parts; k < count * (part + 1) / parts; ++k) {
+        const size_t end = count * (part + 1) / parts;
+        for (size_t k = count * part / parts; k < end; ++k) {
             const size_t kind = among ? (*among)[k] : k;
             if ((search.Marks(kind) & needed) == needed &&
                 HoldsInPlace(search, finder, kind, lines[kind]))
-                found[part].push_back(static_cast<uint32_t>(kind));
+                found[part].value.push_back(static_cast<uint32_t>(kind));
         }
     });
-    std::vector<uint32_t> kinds = std::move(found.front());
+    std::vector<uint32_t> kinds = std::move(found.front().value);
     for (size_t part = 1; part < parts; ++part)
-        kinds.insert(kinds.end(), found[part].begin(), found[part].end());
+        kinds.insert(kinds.end(), found[part].value.begin(), found[part].value.end());
     return kinds;
 }
 
