@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdint>
-#include <cstring>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -28,43 +26,54 @@ std::string_view ValueBetween(std::string_view line, size_t o, size_t c) {
     return line.substr(static_cast<size_t>(start - 1), static_cast<size_t>(count));
 }
 
-// Calls at(q) for each bar ('|') at q, first to last, until it returns false.
-// A line holds a bar every few bytes: a memchr call for each cost more than
-// looking at sixteen bytes at a time where the processor compares them at
-// once (SSE2), and at eight elsewhere.
-template <class F> void ForEachBar(const char* begin, size_t size, F&& at) {
-    size_t q = 0;
+// Calls at(s) for the first byte s of each marker, "<k|" or "|k>", whose key
+// k is one of keys, first to last, until it returns false. A line holds a bar
+// every few bytes and few of them are markers of the keys wanted: sixteen
+// places at a time are tested for all three bytes at once (SSE2), so the other
+// bars cost no branch. The places left, and all of them elsewhere, are tested
+// one by one.
+template <class F>
+void ForEachMarker(const char* begin, size_t size, std::string_view keys, F&& at) {
+    size_t s = 0;
 #ifdef __SSE2__
+    __m128i wanted[8];
+    const size_t count = std::min<size_t>(keys.size(), 8);
+    for (size_t k = 0; k < count; ++k)
+        wanted[k] = _mm_set1_epi8(keys[k]);
+    const __m128i opens = _mm_set1_epi8('<');
     const __m128i bars = _mm_set1_epi8('|');
-    for (; q + 16 <= size; q += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin + q));
-        auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, bars)));
+    const __m128i closes = _mm_set1_epi8('>');
+    const auto load = [&](size_t at) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin + at));
+    };
+    // The last of the three loads ends within the line.
+    for (; s + 18 <= size; s += 16) {
+        const __m128i first = load(s);
+        const __m128i key = load(s + 1);
+        const __m128i last = load(s + 2);
+        __m128i keyed = _mm_setzero_si128();
+        for (size_t k = 0; k < count; ++k)
+            keyed = _mm_or_si128(keyed, _mm_cmpeq_epi8(key, wanted[k]));
+        const __m128i open =
+            _mm_and_si128(_mm_cmpeq_epi8(first, opens), _mm_cmpeq_epi8(last, bars));
+        const __m128i close =
+            _mm_and_si128(_mm_cmpeq_epi8(first, bars), _mm_cmpeq_epi8(last, closes));
+        auto found = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_and_si128(keyed, _mm_or_si128(open, close))));
         while (found != 0) {
-            const size_t bar = q + static_cast<size_t>(std::countr_zero(found));
+            const size_t marker = s + static_cast<size_t>(std::countr_zero(found));
             found &= found - 1;
-            if (!at(bar)) return;
+            if (!at(marker)) return;
         }
     }
 #endif
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr uint64_t ones = 0x0101010101010101u;
-        constexpr uint64_t highs = 0x8080808080808080u;
-        for (; q + 8 <= size; q += 8) {
-            uint64_t word;
-            std::memcpy(&word, begin + q, 8);
-            const uint64_t x = word ^ (ones * '|');
-            // The high bit of every byte that is a bar, and perhaps of a byte
-            // just after one (a borrow): those are looked at and passed over.
-            uint64_t found = (x - ones) & ~x & highs;
-            while (found != 0) {
-                const size_t bar = q + static_cast<size_t>(std::countr_zero(found) / 8);
-                found &= found - 1;
-                if (begin[bar] == '|' && !at(bar)) return;
-            }
-        }
+    for (; s + 2 < size; ++s) {
+        const char first = begin[s];
+        const char last = begin[s + 2];
+        if (((first == '<' && last == '|') || (first == '|' && last == '>')) &&
+            keys.find(begin[s + 1]) != std::string_view::npos && !at(s))
+            return;
     }
-    for (; q < size; ++q)
-        if (begin[q] == '|' && !at(q)) return;
 }
 
 } // namespace
@@ -73,15 +82,10 @@ std::string_view TagValue(std::string_view line, char key) {
     size_t open = std::string_view::npos;
     size_t close = std::string_view::npos;
     const char* const begin = line.data();
-    const size_t size = line.size();
-    // Every marker has a bar: "<k|" two bytes before it, "|k>" at it; the
-    // first marker of each kind is the one at the first bar that fits.
-    ForEachBar(begin, size, [&](size_t q) {
-        if (open == std::string_view::npos && q >= 2 && begin[q - 2] == '<' && begin[q - 1] == key)
-            open = q - 2;
-        if (close == std::string_view::npos && q + 2 < size && begin[q + 1] == key &&
-            begin[q + 2] == '>')
-            close = q;
+    // The first marker of each kind is the one wanted.
+    ForEachMarker(begin, line.size(), std::string_view(&key, 1), [&](size_t s) {
+        size_t& place = begin[s] == '<' ? open : close;
+        if (place == std::string_view::npos) place = s;
         return open == std::string_view::npos || close == std::string_view::npos;
     });
     return ValueBetween(line, open, close);
@@ -92,31 +96,18 @@ void TagValues(std::string_view line, std::string_view keys, std::string_view* v
     size_t open[most];
     size_t close[most];
     const size_t count = std::min(keys.size(), most);
+    keys = keys.substr(0, count);
     std::fill(open, open + count, std::string_view::npos);
     std::fill(close, close + count, std::string_view::npos);
-    // The first of the keys that is c, as find would give it.
-    const auto keyIndex = [&](char c) {
-        for (size_t k = 0; k < count; ++k)
-            if (keys[k] == c) return k;
-        return most;
-    };
     size_t missing = 2 * count;
     const char* const begin = line.data();
-    const size_t size = line.size();
-    ForEachBar(begin, size, [&](size_t q) {
-        if (q >= 2 && begin[q - 2] == '<') {
-            const size_t k = keyIndex(begin[q - 1]);
-            if (k < count && open[k] == std::string_view::npos) {
-                open[k] = q - 2;
-                --missing;
-            }
-        }
-        if (q + 2 < size && begin[q + 2] == '>') {
-            const size_t k = keyIndex(begin[q + 1]);
-            if (k < count && close[k] == std::string_view::npos) {
-                close[k] = q;
-                --missing;
-            }
+    ForEachMarker(begin, line.size(), keys, [&](size_t s) {
+        // The first of the keys that it is, as find would give it.
+        const size_t k = keys.find(begin[s + 1]);
+        size_t& place = begin[s] == '<' ? open[k] : close[k];
+        if (place == std::string_view::npos) {
+            place = s;
+            --missing;
         }
         return missing > 0;
     });

@@ -81,8 +81,8 @@ std::string_view FoundBetween(std::string_view line, char key) {
 }
 
 // Lines made of markers' pieces, markers inside values and markers that
-// overlap, long enough to cross the eight-byte words the bars are looked for
-// in, with the bytes next to a bar's: each key read alone and in one pass as
+// overlap, long enough to cross the sixteen places tested at once, and to end
+// within the places tested one by one: each key read alone and in one pass as
 // the plain substrings give it.
 TEST(TagValues, EqualMarkersFoundAsSubstrings) {
     std::mt19937 random(5);
