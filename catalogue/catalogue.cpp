@@ -247,7 +247,7 @@ bool Catalogue::FollowSearch() {
     if (!searchBuilt_) return false;
     const uint64_t now = SearchFollows();
     if (searchVersion_ == now && search_.Count() == lines_.size()) return true;
-    if (search_.InPlace() ? FollowTexts() : FollowNames(lines_.lastNamesChange())) {
+    if (search_.InPlace() ? FollowTexts() : FollowOne(lines_.lastNamesChange())) {
         searchVersion_ = now;
         return true;
     }
@@ -256,7 +256,7 @@ bool Catalogue::FollowSearch() {
     return false;
 }
 
-bool Catalogue::FollowNames(const LineList::NamesChange& change) {
+bool Catalogue::FollowOne(const LineList::NamesChange& change) {
     // One kind added, renamed or deleted moves the text after it, instead of
     // building all of it again.
     if (searchVersion_ != change.from || SearchFollows() != change.to) return false;
@@ -278,7 +278,7 @@ bool Catalogue::FollowTexts() {
         return change.from == searchVersion_;
     });
     if (first == changes.end()) return false;
-    if (changes.end() - first == 1) return FollowNames(*first);
+    if (changes.end() - first == 1) return FollowOne(*first);
     // Several: rewrites only, each read from the line as it is now, which is
     // the line at its index when no kind was added or deleted between.
     for (auto change = first; change != changes.end(); ++change)

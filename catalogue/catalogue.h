@@ -116,9 +116,10 @@ private:
     bool FollowSearch();
     // The version of the lines the search text follows.
     uint64_t SearchFollows() const;
-    // The search text brought up to the lines by the one change of names
-    // given, or by the changes of where texts stand; false when it cannot.
-    bool FollowNames(const LineList::NamesChange& change);
+    // The search text brought up to the lines by the one change given, of
+    // names or of where texts stand, or by all changes of where texts stand
+    // since it was built; false when it cannot.
+    bool FollowOne(const LineList::NamesChange& change);
     bool FollowTexts();
     void CountIn(const LineValues& values, bool in);
     // The line at index and all after it are to be folded again.
