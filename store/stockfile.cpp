@@ -15,8 +15,9 @@
 #include <memory>
 #include <optional>
 
-#ifdef __linux__
+#ifdef __unix__
 #include <fcntl.h>
+#include <unistd.h>
 #endif
 
 // Header only: the hash needs no library of its own.
@@ -262,6 +263,22 @@ void StartWriteBack(QFileDevice& file, int64_t offset, int64_t length) {
 #endif
 }
 
+// A file put in place by a rename is there after a crash only once its
+// folder's entry is on the disk as well: until then the replaced file can
+// come back, and a save that said it was done is lost. The new bytes are
+// already on the disk and in place, so nothing is undone when this fails.
+void SyncFolderOf(const QString& file) {
+#ifdef __unix__
+    const int folder = ::open(QFile::encodeName(QFileInfo(file).absolutePath()).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return;
+    ::fsync(folder);
+    ::close(folder);
+#else
+    (void)file;
+#endif
+}
+
 StockFileStamp WriteStock(const QString& path, const std::string_view* firstLine,
                           const PackedLines& lines) {
     const QString target = SaveTarget(path);
@@ -315,6 +332,7 @@ StockFileStamp WriteStock(const QString& path, const std::string_view* firstLine
         }
     }
     if (!file.commit()) fail(file.errorString());
+    SyncFolderOf(target);
     return stamp;
 }
 

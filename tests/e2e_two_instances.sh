@@ -7,18 +7,6 @@ APP2_PID=
 trap '[ -n "$APP2_PID" ] && kill "$APP2_PID" 2>/dev/null; cleanup' EXIT
 STOCK=$WORK/Warmelio.wlx
 printf '<o|opcje|o><h|1|h><i|1|i><b|1|b><q|1|q><s|0|s><t|0|t><p|0|p><x|680|x><y|430|y>\r\n<n|Rezystor 1k|n> <i|5|i> <u|0|u> <s||s> <o||o> <c|0,03|c>\r\n' >"$STOCK"
-# The centre of ZapiszSB or ZamknijSB (81 or 41 pixels from the right end of
-# the button bar) in a window of the given client size, proportion 0.
-button_at() { # width height fromRight
-  local list=$((($1 - 15) / 2))
-  echo "$((list + 10 + $1 - list - 15 - $3 + 18)) $(($2 - 55 + 7 + 18))"
-}
-click_button() { # window width height fromRight
-  xdotool windowraise "$1"
-  sleep 0.3
-  # shellcheck disable=SC2046
-  xdotool mousemove --window "$1" $(button_at "$2" "$3" "$4") click 1
-}
 windows() { xdotool search --name '^Warmelio v0\.76$' 2>/dev/null | sort; }
 
 start_xvfb

@@ -14,6 +14,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev                # tests
   libbenchmark-dev python3                 # benchmarks and the stock generator
   xvfb xauth xdotool x11-utils imagemagick # tests that drive the real window
+  strace                                   # the test that a save reaches the disk in a safe order
   clang libclang-rt-14-dev                 # fuzzing (libFuzzer)
   clang-format clang-tidy                  # the format and clang-tidy checks of CI
   ca-certificates                          # HTTPS of the version check
