@@ -90,6 +90,19 @@ PendingBackup::PendingBackup(const QString& file) : file_(file) {
 }
 
 PendingBackup::~PendingBackup() {
+#ifdef __unix__
+    // Freeing the older copy's blocks is disk work of its own (a file system
+    // that discards freed blocks does that as its journal commits); freed
+    // before the save's syncs, it would be waited for there. Closed here,
+    // after the save, on a thread of its own, nobody waits for it.
+    if (older_ >= 0) {
+        try {
+            std::thread([older = older_] { ::close(older); }).detach();
+        } catch (const std::system_error&) {
+            ::close(older_);
+        }
+    }
+#endif
     if (temporary_.isEmpty()) return;
     std::error_code ignored;
     fs::remove(FsPath(temporary_), ignored);
@@ -98,17 +111,11 @@ PendingBackup::~PendingBackup() {
 void PendingBackup::Keep() {
     std::error_code why;
 #ifdef __unix__
-    // Freeing the older copy's blocks takes as long as writing a good part
-    // of them. Held open here, it is freed only when closed, on a thread of
-    // its own, and the save does not wait for it.
-    const int older =
-        ::open(QFile::encodeName(BackupPath(file_)).constData(), O_RDONLY | O_CLOEXEC);
+    // Held open, the older copy is freed only when closed (the destructor).
+    older_ = ::open(QFile::encodeName(BackupPath(file_)).constData(), O_RDONLY | O_CLOEXEC);
 #endif
     // Replaces the older copy in one step: it is there whole until then.
     fs::rename(FsPath(temporary_), FsPath(BackupPath(file_)), why);
-#ifdef __unix__
-    if (older >= 0) std::thread([older] { ::close(older); }).detach();
-#endif
     if (why) CannotKeep(file_, why);
     temporary_.clear();
 }

@@ -17,7 +17,8 @@ QString BackupPath(const QString& file);
 // Keeps the bytes of a file that a save is about to replace, first under a
 // temporary name beside it; Keep() then puts that copy in place of the older
 // one. Until then a failed save leaves the older copy as it was, and the
-// temporary one goes with this object.
+// temporary one goes with this object. The older copy's blocks are freed only
+// once this object goes, after the save.
 class PendingBackup {
 public:
     // Throws FileError naming the file and saying why the copy cannot be made.
@@ -32,6 +33,9 @@ public:
 private:
     QString file_;
     QString temporary_;
+    // The older copy, held open after Keep() so that its blocks are not freed
+    // while the save waits for the disk; -1 when none.
+    int older_ = -1;
 };
 
 } // namespace wm
