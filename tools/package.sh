@@ -4,13 +4,7 @@
 # Extra CMake arguments are passed through.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-PACKAGES=(
-  cmake g++ ninja-build   # the build
-  qt6-base-dev libicu-dev # Qt and ICU
-  adwaita-icon-theme      # the pictures compiled in, and the menu icon
-  dpkg-dev file           # dpkg-shlibdeps and dpkg-buildflags; CPack finds the executables with file
-)
-bash tools/apt-install.sh "${PACKAGES[@]}"
+bash tools/apt-install.sh package
 BUILD_DIR=${WARMELIO_PACKAGE_DIR:-build-package}
 # Debian's hardening flags, as a Debian build would use them.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
