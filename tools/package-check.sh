@@ -1,19 +1,28 @@
 #!/usr/bin/env bash
-# CI: builds the Debian package with the README's command; checks the files
-# that the install puts into a temporary DESTDIR with the desktop's own
-# validators and the package with lintian; unpacks the package and starts its
-# executable under Xvfb with HOME and XDG_DATA_HOME of its own, where the
-# first-run box must come up and the stock file appear in the data folder.
+# CI: builds the Debian package with the README's command, in a fresh Debian 12
+# root when WARMELIO_FRESH_ROOT=1 (as CI does: a package the command forgets to
+# install fails there); checks the files the package holds with the desktop's
+# own validators and the package with lintian; starts the unpacked executable
+# under Xvfb with HOME and XDG_DATA_HOME of its own, where the first-run box
+# must come up and the stock file appear in the data folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${WARMELIO_PACKAGE_DIR:-build-package}
-bash tools/package.sh "$@"
+if [ "${WARMELIO_FRESH_ROOT:-0}" = 1 ]; then
+  bash tools/fresh-root.sh build-fresh bash tools/package.sh "$@"
+  mkdir -p "$BUILD_DIR"
+  rm -f "$BUILD_DIR"/warmelio_*.deb
+  cp build-fresh/root/src/build-package/warmelio_*.deb "$BUILD_DIR/"
+else
+  bash tools/package.sh "$@"
+fi
 deb=$(ls "$BUILD_DIR"/warmelio_*.deb)
 CHECK=$(mktemp -d)
 trap 'rm -rf "$CHECK"' EXIT
 ID=pl.warmelio.Warmelio
 
-DESTDIR="$CHECK/dest" cmake --install "$BUILD_DIR" --prefix /usr >/dev/null
+# The files as the package installs them.
+dpkg-deb -x "$deb" "$CHECK/dest"
 share="$CHECK/dest/usr/share"
 echo "== desktop-file-validate"
 desktop-file-validate "$share/applications/$ID.desktop"
@@ -35,5 +44,4 @@ echo "== lintian $(basename "$deb")"
 lintian --fail-on error --display-info "$deb"
 
 echo "== the unpacked package under Xvfb"
-dpkg-deb -x "$deb" "$CHECK/unpacked"
-bash tests/installed_copy.sh "$CHECK/unpacked/usr/bin/warmelio" "$BUILD_DIR"
+bash tests/installed_copy.sh "$CHECK/dest/usr/bin/warmelio" "$BUILD_DIR"
