@@ -131,12 +131,16 @@ QStringList Lowered(const QStringList& names) {
     return lowered;
 }
 
-// The first column whose name is the earliest of the wanted names.
+int ColumnNamed(const std::vector<QString>& header, const QString& name) {
+    const auto at = std::find(header.begin(), header.end(), name);
+    return at == header.end() ? -1 : static_cast<int>(at - header.begin());
+}
+
+// The first column whose name is the earliest of the wanted names, given in
+// lower case.
 int ColumnOf(const std::vector<QString>& header, const QStringList& wanted) {
-    for (const QString& name : Lowered(wanted)) {
-        for (size_t c = 0; c < header.size(); ++c)
-            if (header[c] == name) return static_cast<int>(c);
-    }
+    for (const QString& name : wanted)
+        if (const int column = ColumnNamed(header, name); column >= 0) return column;
     return -1;
 }
 
@@ -162,14 +166,19 @@ bool ReadNames(RecordReader& reader, std::vector<QString>& names) {
 }
 
 Columns ColumnsOf(const std::vector<QString>& names) {
-    static const QStringList notFitted = {"DNP", "Do Not Place", "Not Fitted"};
-    Columns columns{ColumnOf(names, BomNameColumns()),
-                    ColumnOf(names, BomCountColumns()),
-                    ColumnOf(names, BomReferenceColumns()),
+    // Lowered once: every line before a header is tried as one.
+    static const QStringList name = Lowered(BomNameColumns());
+    static const QStringList count = Lowered(BomCountColumns());
+    static const QStringList references = Lowered(BomReferenceColumns());
+    static const QStringList notFitted = Lowered({"DNP", "Do Not Place", "Not Fitted"});
+    static const QStringList fallbacks = Lowered(BomNameFallbackColumns());
+    Columns columns{ColumnOf(names, name),
+                    ColumnOf(names, count),
+                    ColumnOf(names, references),
                     ColumnOf(names, notFitted),
                     {}};
-    for (const QString& fallback : BomNameFallbackColumns())
-        if (const int column = ColumnOf(names, {fallback}); column >= 0)
+    for (const QString& fallback : fallbacks)
+        if (const int column = ColumnNamed(names, fallback); column >= 0)
             columns.fallbacks.push_back(column);
     return columns;
 }
@@ -327,17 +336,19 @@ bool StartsWithBomHeader(const QStringList& fileLines) {
 QString CodePageSigns(QString name) {
     const auto sign = [](QChar c) { return c == Ohm || c == OhmSign || c == GreekMu; };
     if (std::none_of(name.cbegin(), name.cend(), sign)) return name;
-    QString fitted;
-    fitted.reserve(name.size());
-    for (const QChar c : std::as_const(name)) {
-        if ((c == Ohm || c == OhmSign) && EndsWithValue(fitted)) {
-            while (IsBlank(fitted.back()))
-                fitted.chop(1);
+    // Written over in place: the text kept never runs ahead of the text read.
+    qsizetype kept = 0;
+    for (qsizetype k = 0; k < name.size(); ++k) {
+        const QChar c = name.at(k);
+        if ((c == Ohm || c == OhmSign) && EndsWithValue(QStringView(name).first(kept))) {
+            while (IsBlank(name.at(kept - 1)))
+                --kept;
             continue;
         }
-        fitted += c == GreekMu ? QChar(MicroSign) : c;
+        name[kept++] = c == GreekMu ? QChar(MicroSign) : c;
     }
-    return fitted;
+    name.truncate(kept);
+    return name;
 }
 
 qint64 CountReferences(QStringView references) {
