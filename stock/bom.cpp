@@ -131,43 +131,102 @@ QStringList Lowered(const QStringList& names) {
     return lowered;
 }
 
-// The first column whose name is the earliest of the wanted names.
+int ColumnNamed(const std::vector<QString>& header, const QString& name) {
+    const auto at = std::find(header.begin(), header.end(), name);
+    return at == header.end() ? -1 : static_cast<int>(at - header.begin());
+}
+
+// The first column whose name is the earliest of the wanted names, given in
+// lower case.
 int ColumnOf(const std::vector<QString>& header, const QStringList& wanted) {
-    for (const QString& name : Lowered(wanted)) {
-        for (size_t c = 0; c < header.size(); ++c)
-            if (header[c] == name) return static_cast<int>(c);
-    }
+    for (const QString& name : wanted)
+        if (const int column = ColumnNamed(header, name); column >= 0) return column;
     return -1;
 }
 
 struct Columns {
     int name = -1, count = -1, references = -1, notFitted = -1;
+    // The header's fallback name columns, in their order of preference.
+    std::vector<int> fallbacks;
+
+    bool Named() const { return name >= 0 || !fallbacks.empty(); }
+    bool Counted() const { return count >= 0 || references >= 0; }
 };
+
+// The header's names, trimmed and lowered, from the reader's next record;
+// false when its quote never closes.
+bool ReadNames(RecordReader& reader, std::vector<QString>& names) {
+    std::vector<QStringView> fields;
+    names.clear();
+    if (!reader.Next(fields)) return reader.unclosedAt == 0;
+    names.reserve(fields.size());
+    for (const QStringView name : fields)
+        names.push_back(TrimView(name).toString().toLower());
+    return true;
+}
+
+Columns ColumnsOf(const std::vector<QString>& names) {
+    // Lowered once: every line before a header is tried as one.
+    static const QStringList name = Lowered(BomNameColumns());
+    static const QStringList count = Lowered(BomCountColumns());
+    static const QStringList references = Lowered(BomReferenceColumns());
+    static const QStringList notFitted = Lowered({"DNP", "Do Not Place", "Not Fitted"});
+    static const QStringList fallbacks = Lowered(BomNameFallbackColumns());
+    Columns columns{ColumnOf(names, name),
+                    ColumnOf(names, count),
+                    ColumnOf(names, references),
+                    ColumnOf(names, notFitted),
+                    {}};
+    for (const QString& fallback : fallbacks)
+        if (const int column = ColumnNamed(names, fallback); column >= 0)
+            columns.fallbacks.push_back(column);
+    return columns;
+}
+
+// The line of the header: the first that reads as one, whatever lines a tool
+// writes before it; with none, the first non-empty line, which then tells what
+// is missing. A quote left open on its line ends the search there, as the
+// header may go on past it.
+qsizetype HeaderLine(const QStringList& lines) {
+    const qsizetype first = FirstNonEmpty(lines);
+    if (first < 0) return first;
+    std::vector<QString> names;
+    for (qsizetype k = first; k < lines.size(); ++k) {
+        if (TrimView(lines[k]).isEmpty()) continue;
+        RecordReader reader(lines[k], SeparatorOf(lines[k]), static_cast<int>(k) + 1);
+        if (!ReadNames(reader, names)) return k;
+        const Columns columns = ColumnsOf(names);
+        if (columns.Named() && columns.Counted()) return k;
+    }
+    return first;
+}
 
 struct Header {
     RecordReader reader;
     Columns columns;
+    std::vector<QString> names;
 };
 
 // The reader placed after the header, with the header's columns; no header
-// line gives no reader. Only the header's own line is read when the rest of
-// the text is not wanted.
+// line gives no reader. Only the first non-empty line is read when the rest
+// of the text is not wanted.
 std::optional<Header> ReadHeader(const QStringList& lines, bool headerOnly) {
-    const qsizetype first = FirstNonEmpty(lines);
+    const qsizetype first = headerOnly ? FirstNonEmpty(lines) : HeaderLine(lines);
     if (first < 0) return std::nullopt;
     Header found{RecordReader(headerOnly ? lines[first] : lines.mid(first).join('\n'),
                               SeparatorOf(lines[first]), static_cast<int>(first) + 1),
+                 {},
                  {}};
-    std::vector<QStringView> fields;
-    if (!found.reader.Next(fields)) return found;
-    std::vector<QString> header;
-    header.reserve(fields.size());
-    for (const QStringView name : fields)
-        header.push_back(TrimView(name).toString().toLower());
-    static const QStringList notFitted = {"DNP", "Do Not Place", "Not Fitted"};
-    found.columns = {ColumnOf(header, BomNameColumns()), ColumnOf(header, BomCountColumns()),
-                     ColumnOf(header, BomReferenceColumns()), ColumnOf(header, notFitted)};
+    if (ReadNames(found.reader, found.names)) found.columns = ColumnsOf(found.names);
     return found;
+}
+
+// Whether the record repeats the header's names.
+bool IsHeaderAgain(const std::vector<QStringView>& fields, const std::vector<QString>& names) {
+    if (fields.size() != names.size()) return false;
+    for (size_t k = 0; k < fields.size(); ++k)
+        if (TrimView(fields[k]).compare(names[k], Qt::CaseInsensitive) != 0) return false;
+    return true;
 }
 
 bool MarkedNotFitted(QStringView text) {
@@ -190,6 +249,28 @@ QString OnOneLine(QStringView text) {
             changed = true;
         }
     return changed ? TrimView(line).toString() : line;
+}
+
+constexpr char16_t Ohm = 0x03A9;
+constexpr char16_t OhmSign = 0x2126;
+constexpr char16_t GreekMu = 0x03BC;
+constexpr char16_t MicroSign = 0x00B5;
+
+bool IsDigit(QChar c) {
+    return c >= '0' && c <= '9';
+}
+
+// Whether the text ends in a value: digits, then blanks and at most one
+// multiplier letter ("10k", "4k7", "1,5 k", "120 ").
+bool EndsWithValue(QStringView text) {
+    while (!text.isEmpty() && IsBlank(text.back()))
+        text.chop(1);
+    if (!text.isEmpty() && QStringView(u"pnuµmkKMG").contains(text.back())) {
+        text.chop(1);
+        while (!text.isEmpty() && IsBlank(text.back()))
+            text.chop(1);
+    }
+    return !text.isEmpty() && IsDigit(text.back());
 }
 
 constexpr qint64 BeyondRange = qint64(std::numeric_limits<qint32>::max()) + 1;
@@ -221,8 +302,13 @@ qint64 ReferencesIn(QStringView token) {
 } // namespace
 
 const QStringList& BomNameColumns() {
-    static const QStringList names = {"Value", "Wartość",   "Comment", "Nazwa",
-                                      "Name",  "Part Name", "Item",    "Part"};
+    static const QStringList names = {"Value",     "Wartość",     "Comment", "Nazwa", "Name",
+                                      "Part Name", "Designation", "Item",    "Part"};
+    return names;
+}
+
+const QStringList& BomNameFallbackColumns() {
+    static const QStringList names = {"Manufacturer Part", "Part Number", "Device", "Description"};
     return names;
 }
 
@@ -244,8 +330,25 @@ bool IsBomFileName(const QString& path) {
 
 bool StartsWithBomHeader(const QStringList& fileLines) {
     const std::optional<Header> header = ReadHeader(fileLines, true);
-    return header && header->columns.name >= 0 &&
-           (header->columns.count >= 0 || header->columns.references >= 0);
+    return header && header->columns.Named() && header->columns.Counted();
+}
+
+QString CodePageSigns(QString name) {
+    const auto sign = [](QChar c) { return c == Ohm || c == OhmSign || c == GreekMu; };
+    if (std::none_of(name.cbegin(), name.cend(), sign)) return name;
+    // Written over in place: the text kept never runs ahead of the text read.
+    qsizetype kept = 0;
+    for (qsizetype k = 0; k < name.size(); ++k) {
+        const QChar c = name.at(k);
+        if ((c == Ohm || c == OhmSign) && EndsWithValue(QStringView(name).first(kept))) {
+            while (IsBlank(name.at(kept - 1)))
+                --kept;
+            continue;
+        }
+        name[kept++] = c == GreekMu ? QChar(MicroSign) : c;
+    }
+    name.truncate(kept);
+    return name;
 }
 
 qint64 CountReferences(QStringView references) {
@@ -289,9 +392,9 @@ BomList ReadBom(const QStringList& fileLines) {
         return bom;
     };
     if (header && header->reader.unclosedAt > 0) return fail(BomProblem::UnclosedQuote);
-    if (!header || header->columns.name < 0) return fail(BomProblem::NoNameColumn);
+    if (!header || !header->columns.Named()) return fail(BomProblem::NoNameColumn);
     const Columns columns = header->columns;
-    if (columns.count < 0 && columns.references < 0) return fail(BomProblem::NoCountColumn);
+    if (!columns.Counted()) return fail(BomProblem::NoCountColumn);
 
     int rows = 0;
     std::vector<QStringView> fields;
@@ -299,6 +402,11 @@ BomList ReadBom(const QStringList& fileLines) {
         if (std::all_of(fields.begin(), fields.end(),
                         [](QStringView field) { return TrimView(field).isEmpty(); }))
             continue;
+        if (IsHeaderAgain(fields, header->names)) {
+            bom = BomList{};
+            rows = 0;
+            continue;
+        }
         ++rows;
         const auto cell = [&](int column) {
             return column >= 0 && static_cast<size_t>(column) < fields.size()
@@ -309,7 +417,10 @@ BomList ReadBom(const QStringList& fileLines) {
             ++bom.notFitted;
             continue;
         }
-        const QString name = OnOneLine(cell(columns.name));
+        QString name = OnOneLine(cell(columns.name));
+        for (size_t k = 0; name.isEmpty() && k < columns.fallbacks.size(); ++k)
+            name = OnOneLine(cell(columns.fallbacks[k]));
+        name = CodePageSigns(std::move(name));
         if (name.isEmpty()) {
             ++bom.unnamed;
             continue;

@@ -5,7 +5,8 @@
 
 // Parts lists (bills of materials) that design tools export as CSV, read into
 // edit lines "<i|QUANTITY|i> <n|NAME|n>". The text is Unicode: a name the code
-// page cannot hold stays as it is in the memo and simply matches no kind.
+// page cannot hold stays as it is in the memo and simply matches no kind,
+// except for the ohm and Greek mu signs of values (see CodePageSigns).
 namespace wm {
 
 enum class BomProblem {
@@ -30,6 +31,11 @@ struct BomList {
 // The header names that pick each column, in order of preference; compared
 // trimmed and without regard to case.
 const QStringList& BomNameColumns();
+// Columns that name a part where the name column's cell is empty or the header
+// has none, in this order: a manufacturer's part number, which names exactly
+// one part, before the tool's device name and a description, which rarely
+// equal a kind's name.
+const QStringList& BomNameFallbackColumns();
 const QStringList& BomCountColumns();
 const QStringList& BomReferenceColumns();
 
@@ -39,8 +45,18 @@ bool IsBomFileName(const QString& path);
 // a count or a references column.
 bool StartsWithBomHeader(const QStringList& fileLines);
 // The list read from a file's lines (already decoded, split at line breaks).
-// With a problem the list has no lines.
+// The header is the first line that reads as one: lines before it, such as a
+// tool's notes on the source and date, are skipped. Where the header comes
+// again, a new table starts and only the last table is taken, so a tool that
+// lists the parts one by one and then grouped counts each part once. With a
+// problem the list has no lines.
 BomList ReadBom(const QStringList& fileLines);
+
+// A part's name with the signs of values that the code page cannot hold
+// fitted to it: an ohm sign (U+03A9 or U+2126) after a value such as "10k",
+// "4k7" or "120 " is dropped with the blanks before it, and the Greek mu
+// becomes the micro sign. Any other such character is left as it is.
+QString CodePageSigns(QString name);
 
 // The number of references in a designator text: separated by commas or
 // blanks, a range such as "R1-R5" counting 5. A count beyond the 32-bit range

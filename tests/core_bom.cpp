@@ -4,6 +4,7 @@
 #include "store/stockfile.h"
 #include "store/tagged.h"
 #include "support/Printers.h"
+#include "support/PublishedBoms.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 
 using namespace wm;
 using wm::test::Cp;
+using wm::test::Pieces;
 
 namespace {
 
@@ -36,6 +38,11 @@ struct ReadCase {
     QStringList lines;
     int notFitted = 0;
     int unnamed = 0;
+    // The total of the counts, where the rows give one.
+    int pieces = -1;
+    // The header comes after lines of a tool's own, so only a name ending in
+    // ".csv" makes the file read as a parts list.
+    bool preamble = false;
 };
 
 class BomReadTest : public ::testing::TestWithParam<ReadCase> {};
@@ -47,7 +54,10 @@ TEST_P(BomReadTest, GivesEditLinesInFileOrder) {
     EXPECT_EQ(bom.lines, c.lines);
     EXPECT_EQ(bom.notFitted, c.notFitted);
     EXPECT_EQ(bom.unnamed, c.unnamed);
-    EXPECT_TRUE(StartsWithBomHeader(FileLines(c.bytes)));
+    if (c.pieces >= 0) {
+        EXPECT_EQ(Pieces(bom.lines), c.pieces);
+    }
+    EXPECT_EQ(StartsWithBomHeader(FileLines(c.bytes)), !c.preamble);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -121,8 +131,54 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"EmptyCountMadeFromReferences", "Reference,Value,Qty\n\"R1,R2\",10k,\n",
                  Utf8({"<i|2|i> <n|10k|n>"})},
         ReadCase{"MarkersAndCharactersBeyondTheCodePageKept",
-                 "Value,Qty\n\"a|n> <i|9|i>\",1\n10kΩ,1\n",
-                 Utf8({"<i|1|i> <n|a|n> <i|9|i>|n>", "<i|1|i> <n|10kΩ|n>"})},
+                 "Value,Qty\n\"a|n> <i|9|i>\",1\nDioda ≤0.5W,1\n",
+                 Utf8({"<i|1|i> <n|a|n> <i|9|i>|n>", "<i|1|i> <n|Dioda ≤0.5W|n>"})},
+        ReadCase{
+            "OhmAfterAValueDroppedGreekMuMadeMicroSign",
+            "Value;Qty\n10kΩ;1\n120 Ω 1%;2\n4k7Ω;1\n1,5 kΩ;1\n100mΩ;1\n2.2M\xE2\x84\xA6;1\n"
+            "10\xCE\xBCH;3\n\xCE\xBCPD4701;1\nΩ;1\nkΩ;1\nR Ω;1\nΩ 10k;1\n",
+            Utf8({"<i|1|i> <n|10k|n>", "<i|2|i> <n|120 1%|n>", "<i|1|i> <n|4k7|n>",
+                  "<i|1|i> <n|1,5 k|n>", "<i|1|i> <n|100m|n>", "<i|1|i> <n|2.2M|n>",
+                  "<i|3|i> <n|10\xC2\xB5H|n>", "<i|1|i> <n|\xC2\xB5PD4701|n>", "<i|1|i> <n|Ω|n>",
+                  "<i|1|i> <n|kΩ|n>", "<i|1|i> <n|R Ω|n>", "<i|1|i> <n|Ω 10k|n>"}),
+            0, 0, 15},
+        // The shapes that tools publish, from tests/support/PublishedBoms.h.
+        ReadCase{
+            .what = "PcbEditorSemicolonsUnnamedFirstRow",
+            .bytes = test::PcbEditorBom,
+            .lines = Utf8({"<i|4|i> <n|100nF|n>", "<i|1|i> <n|220uF|n>", "<i|2|i> <n|120|n>",
+                           "<i|3|i> <n|10k|n>", "<i|1|i> <n|NE555|n>", "<i|1|i> <n|Conn_01x03|n>"}),
+            .unnamed = 1,
+            .pieces = 12},
+        ReadCase{
+            .what = "KiCadGroupedPreambleAndTwoTablesTheCollatedTaken",
+            .bytes = test::KiCadGroupedBom,
+            .lines = Utf8({"<i|2|i> <n|100nF|n>", "<i|1|i> <n|470uF|n>", "<i|2|i> <n|1N4007|n>",
+                           "<i|2|i> <n|10k|n>", "<i|1|i> <n|1k|n>", "<i|1|i> <n|LM7805_TO220|n>"}),
+            .pieces = 9,
+            .preamble = true},
+        ReadCase{.what = "EasyEdaEmptyValuesNamedByPartOrDevice",
+                 .bytes = test::EasyEdaBom,
+                 .lines = Utf8({"<i|3|i> <n|100nF|n>", "<i|2|i> <n|10k|n>", "<i|1|i> <n|120|n>",
+                                "<i|1|i> <n|4.7\xC2\xB5H|n>", "<i|1|i> <n|AMS1117-3.3|n>",
+                                "<i|1|i> <n|SS34|n>", "<i|2|i> <n|HDR-M-2.54_1x4|n>"}),
+                 .pieces = 11},
+        ReadCase{
+            .what = "DistributorPartNumberElseDescription",
+            .bytes = test::DistributorBom,
+            .lines = Utf8({"<i|4|i> <n|CL10B104KB8NNNC|n>", "<i|1|i> <n|Inductor 22\xC2\xB5H 1A|n>",
+                           "<i|2|i> <n|RC0603FR-0710KL|n>", "<i|1|i> <n|Resistor 4.7k 1% 0603|n>",
+                           "<i|1|i> <n|ATMEGA328P-AU|n>", "<i|1|i> <n|Crystal 16MHz HC49|n>"}),
+            .pieces = 10},
+        ReadCase{"HeaderAgainStartsTheListAnew",
+                 "Value,Qty,DNP\nA,1,\nB,1,DNP\n,1,\n VALUE ,qty,\"DNP\"\nC,2,\n",
+                 Utf8({"<i|2|i> <n|C|n>"}), 0, 0, 2},
+        ReadCase{"PreambleWithAHeaderLackingACountSkipped",
+                 "Project: zasilacz\nValue,Footprint\n\nValue,Footprint,Qty\n10k,0603,5\n",
+                 Utf8({"<i|5|i> <n|10k|n>"}), 0, 0, 5, true},
+        ReadCase{"FallbackOnlyWhereTheNameIsEmpty",
+                 "Comment,Description,Qty\nBC547,NPN 45V,2\n,Dioda 1N4148,1\n\" \",\"\",3\n",
+                 Utf8({"<i|2|i> <n|BC547|n>", "<i|1|i> <n|Dioda 1N4148|n>"}), 0, 1, 3},
         ReadCase{"SamePartTwiceStaysTwoLines", "Value,Qty\nR1,1\nr1,2\n",
                  Utf8({"<i|1|i> <n|R1|n>", "<i|2|i> <n|r1|n>"})},
         ReadCase{"HeaderIsTheFirstNonEmptyLine", "\r\n  \r\nValue,Qty\r\nR1,1\r\n",
@@ -258,9 +314,15 @@ INSTANTIATE_TEST_SUITE_P(
                      "BC547,Q1,TO-92,C8560\n",
                      {"<i|5|i> <n|10k|n>", "<B><i|2|i> <n|LM358|n>", "<L><i|1|i> <n|BC547|n>"}},
         AnalysedCase{"PolishSemicolonList",
-                     "\xEF\xBB\xBFNazwa;Ilość\r\nŁĄCZNIK ŻÓŁTY;2\r\nopornik 10kΩ;4\r\n",
+                     "\xEF\xBB\xBFNazwa;Ilość\r\nŁĄCZNIK ŻÓŁTY;2\r\nopornik 10k≈;4\r\n",
                      {Cp("<i|2|i> <n|ŁĄCZNIK ŻÓŁTY|n>"),
-                      std::string("<L><i|4|i> <n|opornik 10k") + '\0' + "|n>"}}),
+                      std::string("<L><i|4|i> <n|opornik 10k") + '\0' + "|n>"}},
+        // "10kΩ" finds the stock's 10k; the micro sign is the code page's.
+        AnalysedCase{"EasyEdaOhmsAndMicroSign",
+                     test::EasyEdaBom,
+                     {"<i|3|i> <n|100nF|n>", "<i|2|i> <n|10k|n>", "<L><i|1|i> <n|120|n>",
+                      Cp("<L><i|1|i> <n|4.7µH|n>"), "<L><i|1|i> <n|AMS1117-3.3|n>",
+                      "<L><i|1|i> <n|SS34|n>", "<L><i|2|i> <n|HDR-M-2.54_1x4|n>"}}),
     ByWhat);
 
 } // namespace

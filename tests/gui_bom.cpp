@@ -5,6 +5,7 @@
 #include "store/tagged.h"
 #include "support/MainWindow.h"
 #include "support/Printers.h"
+#include "support/PublishedBoms.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TestFiles.h"
 #include "support/WindowControls.h"
@@ -21,6 +22,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <array>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -58,8 +60,9 @@ const QString Loaded = QString::fromUtf8("Wczytano listę części z pliku „pl
 // The main window on a small stock with the edit-list panel shown.
 class BomLoadTest : public test::MainWindowTest<test::QtPlatform> {
 protected:
-    void Open(bool boxes = true) {
-        MainWindowTest::Open(Stock(), boxes);
+    void Open(bool boxes = true) { OpenOn(Stock(), boxes); }
+    void OpenOn(std::vector<std::string> kinds, bool boxes = true) {
+        MainWindowTest::Open(std::move(kinds), boxes);
         Ui(*mainF).EdytujStanyP->show();
     }
     QString Write(const QString& name, const std::string& bytes) {
@@ -156,6 +159,77 @@ TEST_F(ScriptedBomLoadTest, BoxesClearedLoadAndRefuseSilently) {
     Load(Write("zla.csv", "Reference,Footprint\nR1,0603\n"));
     EXPECT_EQ(Memo().size(), 3);
     EXPECT_TRUE(platform.boxes.empty());
+}
+
+// ---- Parts lists as tools publish them --------------------------------------
+
+TEST_F(ScriptedBomLoadTest, PublishedListsGiveOneLinePerPart) {
+    Open();
+    struct Published {
+        const char* file;
+        const std::string& bytes;
+        int lines, pieces, unnamed;
+    };
+    const Published lists[] = {{"plytka_pcb.csv", test::PcbEditorBom, 6, 12, 1},
+                               {"zasilacz.csv", test::KiCadGroupedBom, 6, 9, 0},
+                               {"lcsc.csv", test::EasyEdaBom, 7, 11, 0},
+                               {"zamowienie.csv", test::DistributorBom, 6, 10, 0}};
+    for (const Published& list : lists) {
+        SCOPED_TRACE(list.file);
+        platform.boxes.clear();
+        Load(Write(list.file, list.bytes));
+        EXPECT_EQ(Memo().size(), list.lines);
+        EXPECT_EQ(test::Pieces(Memo()), list.pieces);
+        ASSERT_EQ(platform.boxes.size(), 1u);
+        EXPECT_EQ(
+            platform.boxes[0].text,
+            QString::fromUtf8("Wczytano listę części z pliku „%1”.\n"
+                              "Wiersze zamienione na linie listy edycji: %2\n"
+                              "Wiersze pominięte: %3%4")
+                .arg(list.file)
+                .arg(list.lines)
+                .arg(list.unnamed)
+                .arg(list.unnamed > 0 ? QString::fromUtf8("\n – bez nazwy części: 1") : QString()));
+    }
+}
+
+// The kinds of the EasyEDA list, each with its pieces on hand and used; the
+// connector is known by the device name in its synonyms.
+std::vector<std::string> EasyEdaStock(const std::array<std::pair<const char*, const char*>, 7>& n) {
+    return {KindLine("100nF", n[0].first, n[0].second, "kondensator", "", "0,05"),
+            KindLine("10k", n[1].first, n[1].second, "rezystor", "", "0,01"),
+            KindLine("120", n[2].first, n[2].second, "rezystor", "", "0,01"),
+            KindLine(Cp("4.7µH"), n[3].first, n[3].second, Cp("dławik"), "", "0,3"),
+            KindLine("AMS1117-3.3", n[4].first, n[4].second, "stabilizator", "", "0,4"),
+            KindLine("SS34", n[5].first, n[5].second, "dioda Schottky", "", "0,1"),
+            KindLine("Goldpin 1x4", n[6].first, n[6].second, "HDR-M-2.54_1x4", "", "0,2")};
+}
+
+// Values with ohm and Greek mu signs, and parts named by their part number or
+// device, find the stock's kinds; the take changes each kind once.
+TEST_F(ScriptedBomLoadTest, EasyEdaListTakenFromTheStock) {
+    OpenOn(EasyEdaStock(
+        {{{"3", "0"}, {"50", "0"}, {"10", "0"}, {"5", "0"}, {"1", "0"}, {"4", "0"}, {"10", "0"}}}));
+    Load(Write("lcsc.csv", test::EasyEdaBom));
+    Ui(*mainF).StanAnalizujListeSB->click();
+    EXPECT_EQ(Memo(),
+              QStringList({"<i|3|i> <n|100nF|n>", "<i|2|i> <n|10k|n>", "<i|1|i> <n|120|n>",
+                           QString::fromUtf8("<i|1|i> <n|4.7µH|n>"), "<i|1|i> <n|AMS1117-3.3|n>",
+                           "<i|1|i> <n|SS34|n>", "<i|2|i> <n|HDR-M-2.54_1x4|n>"}));
+    Ui(*mainF).StanZabierzListaSB->click();
+    EXPECT_TRUE(Memo().isEmpty());
+    EXPECT_EQ(lines.lines(), EasyEdaStock({{{"0", "3"},
+                                            {"48", "2"},
+                                            {"9", "1"},
+                                            {"4", "1"},
+                                            {"0", "1"},
+                                            {"3", "1"},
+                                            {"8", "2"}}}));
+    ASSERT_EQ(platform.boxes.size(), 3u);
+    EXPECT_EQ(platform.boxes[1].text,
+              QString::fromUtf8("Analiza listy elementów została zakończona pomyslnie. Wszystkie "
+                                "rodzaje elementów zostały odnalezione."));
+    EXPECT_EQ(platform.boxes[2].title, "Zabieranie");
 }
 
 // ---- The real dialog and box ------------------------------------------------

@@ -20,8 +20,8 @@ QString Alternatives(const QStringList& names) {
 QString Missing(const BomList& bom) {
     switch (bom.problem) {
     case BomProblem::NoNameColumn:
-        return "brak wiersza nagłówka z kolumną nazwy części (" + Alternatives(BomNameColumns()) +
-               ")";
+        return "brak wiersza nagłówka z kolumną nazwy części (" +
+               Alternatives(BomNameColumns() + BomNameFallbackColumns()) + ")";
     case BomProblem::NoCountColumn:
         return "nagłówek nie ma kolumny z ilością (" + Alternatives(BomCountColumns()) +
                ") ani kolumny z oznaczeniami elementów (" + Alternatives(BomReferenceColumns()) +

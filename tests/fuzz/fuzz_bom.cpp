@@ -1,8 +1,10 @@
 // Reading a parts list (BOM) file. Input: the file's bytes. Every line made
 // is one edit line in the program's form, on one line, its name not empty; a
 // list that does not read gives no lines; a file whose first line reads as a
-// header fails, if at all, only past the header; reading is repeatable; and
-// a references text without dashes counts its items.
+// header fails, if at all, only past the header; reading is repeatable; a
+// references text without dashes counts its items; and fitting a name's signs
+// to the code page leaves no Greek mu, no ohm sign right after a digit, and
+// nothing to fit again.
 #include "FuzzCheck.h"
 #include "stock/bom.h"
 #include "stock/editlist_text.h"
@@ -62,6 +64,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                  again.notFitted == bom.notFitted && again.unnamed == bom.unnamed);
 
     const QString text = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    const QString fitted = CodePageSigns(text);
+    FUZZ_REQUIRE(fitted.size() <= text.size() && !fitted.contains(QChar(char16_t(0x03BC))));
+    FUZZ_REQUIRE(CodePageSigns(fitted) == fitted);
+    for (qsizetype k = 1; k < fitted.size(); ++k)
+        if (fitted.at(k) == QChar(char16_t(0x03A9)) || fitted.at(k) == QChar(char16_t(0x2126)))
+            FUZZ_REQUIRE(fitted.at(k - 1) < '0' || fitted.at(k - 1) > '9');
+
     const qint64 references = CountReferences(text);
     FUZZ_REQUIRE(references >= 0 && references <= qint64(1) << 31);
     if (!text.contains('-') && !text.contains(QChar(char16_t(0x2013))))
