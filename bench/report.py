@@ -47,6 +47,9 @@ BASELINES = [
 RELATIVE = {"analysis": ("editlist_analysis", "the edit list analysis")}
 GROWTH_LIMIT = 12.0
 MEMORY_LIMIT = 4.0
+# The peak of a start-up at 1,000,000 kinds, above the empty start, as a
+# multiple of the file: its passing buffers stay within what the stock holds.
+PEAK_LIMIT = 1.5
 
 
 def stock_dir(data, kinds):
@@ -313,8 +316,12 @@ def main():
         size = os.path.getsize(stock_file(a.data, k))
         rss, hwm = mem[k]
         held = rss - empty_rss
-        print("  %9d kinds: file %9s, held %9s (%.1fx the file), peak %9s above the empty start"
-              % (k, bytes_text(size), bytes_text(held), held / size, bytes_text(hwm - empty_rss)))
+        peak = hwm - empty_rss
+        print("  %9d kinds: file %9s, held %9s (%.2fx the file), peak %9s (%.2fx) above the empty start"
+              % (k, bytes_text(size), bytes_text(held), held / size, bytes_text(peak), peak / size))
+        if k == 1000000 and peak / size > PEAK_LIMIT:
+            failures.append("the peak at 1,000,000 kinds is %.2fx the file (limit %gx)"
+                            % (peak / size, PEAK_LIMIT))
         if k == 100000 and held / size > MEMORY_LIMIT:
             failures.append("memory at 100,000 kinds is %.1fx the file (limit %gx)"
                             % (held / size, MEMORY_LIMIT))

@@ -10,6 +10,7 @@
 #include <bit>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 
 namespace wm {
 namespace {
@@ -17,11 +18,46 @@ namespace {
 // A name's sort key and where the sort has got to in it: the 8 key bytes
 // from the sort's depth on, zeros past the key's end, as a number that orders
 // as the bytes do. The sort reads the key itself only when it moves 8 bytes
-// further, so most of its work stays within this array.
+// further, so most of its work stays within this array. Sixteen bytes, not a
+// pointer's twenty-four: the entries are the largest part of what a sort of a
+// million names holds for a moment.
 struct KeyEntry {
     uint64_t prefix;
-    const uint8_t* key;
+    // Where the key's bytes from the ninth on lie in its part's buffer.
+    uint32_t tail;
     uint32_t index;
+};
+static_assert(sizeof(KeyEntry) == 16);
+
+// The keys of a sort, made in parts of consecutive names, each part's in a
+// buffer of its own. A key's first 8 bytes are in its entry's first prefix
+// and are not kept: only the bytes after them, which the sort reads once
+// names are alike that far. A key of 8 bytes or fewer (its zero included)
+// keeps nothing.
+class KeyTails {
+public:
+    explicit KeyTails(size_t parts) : buffers_(parts), starts_(parts + 1) {}
+    std::string& Buffer(size_t part) { return buffers_[part].value; }
+    void SetStart(size_t part, size_t index) { starts_[part] = static_cast<uint32_t>(index); }
+    // Once every part has made its keys.
+    void Done() {
+        bases_.clear();
+        for (const auto& buffer : buffers_)
+            bases_.push_back(reinterpret_cast<const uint8_t*>(buffer.value.data()));
+    }
+    // The key's bytes from the ninth on.
+    const uint8_t* operator()(const KeyEntry& entry) const {
+        size_t part = 0;
+        while (part + 1 < bases_.size() && entry.index >= starts_[part + 1])
+            ++part;
+        return bases_[part] + entry.tail;
+    }
+    void Free() { std::vector<PartResult<std::string>>().swap(buffers_); }
+
+private:
+    std::vector<PartResult<std::string>> buffers_;
+    std::vector<uint32_t> starts_;
+    std::vector<const uint8_t*> bases_;
 };
 
 // The 8 bytes of the key from at on; a zero byte ends the key.
@@ -35,45 +71,55 @@ uint64_t PrefixAt(const uint8_t* at) {
 }
 
 // Keys as bytes, then line index: the order of a stable sort by keys.
-bool KeyLess(const KeyEntry& a, const KeyEntry& b, size_t depth) {
+bool KeyLess(const KeyEntry& a, const KeyEntry& b, size_t depth, const KeyTails& tails) {
     if (a.prefix != b.prefix) return a.prefix < b.prefix;
     // A key holds no zero but its last byte, so a zero in the prefix ends it.
     if ((a.prefix & 0xFF) != 0) {
-        const int c = std::strcmp(reinterpret_cast<const char*>(a.key + depth + 8),
-                                  reinterpret_cast<const char*>(b.key + depth + 8));
+        const int c = std::strcmp(reinterpret_cast<const char*>(tails(a) + depth),
+                                  reinterpret_cast<const char*>(tails(b) + depth));
         if (c != 0) return c < 0;
     }
     return a.index < b.index;
 }
 
 // Whether two entries alike before depth have the same key.
-bool SameKey(const KeyEntry& a, const KeyEntry& b, size_t depth) {
+bool SameKey(const KeyEntry& a, const KeyEntry& b, size_t depth, const KeyTails& tails) {
     return a.prefix == b.prefix &&
            ((a.prefix & 0xFF) == 0 ||
-            std::strcmp(reinterpret_cast<const char*>(a.key + depth + 8),
-                        reinterpret_cast<const char*>(b.key + depth + 8)) == 0);
+            std::strcmp(reinterpret_cast<const char*>(tails(a) + depth),
+                        reinterpret_cast<const char*>(tails(b) + depth)) == 0);
 }
 
 // Runs of entries with equal keys, found by the sort: [first, first + count).
 using Ties = std::vector<std::pair<KeyEntry*, size_t>>;
 
+// Entries with equal keys, put in the order of their indices. The
+// distribution below moves entries in place, which keeps no order among
+// equals; equal keys are few, so they are ordered afterwards.
+void AddTies(KeyEntry* first, size_t count, Ties& ties) {
+    std::sort(first, first + count,
+              [](const KeyEntry& a, const KeyEntry& b) { return a.index < b.index; });
+    ties.emplace_back(first, count);
+}
+
 // Below this many entries comparisons beat another pass of distribution.
 constexpr size_t SmallRange = 48;
 
 // Most significant byte first: the entries, all alike in the key bytes before
-// depth + byte, are distributed by that byte, stably, so equal keys stay in
-// the order of their indices; each group of one byte then goes on alone. Runs
-// of equal keys are added to ties. With a helper thread, the first
-// distribution's groups are shared out between it and this thread.
-void RadixSort(KeyEntry* entries, KeyEntry* spare, size_t count, size_t depth, int byte, Ties& ties,
-               bool helper = false) {
+// depth + byte, are distributed by that byte in place, each moved straight to
+// its group; each group of one byte then goes on alone. Runs of equal keys
+// are added to ties. With a helper thread, the first distribution's groups are
+// shared out between it and this thread.
+void RadixSort(KeyEntry* entries, size_t count, size_t depth, int byte, const KeyTails& tails,
+               Ties& ties, bool helper = false) {
     for (;;) {
         if (count < SmallRange) {
-            std::sort(entries, entries + count, [depth](const KeyEntry& a, const KeyEntry& b) {
-                return KeyLess(a, b, depth);
-            });
+            std::sort(entries, entries + count,
+                      [depth, &tails](const KeyEntry& a, const KeyEntry& b) {
+                          return KeyLess(a, b, depth, tails);
+                      });
             for (size_t first = 0, next = 1; next <= count; ++next) {
-                if (next < count && SameKey(entries[first], entries[next], depth)) continue;
+                if (next < count && SameKey(entries[first], entries[next], depth, tails)) continue;
                 if (next - first > 1) ties.emplace_back(entries + first, next - first);
                 first = next;
             }
@@ -84,13 +130,13 @@ void RadixSort(KeyEntry* entries, KeyEntry* spare, size_t count, size_t depth, i
             byte = 0;
             // The keys lie in line order, the entries in key order: each read
             // is a miss of the cache, so those a few entries on are fetched
-            // ahead to overlap them.
+            // ahead to overlap them. The tails begin at the key's ninth byte.
             constexpr size_t ahead = 16;
             for (size_t i = 0; i < count; ++i) {
 #if defined(__GNUC__) || defined(__clang__)
-                if (i + ahead < count) __builtin_prefetch(entries[i + ahead].key + depth);
+                if (i + ahead < count) __builtin_prefetch(tails(entries[i + ahead]) + depth - 8);
 #endif
-                entries[i].prefix = PrefixAt(entries[i].key + depth);
+                entries[i].prefix = PrefixAt(tails(entries[i]) + depth - 8);
             }
         }
         // Names alike in their first letters share many key bytes: one pass
@@ -103,7 +149,7 @@ void RadixSort(KeyEntry* entries, KeyEntry* spare, size_t count, size_t depth, i
         if (differ == 0) {
             // All alike to the prefix's end: a zero there means all ended.
             if ((entries[0].prefix & 0xFF) == 0) {
-                ties.emplace_back(entries, count);
+                AddTies(entries, count, ties);
                 return;
             }
             byte = 8;
@@ -111,9 +157,12 @@ void RadixSort(KeyEntry* entries, KeyEntry* spare, size_t count, size_t depth, i
         }
         byte = std::countl_zero(differ) / 8;
         const int shift = 56 - 8 * byte;
+        const auto group = [shift](const KeyEntry& entry) {
+            return static_cast<size_t>((entry.prefix >> shift) & 0xFF);
+        };
         size_t counts[256] = {};
         for (size_t i = 0; i < count; ++i)
-            ++counts[(entries[i].prefix >> shift) & 0xFF];
+            ++counts[group(entries[i])];
         size_t starts[257];
         size_t sum = 0;
         for (int c = 0; c < 256; ++c) {
@@ -121,19 +170,25 @@ void RadixSort(KeyEntry* entries, KeyEntry* spare, size_t count, size_t depth, i
             sum += counts[c];
         }
         starts[256] = sum;
+        // Each entry not yet in its group's place is swapped into it, and
+        // the one it displaces goes on to its own: no second array.
         size_t next[256];
         std::copy(starts, starts + 256, next);
-        for (size_t i = 0; i < count; ++i)
-            spare[next[(entries[i].prefix >> shift) & 0xFF]++] = entries[i];
-        std::copy(spare, spare + count, entries);
+        for (size_t c = 0; c < 256; ++c) {
+            while (next[c] < starts[c + 1]) {
+                KeyEntry moving = entries[next[c]];
+                for (size_t g = group(moving); g != c; g = group(moving))
+                    std::swap(moving, entries[next[g]++]);
+                entries[next[c]++] = moving;
+            }
+        }
         const auto sortGroups = [&](int from, int to, Ties& into) {
             for (int c = from; c < to; ++c)
                 if (counts[c] > 1)
-                    RadixSort(entries + starts[c], spare + starts[c], counts[c], depth, byte + 1,
-                              into);
+                    RadixSort(entries + starts[c], counts[c], depth, byte + 1, tails, into);
         };
-        // Group 0 holds keys that ended: equal, in order already.
-        if (counts[0] > 1) ties.emplace_back(entries, counts[0]);
+        // Group 0 holds keys that ended: all equal.
+        if (counts[0] > 1) AddTies(entries, counts[0], ties);
         int half = 1;
         if (helper)
             while (half < 256 && starts[half + 1] <= count / 2)
@@ -169,7 +224,8 @@ struct LineNames {
 };
 
 // The keys of names [begin, end), one after another in one buffer instead of
-// an allocation each.
+// an allocation each: each key's first 8 bytes go into its entry, the rest
+// into the buffer.
 template <class Names>
 void MakeKeys(const KindCollation& collation, bool byTable, const Names& names, size_t begin,
               size_t end, std::string& keys, KeyEntry* entries) {
@@ -186,15 +242,20 @@ void MakeKeys(const KindCollation& collation, bool byTable, const Names& names, 
     }
     keys.reserve(bytes + bytes / 8 + 6 * longest + 64);
     AskForLargePages(keys.data(), keys.capacity());
-    // Each key's place is kept where its prefix goes until the buffer is done.
     for (size_t i = begin; i < end; ++i) {
-        entries[i].prefix = keys.size();
+        const size_t at = keys.size();
         maker.Append(names[i], keys);
-    }
-    const auto* base = reinterpret_cast<const uint8_t*>(keys.data());
-    for (size_t i = begin; i < end; ++i) {
-        const uint8_t* key = base + entries[i].prefix;
-        entries[i] = {PrefixAt(key), key, static_cast<uint32_t>(i)};
+        char* const key = keys.data() + at;
+        const size_t length = keys.size() - at;
+        entries[i] = {PrefixAt(reinterpret_cast<const uint8_t*>(key)), 0, static_cast<uint32_t>(i)};
+        if (length <= 8) {
+            keys.resize(at);
+            continue;
+        }
+        std::memmove(key, key + 8, length - 8);
+        keys.resize(at + length - 8);
+        if (at > UINT32_MAX) throw std::length_error("sort keys beyond 4 GiB in one part");
+        entries[i].tail = static_cast<uint32_t>(at);
     }
 }
 
@@ -218,15 +279,20 @@ std::vector<uint32_t> OrderOf(const Names& names, const KindCollation& collation
     // large.
     const auto entries = LargeArray<KeyEntry>(count);
     const size_t threads = PartsFor(count, NamesPerThread);
-    std::vector<PartResult<std::string>> keys(threads);
+    KeyTails tails(threads);
     const bool byTable = count >= TableFrom;
+    for (size_t t = 0; t <= threads; ++t)
+        tails.SetStart(t, count * t / threads);
     RunParts(threads, [&](size_t t) {
         MakeKeys(collation, byTable, names, count * t / threads, count * (t + 1) / threads,
-                 keys[t].value, entries.get());
+                 tails.Buffer(t), entries.get());
     });
-    const auto spare = LargeArray<KeyEntry>(count);
+    tails.Done();
     Ties ties;
-    RadixSort(entries.get(), spare.get(), count, 0, 0, ties, threads > 1);
+    RadixSort(entries.get(), count, 0, 0, tails, ties, threads > 1);
+    // The keys go before the order is made: at a million names they are the
+    // largest thing held for the sort, and the order comes on top of it.
+    tails.Free();
     // Equal keys of the table may belong to names that differ in accents
     // (case never counts): those few are put in the collator's order. They
     // are in line order already, which a stable sort keeps among equals.

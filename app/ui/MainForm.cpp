@@ -116,6 +116,9 @@ void TMainF::ApplyHints() {
 void TMainF::RefreshKindList() {
     CzesciLB->Clear();
     std::vector<std::string_view> names;
+    // The order first: its sort's buffers are freed before the totals' values
+    // are made, so a large stock's start-up never holds both.
+    StockLines.Order();
     try {
         StockLines.Refresh(names);
     } catch (...) {
