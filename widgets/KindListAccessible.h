@@ -12,7 +12,8 @@ class KindListBox;
 void InstallKindListAccessibility();
 
 // Tells assistive technology that the entry of this row became the current or
-// a selected one, or stopped being selected; nothing while none listens.
+// a selected one, stopped being selected, was made or went away; nothing
+// while none listens.
 void AnnounceEntry(KindListBox& list, QAccessible::Event event, int row);
 
 } // namespace wm
