@@ -55,6 +55,7 @@ QToolButton* Button(QWidget* parent, const char* name, const QString& hint, int 
     button->setFocusPolicy(Qt::NoFocus);
     button->setProperty("hint", hint);
     button->setToolTip(hint);
+    button->setAccessibleName(hint);
     button->setIconSize(QSize(24, 24));
     button->setIcon(ButtonPicture(name));
     return button;
@@ -76,6 +77,17 @@ template <class E> E* Edit(QWidget* parent, const char* name, int x, int y, int 
 }
 template QLineEdit* Edit<QLineEdit>(QWidget*, const char*, int, int, int, int);
 template QPlainTextEdit* Edit<QPlainTextEdit>(QWidget*, const char*, int, int, int, int);
+
+QString AccessibleCaption(const QString& caption) {
+    QString name = caption.trimmed();
+    if (name.endsWith(':')) name.chop(1);
+    return name.trimmed();
+}
+
+void NameByLabel(QWidget* control, QLabel* label) {
+    label->setBuddy(control);
+    control->setAccessibleName(AccessibleCaption(label->text()));
+}
 
 QChar TypedCharacter(const QKeyEvent* event) {
     switch (event->key()) {

@@ -3,6 +3,7 @@
 #include "catalogue/kindorder.h"
 #include "store/codepage.h"
 #include "store/errors.h"
+#include "widgets/KindListAccessible.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -73,6 +74,7 @@ void KindListModel::SetSorted(const std::vector<std::string_view>& names) {
 
 KindListBox::KindListBox(QWidget* parent)
     : QAbstractItemView(parent), model_(new KindListModel(this)) {
+    InstallKindListAccessibility();
     setModel(model_);
     setItemDelegate(new RowDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -181,6 +183,37 @@ QItemSelectionModel::SelectionFlags KindListBox::selectionCommand(const QModelIn
     // selection keeps it.
     const auto flags = QAbstractItemView::selectionCommand(index, event);
     return flags.testFlag(QItemSelectionModel::Deselect) ? QItemSelectionModel::NoUpdate : flags;
+}
+
+// What Qt's list view tells assistive technology, and the entry's focus when
+// the list gains it. One entry at most is selected, so a change of the
+// selection is one range of one row each way.
+void KindListBox::AnnounceCurrent() {
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && hasFocus()) AnnounceEntry(*this, QAccessible::Focus, current.row());
+}
+
+void KindListBox::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QAbstractItemView::currentChanged(current, previous);
+    AnnounceCurrent();
+}
+
+void KindListBox::focusInEvent(QFocusEvent* event) {
+    QAbstractItemView::focusInEvent(event);
+    // Qt announces the list itself once the focus has arrived, which would
+    // leave a reader on the list rather than on its entry.
+    if (QAccessible::isActive())
+        QMetaObject::invokeMethod(
+            this, [this] { AnnounceCurrent(); }, Qt::QueuedConnection);
+}
+
+void KindListBox::selectionChanged(const QItemSelection& selected,
+                                   const QItemSelection& deselected) {
+    QAbstractItemView::selectionChanged(selected, deselected);
+    if (!deselected.isEmpty())
+        AnnounceEntry(*this, QAccessible::SelectionRemove, deselected.first().top());
+    if (!selected.isEmpty())
+        AnnounceEntry(*this, QAccessible::SelectionAdd, selected.first().top());
 }
 
 // ---- The view: rows of one height, from the first entry down -------------------

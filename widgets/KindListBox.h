@@ -91,14 +91,20 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void paintEvent(QPaintEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 protected slots:
     void reset() override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected,
+                          const QItemSelection& deselected) override;
 
 private:
     // Runs the view's own handling of a user's event; a change of the entry
     // that it makes raises Clicked once the selection has followed.
     template <class F> bool ByUser(F&& handle);
+    // Tells assistive technology which entry has the focus, if the list has it.
+    void AnnounceCurrent();
 
     bool PerItem() const { return verticalScrollMode() == ScrollPerItem; }
     // The rows that fit wholly in the viewport, at least one.

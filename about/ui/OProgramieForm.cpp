@@ -2,6 +2,7 @@
 
 #include "about/addresses.h"
 #include "about/versioncheck.h"
+#include "widgets/Controls.h"
 #include "widgets/Pictures.h"
 #include "widgets/Platform.h"
 
@@ -26,6 +27,7 @@ QToolButton* LinkButton(QWidget* parent, const char* name, const QString& captio
     button->setObjectName(name);
     button->setGeometry(160, top, 193, 38);
     button->setText(caption);
+    button->setAccessibleName(AccessibleCaption(caption));
     button->setIcon(ButtonPicture(name));
     button->setIconSize(QSize(24, 24));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -92,6 +94,8 @@ void TOProgramieF::BuildControls() {
 void TOProgramieF::FormCreate() {
     OpisM->clear();
     NazwaProgL->setText(MainF.windowTitle());
+    // The description has no label of its own; the program's name heads it.
+    NameByLabel(OpisM, NazwaProgL);
     ProgramPageAddress = ProgramPageUrl;
     AuthorMailAddress = AuthorMail;
     DownloadAddress = DownloadUrl;

@@ -24,6 +24,8 @@ void TMainF::BuildControls() {
     // Created in the focus order.
     CzesciLB = Make<KindListBox>(this, "CzesciLB", 5, 5, 332, 420);
     CzesciLB->setFont(MainFont(false));
+    // The list has no label beside it; a screen reader names it by this.
+    CzesciLB->setAccessibleName("Lista elementów");
     const PanelContext context{StockLines, *this, boxes_, *CzesciLB, *this};
     RodzajP = new KindEditorPanel(this, context);
     RodzajP->hide();

@@ -29,6 +29,7 @@ DetailsPanel::DetailsPanel(QWidget* parent)
     : Panel(parent, "OpisP", 305, false, PanelId::Details), Bevel1(Bevel(this, "Bevel1")),
       Label6(Label(this, "Label6", "Opis Elementu:", 15, 12, 278, 16, true)),
       InfoM(Edit<QPlainTextEdit>(this, "InfoM", 5, 40, 300, 259)) {
+    NameByLabel(InfoM, Label6);
     InfoM->setReadOnly(true);
     InfoM->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     InfoM->setLineWrapMode(QPlainTextEdit::WidgetWidth);

@@ -48,6 +48,10 @@ KindEditorPanel::KindEditorPanel(QWidget* parent, const PanelContext& context)
           Button(this, "WyczyscPolaRadzajeSB", "Kasuje zawartość pól edycyjnych", 125, 323)),
       RodzajOK(Button(this, "RodzajOK", "Zamyka pole edycji", 270, 323)) {
     OpisRodzajM->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    NameByLabel(NazwaRodzajE, Label1);
+    NameByLabel(SynonimyRodzajE, Label2);
+    NameByLabel(CenaJE, Label9);
+    NameByLabel(OpisRodzajM, Label7);
     OnClick(NowyRodzajSB, [this] { NowyRodzajSBClick(); });
     OnClick(UsunRodzajSB, [this] { UsunRodzajSBClick(); });
     OnClick(EdytujRodzajSB, [this] { EdytujRodzajSBClick(); });

@@ -13,6 +13,8 @@ SearchBar::SearchBar(QWidget* parent, const PanelContext& context)
     : Panel(parent, "SzukajP", 50, true, PanelId::Search), context_(context),
       SzukajE(Edit<QLineEdit>(this, "SzukajE", 5, 13, 259, 24)),
       SzukajSB(Button(this, "SzukajSB", "Szuka elementów w magazynie", 268, 7)) {
+    // The bar has no label; its edit is named by what its button does.
+    SzukajE->setAccessibleName(SzukajSB->accessibleName());
     OnClick(SzukajSB, [this] { FilterKindList(); });
     connect(SzukajE, &QLineEdit::textChanged, this, [this] { Run([&] { SzukajEChange(); }); });
     OnTypedKey(SzukajE, [this](QChar& key) { SzukajEKeyPress(key); });

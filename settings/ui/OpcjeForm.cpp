@@ -1,6 +1,7 @@
 #include "settings/ui/OpcjeForm.h"
 
 #include "settings/options.h"
+#include "widgets/Controls.h"
 #include "widgets/Pictures.h"
 #include "widgets/Platform.h"
 
@@ -61,6 +62,8 @@ void TOpcjeF::BuildControls() {
     OProporcjeB->setTickPosition(QSlider::TicksBelow);
     OProporcjeB->setTickInterval(1);
     OProporcjeB->setValue(7); // replaced at every showing
+    // The slider's only label is its group's title.
+    OProporcjeB->setAccessibleName(AccessibleCaption(GroupBox2->title()));
 
     GroupBox3 = Group(this, "GroupBox3", "  Wyszukiwanie i Statystyka  ", 216, 81);
     OSzukajDynB = Box(GroupBox3, "OSzukajDynB", "Szukaj Dynamicznie", 24);
@@ -73,6 +76,7 @@ void TOpcjeF::BuildControls() {
     OpcjeOK->setFocusPolicy(Qt::NoFocus);
     OpcjeOK->setIcon(ButtonPicture("OpcjeOK"));
     OpcjeOK->setIconSize(QSize(24, 24));
+    OpcjeOK->setAccessibleName(OpcjeOKHint);
     // The hint is not kept in the "hint" property: the main window's tooltip
     // switch would reach this button too, and it follows only this dialog.
     connect(OpcjeOK, &QToolButton::clicked, this,

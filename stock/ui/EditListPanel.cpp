@@ -84,6 +84,7 @@ EditListPanel::EditListPanel(QWidget* parent, const PanelContext& context)
       StanyOknoWyczyscSB(
           Button(this, "StanyOknoWyczyscSB", "Kasuje zawartość pola edycyjnego", 205, 315)),
       StanyOK(Button(this, "StanyOK", "Zamyka pole edycji", 270, 315)) {
+    NameByLabel(StanIloscM, Label4);
     StanIloscM->setLineWrapMode(QPlainTextEdit::NoWrap);
     StanIloscM->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     OnClick(StanDodajListaSB, [this] { StanDodajListaSBClick(); });

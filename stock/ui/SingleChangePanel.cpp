@@ -24,6 +24,7 @@ SingleChangePanel::SingleChangePanel(QWidget* parent, const PanelContext& contex
           Button(this, "PojStanZabierzSB", "Zabiera z magazynu żądaną ilość elementów.", 45, 75)),
       PojStanOK(Button(this, "PojStanOK", "Zamyka pole edycji", 270, 75)) {
     Label5->adjustSize();
+    NameByLabel(PojStanIloscE, Label5);
     PojStanIloscE->setText("1");
     OnClick(PojStanDodajSB, [this] { ChangeSelectedKind(true); });
     OnClick(PojStanZabierzSB, [this] { ChangeSelectedKind(false); });
