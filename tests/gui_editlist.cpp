@@ -127,7 +127,8 @@ TEST_F(EditListTest, AddAppliesTheMergedListAndShowsOnlyTheDetails) {
     EXPECT_EQ(lines[1], Switch("2"));
     EXPECT_TRUE(Memo().isEmpty());
     EXPECT_EQ(Ui(*mainF).CzesciLB->ItemIndex(), 0);
-    EXPECT_EQ(mainF->StockLines.Totals().TotalAvailable, totalBefore) << "no RefreshKindList";
+    EXPECT_EQ(mainF->StockLines.Totals().TotalAvailable, totalBefore + 33)
+        << "the totals follow the stock without a RefreshKindList";
     EXPECT_TRUE(Details().contains(QString::fromUtf8("Dostępne (szt.): 2\n")))
         << Details().toStdString();
 }

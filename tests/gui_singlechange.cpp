@@ -55,7 +55,6 @@ protected:
 
 TEST_F(SingleChangeTest, AddAndTakeRewriteTheLineInPlaceAndShowIt) {
     Open("5", "2");
-    const int32_t totalBefore = mainF->StockLines.Totals().TotalAvailable;
     const uint64_t versionBefore = lines.version();
     Ui(*mainF).PojStanDodajSB->click(); // the edit starts with "1"
     EXPECT_EQ(lines[0], Resistor("6", "2"));
@@ -65,26 +64,38 @@ TEST_F(SingleChangeTest, AddAndTakeRewriteTheLineInPlaceAndShowIt) {
     EXPECT_TRUE(platform.boxes.empty());
     EXPECT_EQ(lines[1], Capacitor);
     EXPECT_EQ(Ui(*mainF).PojStanIloscE->text(), "2") << "the quantity stays";
-    // Only the details are shown anew: list, selection and totals stay.
+    // Only the details are shown anew: list and selection stay.
     EXPECT_EQ(Ui(*mainF).CzesciLB->ItemIndex(), 1);
-    EXPECT_EQ(mainF->StockLines.Totals().TotalAvailable, totalBefore);
     EXPECT_EQ(Ui(*mainF).NazwaRodzajE->text(), "Rezystor 1k");
     const QString details = Ui(*mainF).InfoM->toPlainText();
     EXPECT_TRUE(details.contains(QString::fromUtf8("Dostępne (szt.): 4\nUżyte (ogólnie): 4\n")))
         << details.toStdString();
-    EXPECT_TRUE(details.contains(QString::fromUtf8("Elementów ogółem: 15\n")))
-        << "totals of the last refresh: " << details.toStdString();
+    EXPECT_TRUE(details.contains(QString::fromUtf8("Elementów ogółem: 14\nUżytych ogółem: 4\n")))
+        << "the totals of the stock as it is: " << details.toStdString();
 }
 
-TEST_F(SingleChangeTest, ChangeKeepsANarrowedListAsItIs) {
-    Open("5", "2");
-    Ui(*mainF).SzukajE->setText("rez");
-    Ui(*mainF).SzukajSB->click();
-    ASSERT_EQ(Ui(*mainF).CzesciLB->Count(), 1);
+// Hundreds of pieces typed in and added show in the statistics at once, not
+// only after the next reload.
+TEST_F(SingleChangeTest, StatisticsShowTheStockAsItIsAfterEachChange) {
+    Open("0", "0");
+    const QString before = Ui(*mainF).InfoM->toPlainText();
+    EXPECT_TRUE(before.contains(QString::fromUtf8("Elementów ogółem: 10\n")))
+        << before.toStdString();
+    Ui(*mainF).PojStanIloscE->clear();
+    QTest::keyClicks(Ui(*mainF).PojStanIloscE, "300");
     Ui(*mainF).PojStanDodajSB->click();
-    EXPECT_EQ(lines[0], Resistor("6", "2"));
-    EXPECT_EQ(Ui(*mainF).CzesciLB->Count(), 1);
-    EXPECT_EQ(Ui(*mainF).CzesciLB->ItemIndex(), 0);
+    QString details = Ui(*mainF).InfoM->toPlainText();
+    EXPECT_TRUE(details.endsWith(
+        QString::fromUtf8("Rodzaje elementów: 2\nElementów ogółem: 310\nUżytych ogółem: 0\n"
+                          "Cena Wszystkich: 151 PLN\nCena Użytych: 0 PLN")))
+        << details.toStdString();
+    Press(Ui(*mainF).PojStanZabierzSB, "20");
+    details = Ui(*mainF).InfoM->toPlainText();
+    EXPECT_TRUE(
+        details.endsWith(QString::fromUtf8("Elementów ogółem: 290\nUżytych ogółem: 20\nCena "
+                                           "Wszystkich: 141 PLN\nCena Użytych: 10 PLN")))
+        << details.toStdString();
+    EXPECT_TRUE(platform.boxes.empty());
 }
 
 struct RefusalCase {

@@ -41,8 +41,8 @@ public:
     // The dialogs that the button bar opens; either may be missing.
     void SetDialogs(TOProgramieF* about, TOpcjeF* options);
 
-    // The stock with its order, search text and totals; the totals the
-    // details show are the catalogue's as the last RefreshKindList left them.
+    // The stock with its order, search text and totals; the details show the
+    // totals of the stock as it is, stock changes included.
     Catalogue& StockLines;
     // The path of the stock file that every read, write and message of this
     // run uses.
