@@ -100,6 +100,9 @@ TEST_F(EditListTest, KindThatDoesNotReadStopsTheAnalysisWithCodesShown) {
         {"<i|1|i> <n|BC547|n>", QString::fromUtf8("<B><i|1|i> <n|łącznik ŻÓŁTY|n>"), "<L>after"});
     Ui(*mainF).StanAnalizujListeSB->click();
     ExpectBoxes({{Kind::StandardError, "Warmelio"}});
+    EXPECT_EQ(platform.boxes[0].text,
+              QString::fromUtf8("'x' nie jest poprawną liczbą całkowitą (rodzaj „Łącznik żółty”, "
+                                "wiersz 3 pliku)."));
     EXPECT_EQ(Memo(), (QStringList{"<L><i|1|i> <n|BC547|n>",
                                    QString::fromUtf8("<i|1|i> <n|łącznik ŻÓŁTY|n>"), "<L>after"}));
 }

@@ -126,7 +126,8 @@ TEST(KindInfo, PriceThatDoesNotReadKeepsTheLinesSoFarAndTheEditor) {
     ASSERT_EQ(d.platform.boxes.size(), 1u);
     EXPECT_EQ(d.platform.boxes[0].kind, ScriptedPlatform::Kind::StandardError);
     EXPECT_EQ(d.platform.boxes[0].text,
-              QString::fromUtf8("'0.05' nie jest poprawną liczbą zmiennoprzecinkową."));
+              QString::fromUtf8("'0.05' nie jest poprawną liczbą zmiennoprzecinkową (rodzaj "
+                                "„Rezystor 1k”, wiersz 2 pliku)."));
     EXPECT_EQ(Ui(*d).InfoM->toPlainText(), Memo({"Rezystor 1k", "", "Dostępne (szt.): 120",
                                                  "Użyte (ogólnie): 30", "", "Synonimy: R1k"}));
     d.ExpectEditorHolds("Dioda", "", "0,2", "Prostownicza, 1 A");

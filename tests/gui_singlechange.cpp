@@ -98,6 +98,46 @@ TEST_F(SingleChangeTest, StatisticsShowTheStockAsItIsAfterEachChange) {
     EXPECT_TRUE(platform.boxes.empty());
 }
 
+// A hand-edited used count that does not read: every place that reads it
+// says which kind and which line of the file to mend.
+TEST_F(SingleChangeTest, NumberThatDoesNotReadNamesTheKindAndItsLine) {
+    Settings settings;
+    settings.ShowErrors = settings.ShowStats = true;
+    settings.WindowWidth = 680;
+    settings.WindowHeight = 430;
+    test::WriteLines(StockFilePath(dir.path()),
+                     {BuildSettingsLine(settings), Capacitor, Resistor("5", "12a")});
+    mainF = std::make_unique<TMainF>(lines, dir.path());
+    const auto inKind = [](const char* message) {
+        return QString::fromUtf8(message) +
+               QString::fromUtf8(" (rodzaj „Rezystor 1k”, wiersz 3 pliku).");
+    };
+    ASSERT_EQ(platform.boxes.size(), 1u) << "at start-up";
+    EXPECT_EQ(platform.boxes[0].kind, ScriptedPlatform::Kind::StandardError);
+    EXPECT_EQ(platform.boxes[0].text, inKind("'12a' nie jest poprawną liczbą całkowitą"));
+    ASSERT_EQ(Ui(*mainF).CzesciLB->Count(), 2);
+    Ui(*mainF).CzesciLB->SetItemIndex(1);
+    test::ClickSelected(*mainF);
+    ASSERT_EQ(platform.boxes.size(), 2u) << "its details";
+    EXPECT_EQ(platform.boxes[1].text, inKind("'12a' nie jest poprawną liczbą zmiennoprzecinkową"));
+    Ui(*mainF).PojStanZabierzSB->click();
+    ASSERT_EQ(platform.boxes.size(), 3u) << "a take";
+    EXPECT_EQ(platform.boxes[2].kind, ScriptedPlatform::Kind::StandardError);
+    EXPECT_EQ(platform.boxes[2].text, inKind("'12a' nie jest poprawną liczbą całkowitą"));
+    EXPECT_EQ(lines[1], Resistor("5", "12a"));
+}
+
+TEST_F(SingleChangeTest, ChangeKeepsANarrowedListAsItIs) {
+    Open("5", "2");
+    Ui(*mainF).SzukajE->setText("rez");
+    Ui(*mainF).SzukajSB->click();
+    ASSERT_EQ(Ui(*mainF).CzesciLB->Count(), 1);
+    Ui(*mainF).PojStanDodajSB->click();
+    EXPECT_EQ(lines[0], Resistor("6", "2"));
+    EXPECT_EQ(Ui(*mainF).CzesciLB->Count(), 1);
+    EXPECT_EQ(Ui(*mainF).CzesciLB->ItemIndex(), 0);
+}
+
 struct RefusalCase {
     const char* name;
     const char* onHand;

@@ -133,7 +133,9 @@ void TMainF::ShowKindInfo() {
     if (!selected) return;
     const std::string_view line = StockLines[selected->index];
     const QString description = ToUnicode(TagValue(line, 'o'));
-    OpisP->ShowKind(line, description, ShowStats ? &StockLines.Totals() : nullptr);
+    ReadingKind(line, selected->index, [&] {
+        OpisP->ShowKind(line, description, ShowStats ? &StockLines.Totals() : nullptr);
+    });
     RodzajP->ShowKind(line, description);
 }
 
