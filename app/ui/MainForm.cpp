@@ -144,9 +144,12 @@ void TMainF::FormClose() {
 }
 
 bool TMainF::MayClose() {
-    if (!UnsavedChanges() || discardedVersion_ == StockLines.version()) return true;
-    switch (CurrentPlatform().QuestionCancelBox(
-        this, "Zapisać zmiany w magazynie przed zamknięciem programu?", "Zamykanie")) {
+    if (!UnsavedChanges() || ChangesDiscarded()) return true;
+    // The settings live in the stock file too: a save writes both.
+    const QString question = StockChanged()
+                                 ? "Zapisać zmiany w magazynie przed zamknięciem programu?"
+                                 : "Zapisać zmienione ustawienia przed zamknięciem programu?";
+    switch (CurrentPlatform().QuestionCancelBox(this, question, "Zamykanie")) {
     case Answer::Yes: {
         // A failed save has shown its error; the window stays with the changes.
         bool saved = false;
@@ -162,9 +165,9 @@ bool TMainF::MayClose() {
 
 bool TMainF::SessionEnding(const std::function<bool()>& mayAsk) {
     if (!UnsavedChanges() || !mayAsk()) return true;
-    const uint64_t version = StockLines.version();
+    const Discarded now{StockLines.version(), *this};
     if (!MayClose()) return false;
-    if (UnsavedChanges()) discardedVersion_ = version;
+    if (UnsavedChanges()) discarded_ = now;
     return true;
 }
 

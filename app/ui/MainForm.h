@@ -61,7 +61,13 @@ public:
 
     // Whether StockLines has changed since it was last read or saved; any
     // change counts, even one undone by hand.
-    bool UnsavedChanges() const { return StockLines.version() != savedVersion_; }
+    bool StockChanged() const { return StockLines.version() != savedVersion_; }
+    // Whether the settings dialog's choices differ from those last read or
+    // saved. The window's size, saved with them, does not count: asking on
+    // every resize would be noise.
+    bool SettingsChanged() const { return !SameChoices(*this, savedSettings_); }
+    // What a save would write and the file does not hold yet.
+    bool UnsavedChanges() const { return StockChanged() || SettingsChanged(); }
     // Asks whether to save unsaved changes before the window closes, whatever
     // AskConfirm holds, and saves on Yes; true when the window may close.
     bool MayClose();
@@ -87,7 +93,10 @@ private:
     void FormClose();
     void LoadOrCreateStockFile();
     void ApplySettingsLine();
-    void MarkSaved() { savedVersion_ = StockLines.version(); }
+    void MarkSaved() {
+        savedVersion_ = StockLines.version();
+        savedSettings_ = *this;
+    }
     // Building (MainFormBuild.cpp).
     void BuildControls();
     void ConnectHandlers();
@@ -117,9 +126,18 @@ private:
 
     Boxes boxes_{this, *this, LastAnswer};
     uint64_t savedVersion_ = 0;
+    Settings savedSettings_;
     // The changes the user chose not to save at the end of the session: the
     // windows' closing that follows does not ask about them again.
-    std::optional<uint64_t> discardedVersion_;
+    struct Discarded {
+        uint64_t version;
+        Settings settings;
+    };
+    std::optional<Discarded> discarded_;
+    bool ChangesDiscarded() const {
+        return discarded_ && discarded_->version == StockLines.version() &&
+               SameChoices(discarded_->settings, *this);
+    }
     TOProgramieF* OProgramieF = nullptr;
     TOpcjeF* OpcjeF = nullptr;
 
