@@ -1,5 +1,6 @@
 #pragma once
 #include "catalogue/catalogue.h"
+#include "layout/layout.h"
 #include "store/settings.h"
 #include "store/stockfile.h"
 #include "widgets/Boxes.h"
@@ -93,6 +94,12 @@ private:
     void FormClose();
     void LoadOrCreateStockFile();
     void ApplySettingsLine();
+    // The stored client size, fitted to the screen's available area.
+    void ApplyStoredSize();
+    // The available area of the window's screen; empty without a screen.
+    Bounds ScreenArea() const;
+    // What the window's frame adds to its client size.
+    Extent FrameExtent() const;
     void MarkSaved() {
         savedVersion_ = StockLines.version();
         savedSettings_ = *this;

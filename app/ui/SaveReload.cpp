@@ -53,8 +53,7 @@ void TMainF::PrzeladujListeSBClick() {
     ApplySettingsLine();
     MarkSaved();
     ApplyHints();
-    resize(WindowWidth, height());
-    resize(width(), WindowHeight);
+    ApplyStoredSize();
     RefreshKindList();
     ShowKindInfo();
     StockLines.prepareSearch();
