@@ -117,6 +117,8 @@ private:
     void EdytujPojStanSBClick();
     void PokazRodzajeSBClick();
     void StanyOKClick();
+    // Ctrl+F: the search field, its text selected.
+    void GoToSearchField();
     // Saving and reloading (SaveReload.cpp).
     void ZapiszSBClick();
     // The save of ZapiszSB; false when the user chose not to replace a file

@@ -90,4 +90,11 @@ void TMainF::StanyOKClick() {
     ShowView(DetailsView());
 }
 
+// The search field lies in the details view: from an editing view the window
+// goes back to it, as the panel's close button does, keeping what was typed.
+void TMainF::GoToSearchField() {
+    if (SzukajP->isHidden()) StanyOKClick();
+    SzukajP->FocusSearchField();
+}
+
 } // namespace wm
