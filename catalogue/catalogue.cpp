@@ -434,21 +434,28 @@ void Catalogue::FoldValues() {
     foldStale_ = false;
 }
 
-void Catalogue::Refresh(std::vector<std::string_view>& readSoFar) {
-    readSoFar.clear();
+bool Catalogue::TotalsFollow() {
     if (valuesVersion_ != lines_.version()) RebuildValues();
-    if (unreadable_ > 0) {
-        // Where the reading stops and what it has summed by then is the
-        // literal pass's to say; only a hand-edited file gets here.
-        CollectKindList(lines_, shown_, readSoFar);
-        return;
-    }
+    if (unreadable_ > 0) return false;
     FoldValues();
     shown_.KindCount = static_cast<int32_t>(lines_.size());
     shown_.TotalAvailable = totalAvailable_;
     shown_.TotalUsed = totalUsed_;
     shown_.ValueAvailable = sumAvailable_;
     shown_.ValueUsed = sumUsed_;
+    return true;
+}
+
+const KindTotals& Catalogue::Totals() {
+    TotalsFollow();
+    return shown_;
+}
+
+void Catalogue::Refresh(std::vector<std::string_view>& readSoFar) {
+    readSoFar.clear();
+    // Where the reading stops and what it has summed by then is the literal
+    // pass's to say; only a hand-edited file gets there.
+    if (!TotalsFollow()) CollectKindList(lines_, shown_, readSoFar);
 }
 
 } // namespace wm

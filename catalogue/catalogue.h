@@ -89,9 +89,12 @@ public:
     // list still showing an emptied stock may ask for.
     std::string_view Name(size_t index) const;
 
-    // The totals as the last Refresh left them: the details show these until
-    // the kind list is filled again.
-    const KindTotals& Totals() const { return shown_; }
+    // The totals of the lines as they are now, as CollectKindList gives them:
+    // a stock change shows in them at once. Changes made through the
+    // catalogue are followed as they happen; after others the lines are read
+    // again. While some line's values do not read there are no such totals:
+    // they stay the partial sums of the last Refresh, which reported it.
+    const KindTotals& Totals();
     // Brings the totals up to the lines, as CollectKindList does over them.
     // At a value that does not read it throws ConversionError as
     // CollectKindList does, with the same partial totals, and leaves in
@@ -126,6 +129,9 @@ private:
     void Unfold(size_t index);
     void RebuildValues();
     void FoldValues();
+    // Brings the totals up to the lines; false, leaving them, while some
+    // line's values do not read.
+    bool TotalsFollow();
     // Waits for the search text's thread and takes what it built.
     void WaitForSearch();
 
@@ -164,6 +170,8 @@ private:
     size_t unreadable_ = 0;
     // The version of the lines that the values above follow.
     uint64_t valuesVersion_ = 0;
+    // The totals last given: the lines' own, or the partial sums of a refresh
+    // stopped by a value that does not read.
     KindTotals shown_;
 };
 

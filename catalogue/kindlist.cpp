@@ -35,15 +35,18 @@ void CollectKindList(const LineList& lines, KindTotals& totals,
     totals.TotalUsed = 0;
     totals.ValueUsed = 0;
     totals.ValueAvailable = 0;
-    for (const std::string_view line : lines.lines()) {
+    for (size_t index = 0; index < lines.size(); ++index) {
+        const std::string_view line = lines[index];
         names.emplace_back(TagValue(line, 'n'));
-        const std::string_view onHand = TagValue(line, 'i');
-        const std::string_view used = TagValue(line, 'u');
-        totals.TotalAvailable = WrappingAdd(totals.TotalAvailable, ReadWhole(onHand));
-        totals.TotalUsed = WrappingAdd(totals.TotalUsed, ReadWhole(used));
-        const double price = ReadFrac(TagValue(line, 'c'));
-        totals.ValueAvailable += ReadFrac(onHand) * price;
-        totals.ValueUsed += ReadFrac(used) * price;
+        ReadingKind(line, index, [&] {
+            const std::string_view onHand = TagValue(line, 'i');
+            const std::string_view used = TagValue(line, 'u');
+            totals.TotalAvailable = WrappingAdd(totals.TotalAvailable, ReadWhole(onHand));
+            totals.TotalUsed = WrappingAdd(totals.TotalUsed, ReadWhole(used));
+            const double price = ReadFrac(TagValue(line, 'c'));
+            totals.ValueAvailable += ReadFrac(onHand) * price;
+            totals.ValueUsed += ReadFrac(used) * price;
+        });
     }
 }
 

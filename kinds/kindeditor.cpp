@@ -78,6 +78,14 @@ EditorValue EditorDescription(const QString& memoText) {
     return value;
 }
 
+bool NameOfAnotherKind(const LineList& stock, const QString& typed, std::optional<size_t> own) {
+    bool lossy = false;
+    const std::string name = FromUnicode(typed, &lossy);
+    if (lossy) return false;
+    const int found = FindKindIndex(stock, name);
+    return found >= 0 && (!own || static_cast<size_t>(found) != *own);
+}
+
 QString NormalisePrice(const QString& typed) {
     qsizetype begin = 0;
     qsizetype end = typed.size();

@@ -1,4 +1,6 @@
 #pragma once
+#include "store/stocklines.h"
+
 #include <QString>
 #include <optional>
 #include <string>
@@ -24,6 +26,14 @@ EditorValue EditorText(const QString& fieldName, const QString& typed);
 // line dropped), each followed by one blank.
 EditorValue EditorDescription(const QString& memoText);
 std::string JoinDescription(std::string_view memoText);
+
+// Whether a typed name is already another kind's: FindKindIndex finds a line
+// for it, and that line is not `own`, the kind being modified (none when a
+// kind is added). A kind may so take its own name in another letter case. A
+// name the code page cannot hold is no stored kind's: its characters would
+// become 0x1A, which trimming might take away.
+bool NameOfAnotherKind(const LineList& stock, const QString& typed,
+                       std::optional<size_t> own = std::nullopt);
 
 // The price field's text after the price check's write-back: trimmed, every
 // period made a comma, "0" when nothing is left.

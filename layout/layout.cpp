@@ -7,6 +7,11 @@ namespace {
 
 constexpr int MinPanelWidth = 310;
 
+// Where a window's edge goes along one axis to lie inside the area's span.
+int InsideSpan(int start, int length, int areaStart, int areaLength) {
+    return std::max(areaStart, std::min(start, areaStart + areaLength - length));
+}
+
 ChildRule Width(std::string_view name, int less) {
     return {name, {}, {}, less, {}};
 }
@@ -87,6 +92,27 @@ std::vector<ChildRule> SingleStockRules() {
 Extent ClampClientSize(Extent client) {
     return {std::max(client.width, MinClientSize.width),
             std::max(client.height, MinClientSize.height)};
+}
+
+Extent FitClientSize(Extent stored, Extent room) {
+    return ClampClientSize(
+        {std::min(stored.width, room.width), std::min(stored.height, room.height)});
+}
+
+Bounds CentreIn(Extent window, const Bounds& area) {
+    return KeepInside({area.left + (area.width - window.width) / 2,
+                       area.top + (area.height - window.height) / 2, window.width, window.height},
+                      area);
+}
+
+Bounds KeepInside(Bounds window, const Bounds& area) {
+    window.left = InsideSpan(window.left, window.width, area.left, area.width);
+    window.top = InsideSpan(window.top, window.height, area.top, area.height);
+    return window;
+}
+
+int ShownProportion(int32_t proportion) {
+    return std::clamp<int32_t>(proportion, 0, MaxProportion);
 }
 
 Columns ComputeColumns(int clientWidth, int proportion) {

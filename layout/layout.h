@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,24 @@ inline constexpr Extent MinClientSize{680, 430};
 
 // The client size FormResize holds the window to.
 Extent ClampClientSize(Extent client);
+
+// The client size a stored one is shown at: no larger than room, the client
+// area the screen's available area leaves inside the window's frame, so that
+// a hand-edited size cannot put the window's edges and buttons off the
+// screen; never below the minimum, which wins on a screen too small for it.
+Extent FitClientSize(Extent stored, Extent room);
+// A window of this outer size (frame included) centred in the area; when it
+// is larger than the area, its top left corner stays inside.
+Bounds CentreIn(Extent window, const Bounds& area);
+// The window's outer bounds moved as little as puts them inside the area;
+// when larger than the area, to its top left corner.
+Bounds KeepInside(Bounds window, const Bounds& area);
+
+// The Proportion the columns are laid out with: held to the settings
+// dialog's range, since a hand-edited file may hold any whole number, and one
+// beyond it would push the right column out of the window.
+inline constexpr int MaxProportion = 30;
+int ShownProportion(int32_t proportion);
 
 // The list runs from x = 5 to 5 + listWidth, the right column from rightLeft,
 // rightWidth wide: 5-pixel margins at both edges and between the columns.

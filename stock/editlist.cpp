@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 namespace wm {
 namespace {
@@ -89,8 +90,10 @@ Verdict Check(std::vector<std::string>& lines, const LineList& stock, EditListUs
         std::optional<int32_t> quantity = TryReadWhole(TagValue(line, 'i'));
         bool shortage = false;
         if (quantity && kinds.count == 1) {
-            const std::string_view kind = stock[static_cast<size_t>(kinds.last)];
-            const int32_t onHand = ReadWhole(TagValue(kind, 'i'));
+            const auto index = static_cast<size_t>(kinds.last);
+            const std::string_view kind = stock[index];
+            const int32_t onHand =
+                ReadingKind(kind, index, [&] { return ReadWhole(TagValue(kind, 'i')); });
             shortage = *quantity > onHand;
             // A short line is not taken, so its counts do not change.
             const bool applied = !(use == EditListUse::Take && shortage);
@@ -175,7 +178,8 @@ public:
 
     void Rewrite(size_t kind, std::string_view onHand, std::string_view used) {
         const std::string_view old = stock_[kind];
-        std::string line = RebuiltKindLine(old, onHand, used);
+        std::string line =
+            ReadingKind(old, kind, [&] { return RebuiltKindLine(old, onHand, used); });
         // Only a hand-edited line with stray text can match differently rebuilt.
         const bool sameKey = MatchKeyOf(old) == MatchKeyOf(line);
         replace_(kind, std::move(line));
@@ -219,7 +223,9 @@ void AddEditList(std::vector<std::string>& lines, const LineList& stock,
         const std::string& line = walk.Line();
         const int32_t quantity = ReadWhole(TagValue(line, 'i'));
         const std::string_view kindLine = stock[kind];
-        const auto onHand = CheckedAdd(quantity, ReadWhole(TagValue(kindLine, 'i')));
+        const int32_t had =
+            ReadingKind(kindLine, kind, [&] { return ReadWhole(TagValue(kindLine, 'i')); });
+        const auto onHand = CheckedAdd(quantity, had);
         if (!onHand) OutOfRange(line);
         applier.Rewrite(kind, WriteWhole(*onHand), TagValue(kindLine, 'u'));
         walk.Drop();
@@ -239,8 +245,12 @@ void TakeEditList(std::vector<std::string>& lines, const LineList& stock,
         const size_t kind = applier.Kind();
         const std::string_view kindLine = stock[kind];
         const int32_t quantity = ReadWhole(TagValue(line, 'i'));
-        const auto used = CheckedAdd(quantity, ReadWhole(TagValue(kindLine, 'u')));
-        const auto onHand = CheckedSub(ReadWhole(TagValue(kindLine, 'i')), quantity);
+        const auto [hadUsed, had] = ReadingKind(kindLine, kind, [&] {
+            return std::pair(ReadWhole(TagValue(kindLine, 'u')),
+                             ReadWhole(TagValue(kindLine, 'i')));
+        });
+        const auto used = CheckedAdd(quantity, hadUsed);
+        const auto onHand = CheckedSub(had, quantity);
         if (!used || !onHand) OutOfRange(line);
         applier.Rewrite(kind, WriteWhole(*onHand), WriteWhole(*used));
         walk.Drop();

@@ -27,8 +27,8 @@ void RemoveOldCodes(std::string& line);
 
 // Removes old codes, marks each line "<L>", "<N>", "<I>" or "<B>", drops lines
 // with an empty name or quantity, and gives the verdict. A matching kind whose
-// own on-hand count does not read throws ConversionError; the lines keep the
-// codes written so far.
+// own on-hand count does not read throws ConversionError naming the kind and
+// its line of the file (ThrowInKind); the lines keep the codes written so far.
 Verdict CheckEditList(std::vector<std::string>& lines, const LineList& stock,
                       EditListUse use = EditListUse::Check);
 
@@ -42,7 +42,7 @@ Verdict AnalyseEditList(std::vector<std::string>& lines, const LineList& stock,
 // take leaves the lines holding "<B>". On take, a kind whose used count does
 // not read throws ConversionError at its line, and so does, on either, a kind
 // whose hand-edited line holds markers inside its values (RebuiltKindLine):
-// earlier lines stay applied.
+// earlier lines stay applied. The error names the kind (ThrowInKind).
 // The rebuilt kind lines go to replace, so that a holder of data derived from
 // the stock can follow each change; the plain forms replace them in stock.
 using ReplaceLine = std::function<void(size_t index, std::string line)>;

@@ -23,6 +23,12 @@ void SetNumberFallbacks(Settings& state) {
 
 } // namespace
 
+bool SameChoices(const Settings& a, const Settings& b) {
+    for (const auto& [flag, key] : FlagKeys)
+        if (a.*flag != b.*flag) return false;
+    return a.Proportion == b.Proportion;
+}
+
 void ApplySettingsLine(LineList& lines, Settings& state) {
     if (lines.empty() || TagValue(lines[0], 'o') != "opcje") {
         state.ShowHints = true;

@@ -21,6 +21,11 @@ struct Settings {
     int32_t WindowHeight = 0;
 };
 
+// Whether two settings differ in what the settings dialog sets: the six
+// switches and Proportion. The window's size is saved with them, but a
+// resize is no choice worth asking about before closing.
+bool SameChoices(const Settings& a, const Settings& b);
+
 // Reads line 0 into the settings and, when it is the settings line, takes it
 // off the list; otherwise the fallback values apply.
 void ApplySettingsLine(LineList& lines, Settings& settings);

@@ -168,4 +168,10 @@ std::string RebuiltKindLine(std::string_view line, std::string_view onHand, std:
     return rebuilt;
 }
 
+void ThrowInKind(const ConversionError& error, std::string_view line, size_t index) {
+    const std::string name = ToUnicode(TagValue(line, 'n')).toStdString();
+    throw ConversionError(std::string(error.what()) + " (rodzaj „" + name + "”, wiersz " +
+                          std::to_string(StockFileLineOf(index)) + " pliku)");
+}
+
 } // namespace wm

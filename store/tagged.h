@@ -1,6 +1,10 @@
 #pragma once
+#include "store/errors.h"
+
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // Tagged lines: fields "<k|value|k>" with a one-letter key, no escaping.
 namespace wm {
@@ -32,5 +36,27 @@ std::string_view FindMarker(std::string_view text);
 // copied as read. A hand-edited line whose values hold markers would read
 // back other values once rebuilt: then ConversionError naming the kind.
 std::string RebuiltKindLine(std::string_view line, std::string_view onHand, std::string_view used);
+
+// The line of the stock file that holds the kind at index of the stock: the
+// settings line is line 1, so the first kind is line 2.
+inline size_t StockFileLineOf(size_t index) {
+    return index + 2;
+}
+
+// A conversion error met in the kind line at index, thrown again with the
+// kind's name and its line of the stock file after the message, so that the
+// user can mend a hand-edited file: "... (rodzaj „NE555”, wiersz 5 pliku)".
+[[noreturn]] void ThrowInKind(const ConversionError& error, std::string_view line, size_t index);
+
+// Runs read, which reads values of the kind line at index; a conversion error
+// it throws comes out naming the kind (ThrowInKind). Costs nothing unless it
+// throws, so it may wrap the reading of every line of a large stock.
+template <class Read> decltype(auto) ReadingKind(std::string_view line, size_t index, Read&& read) {
+    try {
+        return std::forward<Read>(read)();
+    } catch (const ConversionError& error) {
+        ThrowInKind(error, line, index);
+    }
+}
 
 } // namespace wm

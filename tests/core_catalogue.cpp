@@ -134,6 +134,10 @@ TEST(Catalogue, StaysEqualToAFreshComputationThroughRandomChanges) {
         if (pick(2) != 0) continue; // several changes between refreshes
 
         const Fresh fresh = Collect(catalogue.Lines(), copy);
+        // The totals follow the lines without a refresh, on every other step
+        // before it, so that the refresh alone is run too.
+        if (!fresh.thrown && step % 2 == 0)
+            ExpectSameTotals(catalogue.Totals(), fresh.totals, step);
         bool thrown = false;
         try {
             catalogue.Refresh(readSoFar);
@@ -169,8 +173,6 @@ TEST(Catalogue, StaysEqualToAFreshComputationThroughRandomChanges) {
     }
 }
 
-// The totals the details show are those of the last refresh, whatever
-// changes after it; a refresh then brings them up to the lines.
 // A large stock's values are read in parts, one a core: the totals come out
 // bit for bit as one pass gives them, wrapping included, and a value that
 // does not read in the last part still stops the refresh where one pass does.
@@ -198,19 +200,36 @@ TEST(Catalogue, LargeStockReadInPartsTotalsAsOnePass) {
     EXPECT_EQ(names.size(), fresh.names.size());
 }
 
-TEST(Catalogue, TotalsStayAsTheLastRefreshLeftThem) {
+// The totals the details show are the stock's as it is: a change through the
+// catalogue or behind its back shows at once, with no refresh. While a value
+// does not read, they stay the partial sums the failed refresh reported.
+TEST(Catalogue, TotalsFollowTheLinesWithoutARefresh) {
     Catalogue catalogue;
     catalogue.assign({KindLine("a", "2", "1", "", "", "0,5")});
     std::vector<std::string_view> readSoFar;
     catalogue.Refresh(readSoFar);
     catalogue.append(KindLine("b", "10", "0", "", "", "1"));
-    catalogue.Lines().replace(0, KindLine("a", "4", "1", "", "", "0,5"));
-    EXPECT_EQ(catalogue.Totals().KindCount, 1);
-    EXPECT_EQ(catalogue.Totals().TotalAvailable, 2);
-    catalogue.Refresh(readSoFar);
     EXPECT_EQ(catalogue.Totals().KindCount, 2);
-    EXPECT_EQ(catalogue.Totals().TotalAvailable, 14);
-    EXPECT_EQ(catalogue.Totals().ValueAvailable, 12);
+    EXPECT_EQ(catalogue.Totals().TotalAvailable, 12);
+    EXPECT_EQ(catalogue.Totals().ValueAvailable, 11);
+    catalogue.replace(1, KindLine("b", "300", "4", "", "", "1"));
+    EXPECT_EQ(catalogue.Totals().TotalAvailable, 302);
+    EXPECT_EQ(catalogue.Totals().TotalUsed, 5);
+    EXPECT_EQ(catalogue.Totals().ValueUsed, 4.5);
+    catalogue.Lines().replace(0, KindLine("a", "4", "1", "", "", "0,5"));
+    EXPECT_EQ(catalogue.Totals().TotalAvailable, 304);
+    EXPECT_EQ(catalogue.Totals().ValueAvailable, 302);
+
+    catalogue.append(KindLine("c", "x", "0", "", "", "1"));
+    EXPECT_THROW(catalogue.Refresh(readSoFar), ConversionError);
+    const KindTotals partial = catalogue.Totals();
+    EXPECT_EQ(partial.KindCount, 3);
+    EXPECT_EQ(partial.TotalAvailable, 304);
+    catalogue.replace(0, KindLine("a", "5", "1", "", "", "0,5"));
+    EXPECT_EQ(catalogue.Totals().TotalAvailable, 304) << "no totals while a value does not read";
+    catalogue.replace(2, KindLine("c", "1", "0", "", "", "1"));
+    EXPECT_EQ(catalogue.Totals().KindCount, 3);
+    EXPECT_EQ(catalogue.Totals().TotalAvailable, 306);
 }
 
 // A list still showing the lines of an emptied stock asks for names past them.

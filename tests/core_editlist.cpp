@@ -168,7 +168,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CheckEditList, KindOnHandThatDoesNotReadStopsWithCodesSoFar) {
     const LineList stock = Stock({Kind("R1", "4"), Kind("R2", "4,5"), Kind("R3", "1")});
     Lines lines = {"", "<i|1|i> <n|R9|n>", "<L><i|1|i> <n|R2|n>", "<B><i|9|i> <n|R3|n>"};
-    EXPECT_THROW(CheckEditList(lines, stock), ConversionError);
+    try {
+        CheckEditList(lines, stock);
+        ADD_FAILURE() << "no conversion error";
+    } catch (const ConversionError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "'4,5' nie jest poprawną liczbą całkowitą (rodzaj „R2”, wiersz 3 pliku)");
+    }
     // The blank line is gone, the unknown line marked, the faulty line has lost
     // its old code; the line after it is untouched.
     EXPECT_EQ(lines, (Lines{"<L><i|1|i> <n|R9|n>", "<i|1|i> <n|R2|n>", "<B><i|9|i> <n|R3|n>"}));
@@ -335,7 +341,13 @@ TEST(TakeEditList, UsedThatDoesNotReadStopsAtItsLine) {
     LineList stock = Stock({Kind("R1", "4", "", "1"), Kind("C1", "5", "", "x"), Kind("T1", "6")});
     Lines lines = {"<i|1|i> <n|R1|n>", "<i|2|i> <n|C1|n>", "<i|3|i> <n|T1|n>"};
     ASSERT_EQ(AnalyseEditList(lines, stock, EditListUse::Take), VerdictOk);
-    EXPECT_THROW(TakeEditList(lines, stock), ConversionError);
+    try {
+        TakeEditList(lines, stock);
+        ADD_FAILURE() << "no conversion error";
+    } catch (const ConversionError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "'x' nie jest poprawną liczbą całkowitą (rodzaj „C1”, wiersz 3 pliku)");
+    }
     EXPECT_EQ(lines, (Lines{"<i|2|i> <n|C1|n>", "<i|3|i> <n|T1|n>"}));
     EXPECT_EQ(stock.lines(),
               (Lines{Kind("R1", "3", "", "2"), Kind("C1", "5", "", "x"), Kind("T1", "6")}));

@@ -1,4 +1,5 @@
 #include "kinds/kindeditor.h"
+#include "store/tagged.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +99,47 @@ TEST(EditorDescription, JoinsThenRefusesWhatTheLineCannotHold) {
     EXPECT_TRUE(EditorDescription(QString::fromUtf8("µF\n€")).refusal.isEmpty());
     EXPECT_TRUE(EditorDescription(QString::fromUtf8("1 Ω\n")).refusal.contains("Pole Opis"));
 }
+
+// ---- names of other kinds ---------------------------------------------------
+
+struct NameCase {
+    const char* name;
+    QString typed;
+    // The kind being modified; none when one is added.
+    std::optional<size_t> own;
+    bool another;
+};
+
+std::ostream& operator<<(std::ostream& out, const NameCase& c) {
+    return out << c.name;
+}
+
+class NameOfAnotherKindTest : public ::testing::TestWithParam<NameCase> {};
+
+// Lines: Rezystor 1k, Łącznik, and a hand-edited pair of one name.
+TEST_P(NameOfAnotherKindTest, AsFindKindIndexComparesOwnNameExcepted) {
+    LineList stock;
+    for (const std::string& name :
+         {std::string("Rezystor 1k"), Cp("Łącznik"), std::string("Para"), std::string("PARA")})
+        stock.append(KindLine(name, "0", "0", "", "", "0"));
+    const NameCase& c = GetParam();
+    EXPECT_EQ(NameOfAnotherKind(stock, c.typed, c.own), c.another);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Typed, NameOfAnotherKindTest,
+    ::testing::Values(NameCase{"AddedTrimmedAnyCase", " rezystor 1K ", std::nullopt, true},
+                      NameCase{"AddedNewName", "Rezystor 2k", std::nullopt, false},
+                      NameCase{"RenamedToAnothersName", "REZYSTOR 1k", 1, true},
+                      NameCase{"PolishCapitalsLowered", QString::fromUtf8("ŁĄCZNIK"), 0, true},
+                      NameCase{"OwnNameInAnotherCase", QString::fromUtf8("ŁĄCZNIK"), 1, false},
+                      NameCase{"OwnNameAsItIs", "Rezystor 1k", 0, false},
+                      NameCase{"NoAccentFolding", "Lacznik", 0, false},
+                      // A file holding one name twice: the first line is the kind shown.
+                      NameCase{"OwnNameHeldTwiceByHand", "para", 2, false},
+                      NameCase{"UnencodableNamesNoKind", QString::fromUtf8("Rezystor 1k✓"),
+                               std::nullopt, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- price -----------------------------------------------------------------
 

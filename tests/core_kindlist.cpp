@@ -374,6 +374,8 @@ struct FailureCase {
     std::vector<std::string> names; // entries collected before the stop
     int32_t available, used;
     double valueAvailable;
+    // The error's message: the value, then the kind and its line of the file.
+    const char* message;
 };
 
 void PrintTo(const FailureCase& c, std::ostream* out) {
@@ -386,7 +388,12 @@ TEST_P(TotalsFailureTest, StopsAtTheFirstValueThatDoesNotRead) {
     const FailureCase& c = GetParam();
     KindTotals state;
     std::vector<std::string> names;
-    EXPECT_THROW(CollectKindList(Lines(c.lines), state, names), ConversionError);
+    try {
+        CollectKindList(Lines(c.lines), state, names);
+        ADD_FAILURE() << "no conversion error";
+    } catch (const ConversionError& e) {
+        EXPECT_EQ(std::string(e.what()), c.message);
+    }
     EXPECT_EQ(names, c.names) << "the faulty line's name is included";
     EXPECT_EQ(state.KindCount, static_cast<int32_t>(c.lines.size()));
     EXPECT_EQ(state.TotalAvailable, c.available);
@@ -403,23 +410,31 @@ INSTANTIATE_TEST_SUITE_P(
             {"A", "B"},
             5,
             1,
-            5},
+            5,
+            "'1,5' nie jest poprawną liczbą całkowitą (rodzaj „B”, wiersz 3 pliku)"},
         FailureCase{"UsedNotWhole",
                     {Kind("A", "5", "1", "1"), Kind("B", "2", "x", "1"), Kind("C", "7", "0", "1")},
                     {"A", "B"},
                     7,
                     1,
-                    5},
+                    5,
+                    "'x' nie jest poprawną liczbą całkowitą (rodzaj „B”, wiersz 3 pliku)"},
         // i and u of the faulty line are summed before its price is read.
         FailureCase{
             "PriceNotFractional",
-            {Kind("A", "5", "1", "1"), Kind("B", "2", "3", "1.5"), Kind("C", "7", "0", "1")},
-            {"A", "B"},
+            {Kind("A", "5", "1", "1"), Kind("Łącznik", "2", "3", "1.5"), Kind("C", "7", "0", "1")},
+            {"A", Cp("Łącznik")},
             7,
             4,
-            5},
-        FailureCase{
-            "EmptyLineOfAHandEditedFile", {Kind("A", "5", "1", "1"), ""}, {"A", ""}, 5, 1, 5}),
+            5,
+            "'1.5' nie jest poprawną liczbą zmiennoprzecinkową (rodzaj „Łącznik”, wiersz 3 pliku)"},
+        FailureCase{"EmptyLineOfAHandEditedFile",
+                    {Kind("A", "5", "1", "1"), ""},
+                    {"A", ""},
+                    5,
+                    1,
+                    5,
+                    "'' nie jest poprawną liczbą całkowitą (rodzaj „”, wiersz 3 pliku)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

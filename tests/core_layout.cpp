@@ -1,5 +1,6 @@
 #include "layout/layout.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 #include <map>
 #include <ostream>
@@ -60,6 +61,40 @@ TEST(Layout, ClientSizeIsHeldAtTheMinimumDimensionByDimension) {
     EXPECT_EQ(ClampClientSize({900, 300}), (Extent{900, 430}));
     EXPECT_EQ(ClampClientSize({680, 430}), (Extent{680, 430}));
     EXPECT_EQ(ClampClientSize({1024, 768}), (Extent{1024, 768}));
+}
+
+// A hand-edited size is shown within the room the screen leaves, never below
+// the minimum; each dimension on its own.
+TEST(Layout, StoredSizeFittedToTheRoomAboveTheMinimum) {
+    const Extent room{1900, 1000};
+    EXPECT_EQ(FitClientSize({900, 600}, room), (Extent{900, 600}));
+    EXPECT_EQ(FitClientSize({100000, 600}, room), (Extent{1900, 600}));
+    EXPECT_EQ(FitClientSize({900, 80000}, room), (Extent{900, 1000}));
+    EXPECT_EQ(FitClientSize({2147483647, 2147483647}, room), room);
+    EXPECT_EQ(FitClientSize({-5, 0}, room), MinClientSize);
+    EXPECT_EQ(FitClientSize({1000, 800}, {600, 400}), MinClientSize) << "the minimum wins";
+}
+
+TEST(Layout, WindowCentredAndKeptInsideTheArea) {
+    const Bounds area{0, 30, 1920, 1050};
+    EXPECT_EQ(CentreIn({700, 480}, area), (Bounds{610, 315, 700, 480}));
+    EXPECT_EQ(CentreIn({2000, 1200}, area), (Bounds{0, 30, 2000, 1200}))
+        << "too large: its top left corner inside";
+    EXPECT_EQ(KeepInside({1500, 900, 700, 480}, area), (Bounds{1220, 600, 700, 480}));
+    EXPECT_EQ(KeepInside({-300, 0, 700, 480}, area), (Bounds{0, 30, 700, 480}));
+    EXPECT_EQ(KeepInside({100, 100, 700, 480}, area), (Bounds{100, 100, 700, 480}));
+    EXPECT_EQ(KeepInside({500, 500, 2500, 1100}, area), (Bounds{0, 30, 2500, 1100}));
+}
+
+TEST(Layout, ShownProportionHeldToTheSettingsRange) {
+    EXPECT_EQ(ShownProportion(0), 0);
+    EXPECT_EQ(ShownProportion(17), 17);
+    EXPECT_EQ(ShownProportion(30), 30);
+    EXPECT_EQ(ShownProportion(31), 30);
+    EXPECT_EQ(ShownProportion(200), 30);
+    EXPECT_EQ(ShownProportion(-7), 0);
+    EXPECT_EQ(ShownProportion(INT32_MIN), 0);
+    EXPECT_EQ(ShownProportion(INT32_MAX), 30);
 }
 
 // ---- Where ApplyLayout puts the list and the panels --------------------

@@ -172,6 +172,28 @@ TEST(WholeNumbers, ConversionMessageNamesText) {
     }
 }
 
+// A value of a kind that does not read names the kind, in Unicode, and its
+// line of the stock file, the settings line being line 1; what reads, and
+// errors of other kinds, pass as they are.
+TEST(ReadingKind, ConversionErrorNamesTheKindAndItsLineOfTheFile) {
+    const std::string line = KindLine(Cp("Łącznik żółty"), "12a", "0", "", "", "0");
+    try {
+        ReadingKind(line, 3, [&] { return ReadWhole(TagValue(line, 'i')); });
+        ADD_FAILURE() << "no conversion error";
+    } catch (const ConversionError& e) {
+        EXPECT_EQ(std::string(e.what()), "'12a' nie jest poprawną liczbą całkowitą (rodzaj "
+                                         "„Łącznik żółty”, wiersz 5 pliku)");
+        EXPECT_EQ(StandardErrorText(e.what()).back(), '.');
+    }
+    EXPECT_EQ(ReadingKind(line, 0, [&] { return ReadWhole(TagValue(line, 'u')); }), 0);
+    EXPECT_THROW(ReadingKind(line, 0, [] { throw FileError("plik"); }), FileError);
+    try {
+        ReadingKind(line, 0, [] { throw FileError("plik"); });
+    } catch (const FileError& e) {
+        EXPECT_STREQ(e.what(), "plik");
+    }
+}
+
 TEST(WholeNumbers, CheckedArithmeticRefusesOverflow) {
     EXPECT_EQ(CheckedAdd(INT32_MAX, 0), INT32_MAX);
     EXPECT_EQ(CheckedAdd(INT32_MAX, 1), std::nullopt);

@@ -2,6 +2,7 @@
 // stock not yet saved: the question, each of its answers, and what reaches the
 // disk.
 #include "app/ui/MainForm.h"
+#include "settings/ui/OpcjeForm.h"
 #include "store/settings.h"
 #include "store/stockfile.h"
 #include "store/tagged.h"
@@ -13,11 +14,15 @@
 #include "widgets/KindListBox.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSlider>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 #include <functional>
@@ -39,6 +44,8 @@ const std::string Resistor = KindLine("Rezystor 1k", "5", "2", "opornik", "", "0
 const std::string Capacitor = KindLine("Kondensator 100nF", "10", "0", "C100n", "", "0,1");
 const QString CloseQuestion =
     QString::fromUtf8("Zapisać zmiany w magazynie przed zamknięciem programu?");
+const QString SettingsQuestion =
+    QString::fromUtf8("Zapisać zmienione ustawienia przed zamknięciem programu?");
 
 // The window shown on a stock of two kinds, listed as Kondensator 100nF,
 // Rezystor 1k; every box allowed, questions asked unless a test clears it.
@@ -69,11 +76,11 @@ protected:
     }
     bool Closed() const { return !mainF->isVisible(); }
     // The question, asked once since the last call.
-    void ExpectAsked() {
+    void ExpectAsked(const QString& question = CloseQuestion) {
         ASSERT_EQ(platform->boxes.size(), 1u);
         EXPECT_EQ(platform->boxes[0].kind, Kind::QuestionCancel);
         EXPECT_EQ(platform->boxes[0].title, "Zamykanie");
-        EXPECT_EQ(platform->boxes[0].text, CloseQuestion);
+        EXPECT_EQ(platform->boxes[0].text, question);
         EXPECT_TRUE(platform->boxes[0].hasOwner);
         platform->boxes.clear();
     }
@@ -151,20 +158,21 @@ struct ChangeCase {
     const char* what;
     std::function<void(TMainF& mainF)> act;
     bool marks;
+    // The question asked: about the stock, or about the settings alone.
+    bool settingsOnly = false;
 };
 
 class ChangeMarkTest : public ClosingTest, public ::testing::WithParamInterface<ChangeCase> {};
 
-TEST_P(ChangeMarkTest, AsksOnClosingExactlyAfterAChangeOfTheStock) {
-    Open();
+TEST_P(ChangeMarkTest, AsksOnClosingExactlyAfterAChangeOfTheStockOrTheSettings) {
     // The commands go ahead unasked; the closing question is asked all the same.
-    mainF->AskConfirm = false;
+    Open(false);
     GetParam().act(*mainF);
     platform->boxes.clear();
     if (GetParam().marks) platform->AnswerNextOfThree(Answer::Cancel);
     Ui(*mainF).ZamknijSB->click();
     if (GetParam().marks) {
-        ExpectAsked();
+        ExpectAsked(GetParam().settingsOnly ? SettingsQuestion : CloseQuestion);
         EXPECT_FALSE(Closed());
     } else {
         EXPECT_TRUE(platform->boxes.empty());
@@ -178,6 +186,29 @@ std::function<void(TMainF&)> EditList(const char* text,
     return [=](TMainF& m) {
         Ui(m).StanIloscM->setPlainText(text);
         (Ui(m).*button)->click();
+    };
+}
+
+// A row's act: the settings dialog opened by its button, given to change,
+// each row's keys typed into it, then closed.
+std::function<void(TMainF&)> InTheDialog(std::function<void(TOpcjeF&)> change) {
+    return [=](TMainF& m) {
+        TOpcjeF dialog(m, &m);
+        m.SetDialogs(nullptr, &dialog);
+        QTimer::singleShot(0, [&] {
+            change(dialog);
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        });
+        Ui(m).OpcjeSB->click();
+        m.SetDialogs(nullptr, nullptr);
+    };
+}
+
+// A switch of the dialog toggled as a user does, by the space bar.
+std::function<void(TOpcjeF&)> Toggle(QCheckBox* TOpcjeF::*box) {
+    return [=](TOpcjeF& d) {
+        (d.*box)->setFocus();
+        QTest::keyClick(d.*box, Qt::Key_Space);
     };
 }
 
@@ -226,7 +257,43 @@ INSTANTIATE_TEST_SUITE_P(
                        Ui(m).SzukajE->setText("kond");
                        Ui(m).SzukajSB->click();
                    },
-                   false}),
+                   false},
+        ChangeCase{"SettingsHints", InTheDialog(Toggle(&TOpcjeF::OPodpowiedziB)), true, true},
+        ChangeCase{"SettingsStatistics", InTheDialog(Toggle(&TOpcjeF::OPokazStatB)), true, true},
+        ChangeCase{"SettingsDynamicSearch", InTheDialog(Toggle(&TOpcjeF::OSzukajDynB)), true, true},
+        ChangeCase{"SettingsErrorBoxes", InTheDialog(Toggle(&TOpcjeF::OKomBB)), true, true},
+        ChangeCase{"SettingsProportion", InTheDialog([](TOpcjeF& d) {
+                       d.OProporcjeB->setFocus();
+                       QTest::keyClick(d.OProporcjeB, Qt::Key_Left);
+                   }),
+                   true, true},
+        ChangeCase{"SettingsAndStock",
+                   [](TMainF& m) {
+                       InTheDialog(Toggle(&TOpcjeF::OKomIB))(m);
+                       Ui(m).PojStanDodajSB->click();
+                   },
+                   true},
+        ChangeCase{"SettingsDialogUntouched", InTheDialog([](TOpcjeF&) {}), false},
+        ChangeCase{"SettingsSwitchedAndBack",
+                   [](TMainF& m) {
+                       InTheDialog(Toggle(&TOpcjeF::OPokazStatB))(m);
+                       InTheDialog(Toggle(&TOpcjeF::OPokazStatB))(m);
+                   },
+                   false},
+        ChangeCase{"SettingsThenSave",
+                   [](TMainF& m) {
+                       InTheDialog(Toggle(&TOpcjeF::OPodpowiedziB))(m);
+                       Ui(m).ZapiszSB->click();
+                   },
+                   false},
+        ChangeCase{"SettingsThenReload",
+                   [](TMainF& m) {
+                       InTheDialog(Toggle(&TOpcjeF::OPodpowiedziB))(m);
+                       Ui(m).PrzeladujListeSB->click();
+                   },
+                   false},
+        // The size is saved with the settings, but no resize is worth a question.
+        ChangeCase{"WindowResized", [](TMainF& m) { m.resize(760, 520); }, false}),
     ByWhat);
 
 TEST_F(ClosingTest, ReloadThatFailsKeepsTheChangesMarked) {
@@ -342,6 +409,28 @@ TEST_F(RealCloseBoxTest, TakWithAFailedSaveShowsTheErrorAndStays) {
     EXPECT_EQ(test::ReadBytes(Path()), original);
 }
 
+// Settings changed alone are asked about in words of their own; Tak saves
+// them with the stock as it was.
+TEST_F(ClosingTest, ChangedSettingsAloneAreAskedAboutInTheRealBox) {
+    Open();
+    InTheDialog(Toggle(&TOpcjeF::OPokazStatB))(*mainF);
+    ASSERT_TRUE(mainF->ShowStats);
+    platform.reset();
+    RealBoxes boxes({RealBoxes::Click("Tak")});
+    Ui(*mainF).ZamknijSB->click();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, "Zamykanie");
+    EXPECT_EQ(boxes.shown[0].text, SettingsQuestion);
+    EXPECT_EQ(boxes.shown[0].icon, QMessageBox::Question);
+    EXPECT_EQ(boxes.shown[0].buttons, (QStringList{"Tak", "Nie", "Anuluj"}));
+    EXPECT_TRUE(Closed());
+    const PackedLines saved = ReadStockFile(Path());
+    ASSERT_EQ(saved.size(), 3u);
+    EXPECT_EQ(TagValue(saved[0], 't'), "1");
+    EXPECT_EQ(saved[1], Resistor);
+    EXPECT_EQ(saved[2], Capacitor);
+}
+
 // ---- the end of the session -----------------------------------------------------------
 
 TEST_F(ClosingTest, SessionEndWithoutChangesAsksForNothing) {
@@ -405,6 +494,21 @@ TEST_F(ClosingTest, NoAtTheSessionEndCoversOnlyTheChangesItWasAsked) {
     Ui(*mainF).ZamknijSB->click();
     ExpectAsked();
     EXPECT_FALSE(Closed());
+}
+
+TEST_F(ClosingTest, NoAtTheSessionEndCoversOnlyTheSettingsItWasAsked) {
+    Open();
+    InTheDialog(Toggle(&TOpcjeF::OPokazStatB))(*mainF);
+    platform->AnswerNextOfThree(Answer::No);
+    EXPECT_TRUE(mainF->SessionEnding([] { return true; }));
+    ExpectAsked(SettingsQuestion);
+    // The session went on after all, and the user changed another setting.
+    InTheDialog(Toggle(&TOpcjeF::OKomIB))(*mainF);
+    platform->AnswerNextOfThree(Answer::Cancel);
+    Ui(*mainF).ZamknijSB->click();
+    ExpectAsked(SettingsQuestion);
+    EXPECT_FALSE(Closed());
+    EXPECT_EQ(test::ReadBytes(Path()), original);
 }
 
 } // namespace

@@ -100,6 +100,9 @@ TEST_F(EditListTest, KindThatDoesNotReadStopsTheAnalysisWithCodesShown) {
         {"<i|1|i> <n|BC547|n>", QString::fromUtf8("<B><i|1|i> <n|łącznik ŻÓŁTY|n>"), "<L>after"});
     Ui(*mainF).StanAnalizujListeSB->click();
     ExpectBoxes({{Kind::StandardError, "Warmelio"}});
+    EXPECT_EQ(platform.boxes[0].text,
+              QString::fromUtf8("'x' nie jest poprawną liczbą całkowitą (rodzaj „Łącznik żółty”, "
+                                "wiersz 3 pliku)."));
     EXPECT_EQ(Memo(), (QStringList{"<L><i|1|i> <n|BC547|n>",
                                    QString::fromUtf8("<i|1|i> <n|łącznik ŻÓŁTY|n>"), "<L>after"}));
 }
@@ -127,7 +130,8 @@ TEST_F(EditListTest, AddAppliesTheMergedListAndShowsOnlyTheDetails) {
     EXPECT_EQ(lines[1], Switch("2"));
     EXPECT_TRUE(Memo().isEmpty());
     EXPECT_EQ(Ui(*mainF).CzesciLB->ItemIndex(), 0);
-    EXPECT_EQ(mainF->StockLines.Totals().TotalAvailable, totalBefore) << "no RefreshKindList";
+    EXPECT_EQ(mainF->StockLines.Totals().TotalAvailable, totalBefore + 33)
+        << "the totals follow the stock without a RefreshKindList";
     EXPECT_TRUE(Details().contains(QString::fromUtf8("Dostępne (szt.): 2\n")))
         << Details().toStdString();
 }

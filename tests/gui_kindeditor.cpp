@@ -230,15 +230,63 @@ TEST_F(KindEditorTest, ModifyChecksPriceAndContentBeforeAsking) {
     EXPECT_EQ(lines.lines(), original);
 }
 
-TEST_F(KindEditorTest, ModifyMayTakeTheNameOfAnotherKind) {
-    mainF->AskConfirm = false;
-    Select(0); // Dioda, line 2
-    Ui(*mainF).NazwaRodzajE->setText("Rezystor 1k");
-    Ui(*mainF).EdytujRodzajSB->click();
-    EXPECT_TRUE(platform.boxes.empty());
-    EXPECT_EQ(lines[2], KindLine("Rezystor 1k", "3", "1", "", " ", "0,2"));
-    EXPECT_EQ(Ui(*mainF).CzesciLB->Count(), 3);
+struct RenameCase {
+    const char* name;
+    const char* typed;
+    bool showErrors;
+    // The line of Dioda afterwards; unset when the rename is refused.
+    std::optional<std::string> stored;
+};
+
+std::ostream& operator<<(std::ostream& out, const RenameCase& c) {
+    return out << c.name;
 }
+
+class RenameTest : public KindEditorTest, public ::testing::WithParamInterface<RenameCase> {};
+
+// The name typed with real keys; questions are asked, and a question asked
+// before a refusal would fail the test, as no answer is scripted for it.
+TEST_P(RenameTest, RefusesTheNameOfAnotherKindAsAddingDoes) {
+    const RenameCase& c = GetParam();
+    mainF->ShowErrors = c.showErrors;
+    Select(0); // Dioda, line 2
+    QLineEdit* name = Ui(*mainF).NazwaRodzajE;
+    name->clear();
+    QTest::keyClicks(name, c.typed);
+    if (c.stored) platform.AnswerNext(true);
+    Ui(*mainF).EdytujRodzajSB->click();
+    if (!c.stored) {
+        EXPECT_EQ(lines.lines(), original);
+        EXPECT_EQ(Ui(*mainF).CzesciLB->Count(), 3);
+        if (!c.showErrors) {
+            EXPECT_TRUE(platform.boxes.empty());
+            return;
+        }
+        ASSERT_EQ(platform.boxes.size(), 1u);
+        EXPECT_EQ(platform.boxes[0].kind, ScriptedPlatform::Kind::Error);
+        EXPECT_EQ(platform.boxes[0].title, QString::fromUtf8("Błąd"));
+        EXPECT_EQ(platform.boxes[0].text,
+                  QString::fromUtf8("Element o takiej nazwie istnieje już na liscie!"));
+        EXPECT_TRUE(platform.boxes[0].hasOwner);
+        return;
+    }
+    ASSERT_EQ(platform.boxes.size(), 1u);
+    EXPECT_EQ(platform.boxes[0].title, "Modyfikacja");
+    EXPECT_EQ(lines[2], *c.stored);
+    EXPECT_EQ(lines[0], Resistor);
+    EXPECT_EQ(lines[1], Capacitor);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modify, RenameTest,
+    ::testing::Values(
+        RenameCase{"AnotherKindsNameInAnyCase", " rezystor 1K ", true, std::nullopt},
+        RenameCase{"AnotherKindsNameWithoutTheBox", "Kondensator 100nF", false, std::nullopt},
+        RenameCase{"OwnNameInAnotherCase", "DIODA", true,
+                   KindLine("DIODA", "3", "1", "", " ", "0,2")},
+        RenameCase{"OwnNameAsItIs", "Dioda", true, KindLine("Dioda", "3", "1", "", " ", "0,2")},
+        RenameCase{"NewName", "Dioda LED", true, KindLine("Dioda LED", "3", "1", "", " ", "0,2")}),
+    ::testing::PrintToStringParamName());
 
 TEST_F(KindEditorTest, ChangesOnANarrowedListActOnItsSelectionThenShowAll) {
     mainF->AskConfirm = false;

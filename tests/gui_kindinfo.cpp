@@ -86,7 +86,7 @@ TEST(KindInfo, ExampleKindAndTheEditorCopy) {
     EXPECT_TRUE(d.platform.boxes.empty());
 }
 
-TEST(KindInfo, StatisticsOfTheLastRefreshUnderTheKind) {
+TEST(KindInfo, StatisticsOfTheStockAsItIsUnderTheKind) {
     Details d({Resistor, Diode}, true);
     d.Click(d.Entry("Dioda"));
     EXPECT_EQ(Ui(*d).InfoM->toPlainText(),
@@ -96,12 +96,16 @@ TEST(KindInfo, StatisticsOfTheLastRefreshUnderTheKind) {
                     "Satystyka Ogólna:", "Rodzaje elementów: 2", "Elementów ogółem: 125",
                     "Użytych ogółem: 31", "Cena Wszystkich: 7 PLN", "Cena Użytych: 1,7 PLN"}));
     d.ExpectEditorHolds("Dioda", "", "0,2", "Prostownicza, 1 A");
-    // A stock change without a refresh: the kind's new numbers, the old totals.
+    // A stock change without a refresh: the kind's new numbers, and totals
+    // that count them.
     d.lines.replace(1, KindLine("Dioda", "0", "6", "", "", "0,2"));
     d->ShowKindInfo();
     const QString memo = Ui(*d).InfoM->toPlainText();
     EXPECT_TRUE(memo.contains(QString::fromUtf8("Dostępne (szt.): 0\nUżyte (ogólnie): 6")));
-    EXPECT_TRUE(memo.contains(QString::fromUtf8("Elementów ogółem: 125\nUżytych ogółem: 31")));
+    EXPECT_TRUE(memo.endsWith(
+        QString::fromUtf8("Rodzaje elementów: 2\nElementów ogółem: 120\nUżytych ogółem: 36\n"
+                          "Cena Wszystkich: 6 PLN\nCena Użytych: 2,7 PLN")))
+        << memo.toStdString();
 }
 
 TEST(KindInfo, ShowStatsTakesEffectAtTheNextCall) {
@@ -122,7 +126,8 @@ TEST(KindInfo, PriceThatDoesNotReadKeepsTheLinesSoFarAndTheEditor) {
     ASSERT_EQ(d.platform.boxes.size(), 1u);
     EXPECT_EQ(d.platform.boxes[0].kind, ScriptedPlatform::Kind::StandardError);
     EXPECT_EQ(d.platform.boxes[0].text,
-              QString::fromUtf8("'0.05' nie jest poprawną liczbą zmiennoprzecinkową."));
+              QString::fromUtf8("'0.05' nie jest poprawną liczbą zmiennoprzecinkową (rodzaj "
+                                "„Rezystor 1k”, wiersz 2 pliku)."));
     EXPECT_EQ(Ui(*d).InfoM->toPlainText(), Memo({"Rezystor 1k", "", "Dostępne (szt.): 120",
                                                  "Użyte (ogólnie): 30", "", "Synonimy: R1k"}));
     d.ExpectEditorHolds("Dioda", "", "0,2", "Prostownicza, 1 A");

@@ -98,7 +98,8 @@ TEST(KindList, LineThatDoesNotReadKeepsTheEntriesSoFar) {
     ASSERT_EQ(w.platform.boxes.size(), 1u);
     EXPECT_EQ(w.platform.boxes[0].kind, ScriptedPlatform::Kind::StandardError);
     EXPECT_EQ(w.platform.boxes[0].text,
-              QString::fromUtf8("'x' nie jest poprawną liczbą całkowitą."));
+              QString::fromUtf8("'x' nie jest poprawną liczbą całkowitą (rodzaj „Bezpiecznik”, "
+                                "wiersz 3 pliku)."));
     // Sorted, the faulty name included, the kind after it missing.
     EXPECT_EQ(w.Entries(), (std::vector<std::string>{"Bezpiecznik", "Kondensator"}));
     EXPECT_EQ(w.list().ItemIndex(), -1);

@@ -1,4 +1,5 @@
 #include "app/ui/MainForm.h"
+#include "layout/layout.h"
 #include "store/stockfile.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TestFiles.h"
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -126,6 +128,63 @@ TEST(Layout, ResizeBelowTheMinimumSnapsBackDimensionByDimension) {
     ExpectLayout(*w, 900, 430, 442, 452, 443);
     w->resize(400, 100);
     ExpectLayout(*w, 680, 430, 332, 342, 333);
+}
+
+// ---- A hand-edited size and proportion -----------------------------------
+
+// Every button of the bar lies inside the window's client area.
+void ExpectButtonsInside(TMainF& f) {
+    for (QToolButton* button : {Ui(f).OProgramieSB, Ui(f).OpcjeSB, Ui(f).PrzeladujListeSB,
+                                Ui(f).ZapiszSB, Ui(f).ZamknijSB}) {
+        const QRect at(button->mapTo(&f, QPoint(0, 0)), button->size());
+        EXPECT_TRUE(f.rect().contains(at)) << button->objectName().toStdString();
+    }
+}
+
+// A size far beyond the screen and a proportion far beyond the settings'
+// range open a window inside the screen's available area, laid out as at
+// Proportion 30; the settings and the file stay as they were.
+TEST(Layout, HandEditedSizeAndProportionFitTheScreen) {
+    Window w(200, 100000, 80000);
+    const std::string file = test::ReadBytes(StockFilePath(w.dir.path()));
+    w->ShowCentred();
+    const QRect area = w->screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(w->frameGeometry()))
+        << w->frameGeometry().width() << " x " << w->frameGeometry().height() << " in "
+        << area.width() << " x " << area.height();
+    EXPECT_GT(w->width(), area.width() * 9 / 10) << "fitted, not shrunk to the minimum";
+    EXPECT_GT(w->height(), area.height() * 8 / 10);
+    const Columns c = ComputeColumns(w->width(), 30);
+    ExpectLayout(*w, w->width(), w->height(), c.listWidth, c.rightLeft, c.rightWidth);
+    ExpectButtonsInside(*w);
+    EXPECT_EQ(w->Proportion, 200);
+    EXPECT_EQ(w->WindowWidth, 100000);
+    EXPECT_EQ(w->WindowHeight, 80000);
+    EXPECT_FALSE(w->UnsavedChanges()) << "closing asks nothing";
+    EXPECT_EQ(test::ReadBytes(StockFilePath(w.dir.path())), file);
+    EXPECT_TRUE(w.platform.boxes.empty());
+}
+
+// A reload of such a file fits the shown window again and keeps it on the
+// screen; a negative proportion is laid out as 0.
+TEST(Layout, ReloadOfAHandEditedSizeKeepsTheWindowOnTheScreen) {
+    Window w(0, 680, 430);
+    w->ShowCentred();
+    const QRect area = w->screen()->availableGeometry();
+    w->move(area.right() - 700, area.bottom() - 450);
+    test::WriteLines(StockFilePath(w.dir.path()),
+                     {SettingsLine(-200, 2147483647, 2147483647), std::string(DefaultKindLine)});
+    w.platform.AnswerNext(true);
+    Ui(*w).PrzeladujListeSB->click();
+    ASSERT_EQ(w.platform.boxes.size(), 1u) << "the reload's question only";
+    EXPECT_TRUE(area.contains(w->frameGeometry()))
+        << w->frameGeometry().x() << ", " << w->frameGeometry().y() << ", "
+        << w->frameGeometry().width() << " x " << w->frameGeometry().height();
+    EXPECT_GT(w->width(), 680);
+    EXPECT_EQ(w->Proportion, -200);
+    const Columns c = ComputeColumns(w->width(), 0);
+    ExpectLayout(*w, w->width(), w->height(), c.listWidth, c.rightLeft, c.rightWidth);
+    ExpectButtonsInside(*w);
 }
 
 TEST(Layout, PanelResizedBelowItsMinimumIsRaised) {

@@ -210,7 +210,8 @@ TEST_F(SaveReloadTest, SaveThenReloadKeepsKindsSettingsAndSize) {
     mainF->AskConfirm = false;
     mainF->ShowStats = true;
     mainF->Proportion = 7;
-    mainF->resize(850, 640);
+    // Within the offscreen screen (800 x 800), to which a stored size is fitted.
+    mainF->resize(780, 640);
     lines.append(KindLine("Nowy", "1", "0", "", "", "1"));
     const PackedLines memory = lines.lines();
     Ui(*mainF).ZapiszSB->click();
@@ -221,7 +222,7 @@ TEST_F(SaveReloadTest, SaveThenReloadKeepsKindsSettingsAndSize) {
     EXPECT_FALSE(mainF->AskConfirm);
     EXPECT_TRUE(mainF->ShowStats);
     EXPECT_EQ(mainF->Proportion, 7);
-    EXPECT_EQ(mainF->size(), QSize(850, 640));
+    EXPECT_EQ(mainF->size(), QSize(780, 640));
 }
 
 TEST_F(SaveReloadTest, ReloadOfDeletedFileCreatesItAnew) {

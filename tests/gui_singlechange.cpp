@@ -55,7 +55,6 @@ protected:
 
 TEST_F(SingleChangeTest, AddAndTakeRewriteTheLineInPlaceAndShowIt) {
     Open("5", "2");
-    const int32_t totalBefore = mainF->StockLines.Totals().TotalAvailable;
     const uint64_t versionBefore = lines.version();
     Ui(*mainF).PojStanDodajSB->click(); // the edit starts with "1"
     EXPECT_EQ(lines[0], Resistor("6", "2"));
@@ -65,15 +64,67 @@ TEST_F(SingleChangeTest, AddAndTakeRewriteTheLineInPlaceAndShowIt) {
     EXPECT_TRUE(platform.boxes.empty());
     EXPECT_EQ(lines[1], Capacitor);
     EXPECT_EQ(Ui(*mainF).PojStanIloscE->text(), "2") << "the quantity stays";
-    // Only the details are shown anew: list, selection and totals stay.
+    // Only the details are shown anew: list and selection stay.
     EXPECT_EQ(Ui(*mainF).CzesciLB->ItemIndex(), 1);
-    EXPECT_EQ(mainF->StockLines.Totals().TotalAvailable, totalBefore);
     EXPECT_EQ(Ui(*mainF).NazwaRodzajE->text(), "Rezystor 1k");
     const QString details = Ui(*mainF).InfoM->toPlainText();
     EXPECT_TRUE(details.contains(QString::fromUtf8("Dostępne (szt.): 4\nUżyte (ogólnie): 4\n")))
         << details.toStdString();
-    EXPECT_TRUE(details.contains(QString::fromUtf8("Elementów ogółem: 15\n")))
-        << "totals of the last refresh: " << details.toStdString();
+    EXPECT_TRUE(details.contains(QString::fromUtf8("Elementów ogółem: 14\nUżytych ogółem: 4\n")))
+        << "the totals of the stock as it is: " << details.toStdString();
+}
+
+// Hundreds of pieces typed in and added show in the statistics at once, not
+// only after the next reload.
+TEST_F(SingleChangeTest, StatisticsShowTheStockAsItIsAfterEachChange) {
+    Open("0", "0");
+    const QString before = Ui(*mainF).InfoM->toPlainText();
+    EXPECT_TRUE(before.contains(QString::fromUtf8("Elementów ogółem: 10\n")))
+        << before.toStdString();
+    Ui(*mainF).PojStanIloscE->clear();
+    QTest::keyClicks(Ui(*mainF).PojStanIloscE, "300");
+    Ui(*mainF).PojStanDodajSB->click();
+    QString details = Ui(*mainF).InfoM->toPlainText();
+    EXPECT_TRUE(details.endsWith(
+        QString::fromUtf8("Rodzaje elementów: 2\nElementów ogółem: 310\nUżytych ogółem: 0\n"
+                          "Cena Wszystkich: 151 PLN\nCena Użytych: 0 PLN")))
+        << details.toStdString();
+    Press(Ui(*mainF).PojStanZabierzSB, "20");
+    details = Ui(*mainF).InfoM->toPlainText();
+    EXPECT_TRUE(
+        details.endsWith(QString::fromUtf8("Elementów ogółem: 290\nUżytych ogółem: 20\nCena "
+                                           "Wszystkich: 141 PLN\nCena Użytych: 10 PLN")))
+        << details.toStdString();
+    EXPECT_TRUE(platform.boxes.empty());
+}
+
+// A hand-edited used count that does not read: every place that reads it
+// says which kind and which line of the file to mend.
+TEST_F(SingleChangeTest, NumberThatDoesNotReadNamesTheKindAndItsLine) {
+    Settings settings;
+    settings.ShowErrors = settings.ShowStats = true;
+    settings.WindowWidth = 680;
+    settings.WindowHeight = 430;
+    test::WriteLines(StockFilePath(dir.path()),
+                     {BuildSettingsLine(settings), Capacitor, Resistor("5", "12a")});
+    mainF = std::make_unique<TMainF>(lines, dir.path());
+    const auto inKind = [](const char* message) {
+        return QString::fromUtf8(message) +
+               QString::fromUtf8(" (rodzaj „Rezystor 1k”, wiersz 3 pliku).");
+    };
+    ASSERT_EQ(platform.boxes.size(), 1u) << "at start-up";
+    EXPECT_EQ(platform.boxes[0].kind, ScriptedPlatform::Kind::StandardError);
+    EXPECT_EQ(platform.boxes[0].text, inKind("'12a' nie jest poprawną liczbą całkowitą"));
+    ASSERT_EQ(Ui(*mainF).CzesciLB->Count(), 2);
+    Ui(*mainF).CzesciLB->SetItemIndex(1);
+    test::ClickSelected(*mainF);
+    ASSERT_EQ(platform.boxes.size(), 2u) << "its details";
+    EXPECT_EQ(platform.boxes[1].text, inKind("'12a' nie jest poprawną liczbą zmiennoprzecinkową"));
+    Ui(*mainF).PojStanZabierzSB->click();
+    ASSERT_EQ(platform.boxes.size(), 3u) << "a take";
+    EXPECT_EQ(platform.boxes[2].kind, ScriptedPlatform::Kind::StandardError);
+    EXPECT_EQ(platform.boxes[2].text, inKind("'12a' nie jest poprawną liczbą całkowitą"));
+    EXPECT_EQ(lines[1], Resistor("5", "12a"));
 }
 
 TEST_F(SingleChangeTest, ChangeKeepsANarrowedListAsItIs) {

@@ -3,6 +3,7 @@
 #include "app/stocklocation.h"
 #include "kinds/ui/DetailsPanel.h"
 #include "kinds/ui/KindEditorPanel.h"
+#include "layout/layout.h"
 #include "store/codepage.h"
 #include "store/numbers.h"
 #include "store/settings.h"
@@ -15,6 +16,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSessionManager>
+#include <QStyle>
 
 namespace wm {
 
@@ -54,18 +56,56 @@ void TMainF::FormCreate() {
     LoadOrCreateStockFile();
     ApplySettingsLine();
     ApplyHints();
-    resize(WindowWidth, height());
-    resize(width(), WindowHeight);
+    ApplyStoredSize();
     FormResize();
     ApplyLayout();
     RefreshKindList();
     ShowKindInfo();
 }
 
+Bounds TMainF::ScreenArea() const {
+    const QScreen* shownOn = screen();
+    if (!shownOn) shownOn = QGuiApplication::primaryScreen();
+    if (!shownOn) return {};
+    const QRect area = shownOn->availableGeometry();
+    return {area.x(), area.y(), area.width(), area.height()};
+}
+
+Extent TMainF::FrameExtent() const {
+    if (isVisible()) {
+        const QSize frame = frameGeometry().size() - size();
+        return {frame.width(), frame.height()};
+    }
+    // Before the window is shown its frame is not known; the style's title
+    // bar and borders stand for what the window manager will draw.
+    const int border = 2 * style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+    return {border, border + style()->pixelMetric(QStyle::PM_TitleBarHeight)};
+}
+
+void TMainF::ApplyStoredSize() {
+    const Bounds area = ScreenArea();
+    const Extent frame = FrameExtent();
+    // The fields keep what the file holds; only what is shown is fitted, so
+    // an untouched file is saved back as it was but for the size shown.
+    const Extent fitted =
+        area.width > 0 ? FitClientSize({WindowWidth, WindowHeight},
+                                       {area.width - frame.width, area.height - frame.height})
+                       : Extent{WindowWidth, WindowHeight};
+    resize(fitted.width, height());
+    resize(width(), fitted.height);
+    if (!isVisible() || area.width <= 0) return;
+    // Grown at a reload, the window is brought back inside the screen.
+    const QRect outer = frameGeometry();
+    const Bounds inside = KeepInside({outer.x(), outer.y(), outer.width(), outer.height()}, area);
+    if (inside.left != outer.x() || inside.top != outer.y()) move(inside.left, inside.top);
+}
+
 void TMainF::ShowCentred() {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
+    const Bounds area = ScreenArea();
+    if (area.width > 0) {
+        const Extent frame = FrameExtent();
+        const Bounds outer = CentreIn({width() + frame.width, height() + frame.height}, area);
+        move(outer.left, outer.top);
     }
     show();
     CzesciLB->setFocus();
@@ -136,7 +176,9 @@ void TMainF::ShowKindInfo() {
     if (!selected) return;
     const std::string_view line = StockLines[selected->index];
     const QString description = ToUnicode(TagValue(line, 'o'));
-    OpisP->ShowKind(line, description, ShowStats ? &StockLines.Totals() : nullptr);
+    ReadingKind(line, selected->index, [&] {
+        OpisP->ShowKind(line, description, ShowStats ? &StockLines.Totals() : nullptr);
+    });
     RodzajP->ShowKind(line, description);
 }
 
@@ -145,9 +187,12 @@ void TMainF::FormClose() {
 }
 
 bool TMainF::MayClose() {
-    if (!UnsavedChanges() || discardedVersion_ == StockLines.version()) return true;
-    switch (CurrentPlatform().QuestionCancelBox(
-        this, "Zapisać zmiany w magazynie przed zamknięciem programu?", "Zamykanie")) {
+    if (!UnsavedChanges() || ChangesDiscarded()) return true;
+    // The settings live in the stock file too: a save writes both.
+    const QString question = StockChanged()
+                                 ? "Zapisać zmiany w magazynie przed zamknięciem programu?"
+                                 : "Zapisać zmienione ustawienia przed zamknięciem programu?";
+    switch (CurrentPlatform().QuestionCancelBox(this, question, "Zamykanie")) {
     case Answer::Yes: {
         // A failed save has shown its error; the window stays with the changes.
         bool saved = false;
@@ -163,9 +208,9 @@ bool TMainF::MayClose() {
 
 bool TMainF::SessionEnding(const std::function<bool()>& mayAsk) {
     if (!UnsavedChanges() || !mayAsk()) return true;
-    const uint64_t version = StockLines.version();
+    const Discarded now{StockLines.version(), *this};
     if (!MayClose()) return false;
-    if (UnsavedChanges()) discardedVersion_ = version;
+    if (UnsavedChanges()) discarded_ = now;
     return true;
 }
 

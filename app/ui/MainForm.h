@@ -1,5 +1,6 @@
 #pragma once
 #include "catalogue/catalogue.h"
+#include "layout/layout.h"
 #include "store/settings.h"
 #include "store/stockfile.h"
 #include "widgets/Boxes.h"
@@ -41,8 +42,8 @@ public:
     // The dialogs that the button bar opens; either may be missing.
     void SetDialogs(TOProgramieF* about, TOpcjeF* options);
 
-    // The stock with its order, search text and totals; the totals the
-    // details show are the catalogue's as the last RefreshKindList left them.
+    // The stock with its order, search text and totals; the details show the
+    // totals of the stock as it is, stock changes included.
     Catalogue& StockLines;
     // The path of the stock file that every read, write and message of this
     // run uses.
@@ -61,7 +62,13 @@ public:
 
     // Whether StockLines has changed since it was last read or saved; any
     // change counts, even one undone by hand.
-    bool UnsavedChanges() const { return StockLines.version() != savedVersion_; }
+    bool StockChanged() const { return StockLines.version() != savedVersion_; }
+    // Whether the settings dialog's choices differ from those last read or
+    // saved. The window's size, saved with them, does not count: asking on
+    // every resize would be noise.
+    bool SettingsChanged() const { return !SameChoices(*this, savedSettings_); }
+    // What a save would write and the file does not hold yet.
+    bool UnsavedChanges() const { return StockChanged() || SettingsChanged(); }
     // Asks whether to save unsaved changes before the window closes, whatever
     // AskConfirm holds, and saves on Yes; true when the window may close.
     bool MayClose();
@@ -87,7 +94,16 @@ private:
     void FormClose();
     void LoadOrCreateStockFile();
     void ApplySettingsLine();
-    void MarkSaved() { savedVersion_ = StockLines.version(); }
+    // The stored client size, fitted to the screen's available area.
+    void ApplyStoredSize();
+    // The available area of the window's screen; empty without a screen.
+    Bounds ScreenArea() const;
+    // What the window's frame adds to its client size.
+    Extent FrameExtent() const;
+    void MarkSaved() {
+        savedVersion_ = StockLines.version();
+        savedSettings_ = *this;
+    }
     // Building (MainFormBuild.cpp).
     void BuildControls();
     void ConnectHandlers();
@@ -101,6 +117,8 @@ private:
     void EdytujPojStanSBClick();
     void PokazRodzajeSBClick();
     void StanyOKClick();
+    // Ctrl+F: the search field, its text selected.
+    void GoToSearchField();
     // Saving and reloading (SaveReload.cpp).
     void ZapiszSBClick();
     // The save of ZapiszSB; false when the user chose not to replace a file
@@ -117,9 +135,18 @@ private:
 
     Boxes boxes_{this, *this, LastAnswer};
     uint64_t savedVersion_ = 0;
+    Settings savedSettings_;
     // The changes the user chose not to save at the end of the session: the
     // windows' closing that follows does not ask about them again.
-    std::optional<uint64_t> discardedVersion_;
+    struct Discarded {
+        uint64_t version;
+        Settings settings;
+    };
+    std::optional<Discarded> discarded_;
+    bool ChangesDiscarded() const {
+        return discarded_ && discarded_->version == StockLines.version() &&
+               SameChoices(discarded_->settings, *this);
+    }
     TOProgramieF* OProgramieF = nullptr;
     TOpcjeF* OpcjeF = nullptr;
 

@@ -13,6 +13,9 @@
 #include "widgets/KindListBox.h"
 #include "widgets/Pictures.h"
 
+#include <QKeySequence>
+#include <QShortcut>
+
 namespace wm {
 
 void TMainF::BuildControls() {
@@ -58,6 +61,12 @@ void TMainF::ConnectHandlers() {
             [this] { Run([&] { EdytujStanyP->InsertSelectedKind(); }); });
     // The details only show text; a click there gives the focus back to the list.
     connect(OpisP, &DetailsPanel::Clicked, this, [this] { CzesciLB->setFocus(); });
+    // The keys a desktop program is expected to have, wherever the focus is in
+    // the window; a modal box or dialog holds them back as it does the buttons.
+    on(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this), &QShortcut::activated,
+       &TMainF::ZapiszSBClick);
+    on(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this), &QShortcut::activated,
+       &TMainF::GoToSearchField);
 }
 
 void TMainF::SetDialogs(TOProgramieF* about, TOpcjeF* options) {

@@ -33,8 +33,8 @@ struct TMainF::View {
 };
 
 void TMainF::ApplyLayout() {
-    const MainBounds b =
-        ComputeMainBounds({width(), height()}, Proportion, !EdytujPojStanP->isHidden());
+    const MainBounds b = ComputeMainBounds({width(), height()}, ShownProportion(Proportion),
+                                           !EdytujPojStanP->isHidden());
     CzesciLB->setGeometry(ToRect(b.list));
     PlacePanel(OpisP, b.details);
     PlacePanel(EdytujStanyP, b.editList);
@@ -45,8 +45,9 @@ void TMainF::ApplyLayout() {
 }
 
 void TMainF::PlaceDetailsPanel() {
-    Bounds details =
-        ComputeMainBounds({width(), height()}, Proportion, !EdytujPojStanP->isHidden()).details;
+    Bounds details = ComputeMainBounds({width(), height()}, ShownProportion(Proportion),
+                                       !EdytujPojStanP->isHidden())
+                         .details;
     details.top = OpisP->y();
     PlacePanel(OpisP, details);
 }
@@ -87,6 +88,13 @@ void TMainF::PokazRodzajeSBClick() {
 
 void TMainF::StanyOKClick() {
     ShowView(DetailsView());
+}
+
+// The search field lies in the details view: from an editing view the window
+// goes back to it, as the panel's close button does, keeping what was typed.
+void TMainF::GoToSearchField() {
+    if (SzukajP->isHidden()) StanyOKClick();
+    SzukajP->FocusSearchField();
 }
 
 } // namespace wm

@@ -41,20 +41,19 @@ void TMainF::PrzeladujListeSBClick() {
     // list goes on showing exactly the kinds memory holds. The settings need
     // no copy: they are read only after the file. The lines are moved aside,
     // not copied: a million kinds would take a third of a second to copy.
-    const bool wasSaved = !UnsavedChanges();
+    const bool stockWasSaved = !StockChanged();
     PackedLines previous = StockLines.release();
     try {
         LoadOrCreateStockFile();
     } catch (...) {
         StockLines.assign(std::move(previous));
-        if (wasSaved) MarkSaved();
+        if (stockWasSaved) savedVersion_ = StockLines.version();
         throw;
     }
     ApplySettingsLine();
     MarkSaved();
     ApplyHints();
-    resize(WindowWidth, height());
-    resize(width(), WindowHeight);
+    ApplyStoredSize();
     RefreshKindList();
     ShowKindInfo();
     StockLines.prepareSearch();

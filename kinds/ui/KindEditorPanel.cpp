@@ -88,6 +88,15 @@ std::optional<KindEditorPanel::TypedKind> KindEditorPanel::ReadTypedKind() const
     return TypedKind{name.stored, synonyms.stored, description.stored};
 }
 
+// The name typed is another kind's: said (while errors are shown), and true.
+// A name the code page cannot hold is refused later, by ReadTypedKind.
+bool KindEditorPanel::RefuseNameOfAnotherKind(std::optional<size_t> own) const {
+    const Catalogue& stock = context_.stock;
+    if (!NameOfAnotherKind(stock.Lines(), NazwaRodzajE->text(), own)) return false;
+    context_.boxes.ErrorMsg("Element o takiej nazwie istnieje już na liscie!");
+    return true;
+}
+
 // The price check: the field shows the normalised text whether or not it reads.
 std::optional<std::string> KindEditorPanel::CheckPrice() {
     CenaJE->setText(NormalisePrice(CenaJE->text()));
@@ -97,14 +106,7 @@ std::optional<std::string> KindEditorPanel::CheckPrice() {
 }
 
 void KindEditorPanel::NowyRodzajSBClick() {
-    // A name the code page cannot hold names no stored kind; its 0x1A would
-    // be trimmed away and might find one. It is refused below.
-    bool lossy = false;
-    const std::string typedName = FromUnicode(NazwaRodzajE->text(), &lossy);
-    if (!lossy && FindKindIndex(context_.stock, typedName) >= 0) {
-        context_.boxes.ErrorMsg("Element o takiej nazwie istnieje już na liscie!");
-        return;
-    }
+    if (RefuseNameOfAnotherKind(std::nullopt)) return;
     const std::optional<TypedKind> kind = ReadTypedKind();
     if (!kind) return;
     const std::optional<std::string> price = CheckPrice();
@@ -118,6 +120,9 @@ void KindEditorPanel::NowyRodzajSBClick() {
 void KindEditorPanel::EdytujRodzajSBClick() {
     const std::optional<SelectedKind> selected = FindSelectedKind(context_.list, context_.stock);
     if (!selected) return;
+    // Two kinds of one name could no longer be told apart: the second could
+    // not be shown or changed.
+    if (RefuseNameOfAnotherKind(selected->index)) return;
     const std::optional<TypedKind> kind = ReadTypedKind();
     if (!kind) return;
     const std::string_view old = context_.stock[selected->index];

@@ -1,6 +1,7 @@
 #pragma once
 #include "widgets/Panel.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,7 @@ private:
 
     struct TypedKind;
     std::optional<TypedKind> ReadTypedKind() const;
+    bool RefuseNameOfAnotherKind(std::optional<size_t> own) const;
     std::optional<std::string> CheckPrice();
 
     PanelContext context_;

@@ -22,6 +22,11 @@ SearchBar::SearchBar(QWidget* parent, const PanelContext& context)
     OnTypedKey(&context_.list, [this](QChar& key) { CzesciLBKeyPress(key); });
 }
 
+void SearchBar::FocusSearchField() {
+    SzukajE->setFocus(Qt::ShortcutFocusReason);
+    SzukajE->selectAll();
+}
+
 void SearchBar::FilterKindList() {
     KindListBox& list = context_.list;
     list.SetSortedRows(context_.stock, FilterKindRows(context_.stock, SzukajE->text(), &searched_));

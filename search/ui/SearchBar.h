@@ -13,6 +13,10 @@ class SearchBar : public Panel {
 public:
     SearchBar(QWidget* parent, const PanelContext& context);
 
+    // Puts the keyboard focus in the search field with its text selected, so
+    // that typing replaces it.
+    void FocusSearchField();
+
 private:
     void FilterKindList();
     void SzukajEKeyPress(QChar& key);

@@ -3,6 +3,7 @@
 #include "catalogue/catalogue.h"
 #include "stock/singlechange.h"
 #include "store/codepage.h"
+#include "store/tagged.h"
 #include "widgets/Controls.h"
 #include "widgets/KindListBox.h"
 
@@ -36,8 +37,10 @@ void SingleChangePanel::ChangeSelectedKind(bool add) {
     const std::optional<SelectedKind> selected = FindSelectedKind(context_.list, context_.stock);
     if (!selected) return;
     const std::string_view line = context_.stock[selected->index];
-    SingleChange outcome =
-        add ? AddPieces(line, PojStanIloscE->text()) : TakePieces(line, PojStanIloscE->text());
+    SingleChange outcome = ReadingKind(line, selected->index, [&] {
+        return add ? AddPieces(line, PojStanIloscE->text())
+                   : TakePieces(line, PojStanIloscE->text());
+    });
     switch (outcome.result) {
     case ChangeResult::NotANumber:
         context_.boxes.ErrorMsg("Podana wartosc nie jest liczbą!");
