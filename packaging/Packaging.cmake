@@ -94,10 +94,12 @@ shows them in a sorted list with details and statistics, finds kinds by name
 or synonym, and takes pieces out of stock one kind at a time or through an
 edit list. The user interface is in Polish.")
 # Linked libraries come from dpkg-shlibdeps; Qt's Polish texts for the
-# standard buttons and a font are needed at run time without being linked,
-# and the version check's HTTPS wants the certificates.
+# standard buttons and the fonts are needed at run time without being linked
+# (Liberation Sans, with Arial's widths, for the windows' captions; DejaVu for
+# whatever else Qt draws), and the version check's HTTPS wants the
+# certificates.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, fonts-liberation, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "ca-certificates")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
