@@ -66,7 +66,7 @@ public:
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-        const QString chosen = dialog.selectedFiles().first();
+        QString chosen = dialog.selectedFiles().first();
         lastFolder_ = QFileInfo(chosen).absolutePath();
         return chosen;
     }
