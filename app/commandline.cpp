@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace wm {
 
@@ -35,6 +36,42 @@ CommandLine Stop(int status, QString output, QString errors) {
     return result;
 }
 
+QString Quoted(const QString& text) {
+    return "„" + text + "”";
+}
+
+// The options the parser did not know, as the user typed them: the parser
+// names them without their dashes and values (--bogus=1 is "bogus").
+QStringList TypedUnknownOptions(const QStringList& arguments, const QStringList& names) {
+    QStringList typed;
+    for (const QString& name : names) {
+        QString shown = "--" + name;
+        for (const QString& argument : arguments.mid(1)) {
+            if (argument == "--") break;
+            const QString option = argument.section('=', 0, 0);
+            if (option.startsWith('-') && option.mid(option.startsWith("--") ? 2 : 1) == name) {
+                shown = option;
+                break;
+            }
+        }
+        typed.push_back(Quoted(shown));
+    }
+    return typed;
+}
+
+// What the parser found wrong, quoted as the program's own messages quote.
+QString ParseMistake(const QCommandLineParser& parser, const QStringList& arguments) {
+    const QStringList unknown = parser.unknownOptionNames();
+    if (unknown.size() == 1)
+        return "Nieznana opcja " + TypedUnknownOptions(arguments, unknown).first() + ".";
+    if (!unknown.isEmpty())
+        return "Nieznane opcje: " + TypedUnknownOptions(arguments, unknown).join(", ") + ".";
+    // A missing or unexpected value: Qt's text names the option as typed, in
+    // straight quotes, single ones untranslated.
+    static const QRegularExpression straightQuotes("[\"']([^\"']*)[\"']");
+    return parser.errorText().replace(straightQuotes, "„\\1”");
+}
+
 } // namespace
 
 CommandLine ParseCommandLine(const QStringList& arguments) {
@@ -42,11 +79,11 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     // Qt's own options are single words after one dash, like -style.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription("Warmelio: magazyn elementów elektronicznych.");
-    const QCommandLineOption help({"h", "help"}, "Wyświetla tę pomoc i kończy działanie.");
-    const QCommandLineOption version({"v", "version"}, "Wyświetla wersję programu i kończy "
-                                                       "działanie.");
-    parser.addOption(help);
-    parser.addOption(version);
+    const QCommandLineOption helpOption({"h", "help"}, "Wyświetla tę pomoc i kończy działanie.");
+    const QCommandLineOption versionOption({"v", "version"}, "Wyświetla wersję programu i kończy "
+                                                             "działanie.");
+    parser.addOption(helpOption);
+    parser.addOption(versionOption);
     for (const QtOption& qt : QtOptions) {
         QCommandLineOption option(qt.name);
         if (qt.takesValue) option.setValueName("wartość");
@@ -59,28 +96,49 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         "używa swojego stałego pliku Warmelio.wlx.",
         "[PLIK]");
 
+    // Every mistake ends with the help's own usage line.
+    const QString help = parser.helpText();
+    const QString usage = help.section('\n', 0, 0) + "\n";
+    const auto mistake = [&](const QString& what) {
+        return Stop(CommandLineMistake, {}, what + "\n" + usage);
+    };
     if (!parser.parse(arguments))
-        return Stop(CommandLineMistake, {}, parser.errorText() + "\n\n" + parser.helpText());
-    if (parser.isSet(help)) return Stop(0, parser.helpText(), {});
-    if (parser.isSet(version))
+        return Stop(CommandLineMistake, {}, ParseMistake(parser, arguments) + "\n\n" + help);
+    if (parser.isSet(helpOption)) return Stop(0, help, {});
+    if (parser.isSet(versionOption))
         return Stop(0, QString("Warmelio %1\n").arg(WARMELIO_VERSION_TEXT), {});
 
     const QStringList files = parser.positionalArguments();
-    if (files.size() > 1)
-        return Stop(CommandLineMistake, {},
-                    QString("Podano więcej niż jeden plik: „%1”. Warmelio otwiera naraz jeden "
-                            "plik magazynu.\nSposób użycia: warmelio [PLIK]\n")
-                        .arg(files.join("”, „")));
+    if (files.size() > 1) {
+        QStringList quoted;
+        for (const QString& file : files)
+            quoted.push_back(Quoted(file));
+        return mistake(QString("Podano więcej niż jeden plik: %1. Warmelio otwiera naraz jeden "
+                               "plik magazynu.")
+                           .arg(quoted.join(", ")));
+    }
     CommandLine result;
     if (files.isEmpty()) return result;
-    if (files[0].isEmpty())
-        return Stop(CommandLineMistake, {}, "Podano pustą nazwę pliku magazynu.\n");
-    const QFileInfo file(files[0]);
+    const QString& name = files[0];
+    if (name.isEmpty()) return mistake("Podano pustą nazwę pliku magazynu.");
+    // Elsewhere "-" stands for the standard input; the stock is a file the
+    // program reads and writes again, so it cannot come from there.
+    if (name == "-")
+        return mistake("Warmelio nie czyta magazynu ze standardowego wejścia („-”). Podaj plik "
+                       "magazynu; plik o nazwie „-” jako „./-”.");
+    const QFileInfo file(name);
     if (file.isDir())
-        return Stop(CommandLineMistake, {},
-                    QString("„%1” jest folderem, a nie plikiem magazynu. Podaj plik, na "
-                            "przykład „%2”.\n")
-                        .arg(files[0], QDir(file.absoluteFilePath()).filePath("Warmelio.wlx")));
+        return mistake(
+            QString("%1 jest folderem, a nie plikiem magazynu. Podaj plik, na "
+                    "przykład %2.")
+                .arg(Quoted(name), Quoted(QDir(file.absoluteFilePath()).filePath("Warmelio.wlx"))));
+    // A missing file is made where it is named; a missing folder is not, so
+    // the file could be neither made nor saved.
+    const QFileInfo folder(file.absolutePath());
+    if (!folder.isDir())
+        return mistake(QString("Nie ma folderu %1, w którym ma leżeć plik magazynu %2. Utwórz go "
+                               "albo podaj plik w istniejącym folderze.")
+                           .arg(Quoted(QDir::toNativeSeparators(folder.filePath())), Quoted(name)));
     result.stockFile = file.absoluteFilePath();
     return result;
 }

@@ -22,8 +22,10 @@ inline constexpr int CommandLineMistake = 2;
 
 // Reads `warmelio [PLIK]` with -h/--help and -v/--version; the first argument
 // is the program. The options that Qt's GUI application takes for itself
-// (-style, -platform, ...) pass. Needs a QCoreApplication, whose translators
-// give Qt's part of the help ("Sposób użycia:", "Opcje:") in Polish.
+// (-style, -platform, ...) pass. A file is refused when it is a folder, when
+// its folder does not exist, or when it is "-" (the standard input); every
+// mistake shows the help's usage line. Needs a QCoreApplication, whose
+// translators give Qt's part of the help ("Sposób użycia:", "Opcje:") in Polish.
 CommandLine ParseCommandLine(const QStringList& arguments);
 
 } // namespace wm

@@ -44,7 +44,7 @@ QString Refusal(const QString& fieldName, const QString& lost, std::string_view 
             .arg(fieldName, lost);
     const std::string_view marker = FindMarker(stored);
     if (!marker.empty())
-        return QString("Pole %1 nie może zawierać znacznika \"%2\"!")
+        return QString("Pole %1 nie może zawierać znacznika „%2”!")
             .arg(fieldName, ToUnicode(marker));
     return {};
 }

@@ -25,33 +25,21 @@ set_target_properties(warmelio_installed PROPERTIES OUTPUT_NAME warmelio
                       RUNTIME_OUTPUT_DIRECTORY ${pkg}/bin)
 install(TARGETS warmelio_installed RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# The icon in the hicolor theme: the window's icon from the Adwaita theme, at
-# the sizes the theme has, scaled down from its largest where it has none.
+# The icon in the hicolor theme: the program's own drawing (the window's icon)
+# as it is, and rendered at the fixed sizes for desktops that want pictures.
 add_executable(warmelio_scaleicon packaging/scaleicon.cpp)
-target_link_libraries(warmelio_scaleicon PRIVATE Qt6::Gui)
-file(GLOB main_icon_files ${WARMELIO_ICON_THEME_DIR}/*x*/*/${WARMELIO_MAIN_ICON}.png)
-set(largest_icon_size 0)
-foreach(file IN LISTS main_icon_files)
-    if(file MATCHES "/([0-9]+)x[0-9]+/[a-z]+/[^/]+$" AND CMAKE_MATCH_1 GREATER largest_icon_size)
-        set(largest_icon_size ${CMAKE_MATCH_1})
-        set(largest_icon ${file})
-    endif()
-endforeach()
+target_link_libraries(warmelio_scaleicon PRIVATE Qt6::Gui Qt6::Svg)
 set(icon_outputs)
 foreach(size 48 64 128 256)
-    file(GLOB same_size ${WARMELIO_ICON_THEME_DIR}/${size}x${size}/*/${WARMELIO_MAIN_ICON}.png)
-    if(same_size)
-        list(GET same_size 0 source)
-    else()
-        set(source ${largest_icon})
-    endif()
     set(output ${pkg}/icons/${size}x${size}/${WARMELIO_APP_ID}.png)
     add_custom_command(OUTPUT ${output}
-        COMMAND warmelio_scaleicon ${source} ${size} ${output}
-        DEPENDS warmelio_scaleicon ${source} VERBATIM)
+        COMMAND warmelio_scaleicon ${WARMELIO_MAIN_ICON} ${size} ${output}
+        DEPENDS warmelio_scaleicon ${WARMELIO_MAIN_ICON} VERBATIM)
     list(APPEND icon_outputs ${output})
     install(FILES ${output} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
+install(FILES ${WARMELIO_MAIN_ICON} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+        RENAME ${WARMELIO_APP_ID}.svg)
 
 # Files of the desktop, the metadata with this version, and the Debian
 # documentation (compressed as Debian's policy asks: gzip -9n keeps no time).
@@ -94,10 +82,12 @@ shows them in a sorted list with details and statistics, finds kinds by name
 or synonym, and takes pieces out of stock one kind at a time or through an
 edit list. The user interface is in Polish.")
 # Linked libraries come from dpkg-shlibdeps; Qt's Polish texts for the
-# standard buttons and a font are needed at run time without being linked,
-# and the version check's HTTPS wants the certificates.
+# standard buttons and the fonts are needed at run time without being linked
+# (Liberation Sans, with Arial's widths, for the windows' captions; DejaVu for
+# whatever else Qt draws), and the version check's HTTPS wants the
+# certificates.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, fonts-liberation, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "ca-certificates")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)

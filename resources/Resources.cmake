@@ -3,7 +3,9 @@
 # The pictures named in resources/pictures.txt are copied from the installed
 # Adwaita icon theme (adwaita-icon-theme) into the build folder, and a resource
 # file listing them is generated here, so the program needs no icon theme at
-# run time. A picture is found in the resources as :/pictures/<name>/<size>.png.
+# run time. A picture is found in the resources as :/pictures/<name>/<size>.png,
+# or as :/pictures/<name>/scalable.svg for the program's own drawings in
+# resources/, which the program renders at the sizes asked for.
 set(WARMELIO_RESOURCE_SOURCES)
 file(GLOB qrc_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*.qrc)
 list(APPEND WARMELIO_RESOURCE_SOURCES ${qrc_files})
@@ -19,14 +21,22 @@ foreach(line IN LISTS picture_lines)
     if(line MATCHES "^[ \t]*(#|$)")
         continue()
     endif()
-    if(NOT line MATCHES "^([A-Za-z0-9]+)[ \t]+([a-z0-9-]+)[ \t]*$")
+    if(NOT line MATCHES "^([A-Za-z0-9]+)[ \t]+([a-z0-9-]+(\\.svg)?)[ \t]*$")
         message(FATAL_ERROR "resources/pictures.txt: cannot read the line '${line}'")
     endif()
     set(name ${CMAKE_MATCH_1})
     set(icon ${CMAKE_MATCH_2})
-    if(name STREQUAL "MainIcon")
-        # The program's icon in the desktop's menu too (packaging/Packaging.cmake).
-        set(WARMELIO_MAIN_ICON ${icon})
+    if(icon MATCHES "\\.svg$")
+        set(drawing ${CMAKE_SOURCE_DIR}/resources/${icon})
+        if(NOT EXISTS ${drawing})
+            message(FATAL_ERROR "The drawing ${drawing} for ${name} is missing")
+        endif()
+        string(APPEND qrc_entries "    <file alias=\"${name}/scalable.svg\">${drawing}</file>\n")
+        if(name STREQUAL "MainIcon")
+            # The program's icon in the desktop's menu too (packaging/Packaging.cmake).
+            set(WARMELIO_MAIN_ICON ${drawing})
+        endif()
+        continue()
     endif()
     file(GLOB icon_files ${WARMELIO_ICON_THEME_DIR}/*x*/*/${icon}.png)
     set(found FALSE)

@@ -60,8 +60,8 @@ std::vector<std::string> NamesOf(const std::vector<std::string>& lines, bool wit
 }
 
 [[noreturn]] void OutOfRange(std::string_view line) {
-    throw ConversionError("Ilość elementów w linii '" + ToUnicode(line).toStdString() +
-                          "' wykracza poza zakres liczb całkowitych");
+    throw ConversionError("Ilość elementów w linii „" + ToUnicode(line).toStdString() +
+                          "” wykracza poza zakres liczb całkowitych");
 }
 
 // Whether applying the quantity keeps the kind's counts in the 32-bit range.
@@ -171,8 +171,8 @@ public:
         if (!matcher_.Current()) matcher_.Prepare(walk_.RemainingNames());
         const int kind = matcher_.Find(EditLineName(walk_.Line())).first;
         if (kind < 0)
-            throw WarmelioError("Element z linii '" + ToUnicode(walk_.Line()).toStdString() +
-                                "' nie występuje na liscie magazynowej");
+            throw WarmelioError("Element z linii „" + ToUnicode(walk_.Line()).toStdString() +
+                                "” nie występuje na liscie magazynowej");
         return static_cast<size_t>(kind);
     }
 

@@ -162,8 +162,8 @@ std::string RebuiltKindLine(std::string_view line, std::string_view onHand, std:
         KindLine(values[0], values[1], values[2], values[3], values[4], values[5]);
     for (size_t k = 0; k < KindKeys.size(); ++k)
         if (TagValue(rebuilt, KindKeys[k]) != values[k])
-            throw ConversionError("Linia elementu '" + ToUnicode(values[0]).toStdString() +
-                                  "' zawiera znaczniki pól w wartościach i po zmianie zostałaby "
+            throw ConversionError("Linia elementu „" + ToUnicode(values[0]).toStdString() +
+                                  "” zawiera znaczniki pól w wartościach i po zmianie zostałaby "
                                   "odczytana inaczej; popraw ją w pliku magazynu");
     return rebuilt;
 }

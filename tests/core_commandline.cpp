@@ -66,6 +66,12 @@ TEST_P(CommandLineTest, StatusStockFileAndTexts) {
     };
     expectText(result.output, row.output);
     expectText(result.errors, row.errors);
+    // Every mistake shows the help's usage line as it stands in the help.
+    if (result.exitStatus == CommandLineMistake) {
+        const QString help = ParseCommandLine({arguments[0], "--help"}).output;
+        EXPECT_TRUE(result.errors.split('\n').contains(help.section('\n', 0, 0)))
+            << result.errors.toStdString();
+    }
 }
 
 const std::optional<int> Runs;
@@ -83,12 +89,32 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineRow{"VersionShort", {"-v"}, Ends, "", "Warmelio 0.76\n", ""},
         CommandLineRow{
             "UnknownLongOptionShowsTheHelpOnErrors", {"--bogus"}, Mistake, "", "", "-h, --help"},
+        CommandLineRow{
+            "UnknownLongOptionAsTyped", {"--bogus"}, Mistake, "", "", "Nieznana opcja „--bogus”."},
+        CommandLineRow{"UnknownOptionWithAValueShownWithoutIt",
+                       {"--bogus=1"},
+                       Mistake,
+                       "",
+                       "",
+                       "Nieznana opcja „--bogus”."},
         CommandLineRow{"UnknownShortOptionWithAFile",
                        {"-x", "{dir}/sklep.wlx"},
                        Mistake,
                        "",
                        "",
                        "-v, --version"},
+        CommandLineRow{"UnknownShortOptionAsTyped",
+                       {"-x", "{dir}/sklep.wlx"},
+                       Mistake,
+                       "",
+                       "",
+                       "Nieznana opcja „-x”."},
+        CommandLineRow{"TwoUnknownOptionsAsTyped",
+                       {"-x", "--yy"},
+                       Mistake,
+                       "",
+                       "",
+                       "Nieznane opcje: „-x”, „--yy”."},
         CommandLineRow{"QtStyleWithItsValuePasses",
                        {"-style", "fusion", "{dir}/sklep.wlx"},
                        Runs,
@@ -96,16 +122,38 @@ INSTANTIATE_TEST_SUITE_P(
                        "",
                        ""},
         CommandLineRow{"QtFlagPasses", {"-reverse"}, Runs, "", "", ""},
-        CommandLineRow{"QtOptionWithoutItsValue", {"-platform"}, Mistake, "", "", "platform"},
+        CommandLineRow{"QtOptionWithoutItsValue", {"-platform"}, Mistake, "", "", "„-platform”"},
         CommandLineRow{"ExistingFile", {"{dir}/sklep.wlx"}, Runs, "{dir}/sklep.wlx", "", ""},
         CommandLineRow{
             "MissingFileIsCreatedLater", {"{dir}/nowy.wlx"}, Runs, "{dir}/nowy.wlx", "", ""},
         CommandLineRow{"MissingFileInAMissingFolder",
                        {"{dir}/brak/nowy.wlx"},
-                       Runs,
-                       "{dir}/brak/nowy.wlx",
+                       Mistake,
                        "",
-                       ""},
+                       "",
+                       "Nie ma folderu „{dir}/brak”, w którym ma leżeć plik magazynu "
+                       "„{dir}/brak/nowy.wlx”."},
+        CommandLineRow{"RelativeFileInAMissingFolder",
+                       {"brak/folderu/x.wlx"},
+                       Mistake,
+                       "",
+                       "",
+                       "Nie ma folderu „{cwd}/brak/folderu”"},
+        CommandLineRow{"FileUnderAFileHasNoFolder",
+                       {"{dir}/sklep.wlx/nowy.wlx"},
+                       Mistake,
+                       "",
+                       "",
+                       "Nie ma folderu „{dir}/sklep.wlx”"},
+        CommandLineRow{"DashIsTheStandardInputNotAFile",
+                       {"-"},
+                       Mistake,
+                       "",
+                       "",
+                       "nie czyta magazynu ze standardowego wejścia"},
+        CommandLineRow{
+            "DashAfterDoubleDashToo", {"--", "-"}, Mistake, "", "", "standardowego wejścia"},
+        CommandLineRow{"FileNamedDashInAFolder", {"./-"}, Runs, "{cwd}/-", "", ""},
         CommandLineRow{"RelativeFileIsTakenFromTheWorkingFolder",
                        {"nowy.wlx"},
                        Runs,

@@ -353,4 +353,21 @@ TEST(TakeEditList, UsedThatDoesNotReadStopsAtItsLine) {
               (Lines{Kind("R1", "3", "", "2"), Kind("C1", "5", "", "x"), Kind("T1", "6")}));
 }
 
+// Applied without an analysis, the errors name the line in the program's quotes.
+TEST(AddEditList, ErrorsQuoteTheLine) {
+    const auto message = [](Lines lines, LineList stock) {
+        try {
+            AddEditList(lines, stock);
+        } catch (const WarmelioError& error) {
+            return std::string(error.what());
+        }
+        return std::string("no error");
+    };
+    EXPECT_EQ(message({"<i|" + Max + "|i> <n|R1|n>"}, Stock({Kind("R1", "1")})),
+              "Ilość elementów w linii „<i|2147483647|i> <n|R1|n>” wykracza poza zakres liczb "
+              "całkowitych");
+    EXPECT_EQ(message({"<i|1|i> <n|R9|n>"}, Stock({Kind("R1", "1")})),
+              "Element z linii „<i|1|i> <n|R9|n>” nie występuje na liscie magazynowej");
+}
+
 } // namespace

@@ -84,9 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
                  QString::fromUtf8(": ✓")},
         TextCase{
             "EachUnencodableNamedOnce", QString::fromUtf8("Ω😀Ω"), {}, QString::fromUtf8(": Ω 😀")},
-        TextCase{"KindOpeningMarker", "x<i|5", {}, "\"<i|\""},
-        TextCase{"KindClosingMarker", "x|o>", {}, "\"|o>\""},
-        TextCase{"SettingsKeyMarker", "x<y|", {}, "\"<y|\""}),
+        TextCase{"KindOpeningMarker", "x<i|5", {}, "„<i|”"},
+        TextCase{"KindClosingMarker", "x|o>", {}, "„|o>”"},
+        TextCase{"SettingsKeyMarker", "x<y|", {}, "„<y|”"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EditorDescription, JoinsThenRefusesWhatTheLineCannotHold) {
@@ -95,7 +95,7 @@ TEST(EditorDescription, JoinsThenRefusesWhatTheLineCannotHold) {
     const QString carriage = EditorDescription("a\r\nb").refusal;
     EXPECT_EQ(carriage, QString::fromUtf8("Pole Opis nie może zawierać znaku końca linii!"));
     EXPECT_EQ(EditorDescription("cena |c> 5").refusal,
-              QString::fromUtf8("Pole Opis nie może zawierać znacznika \"|c>\"!"));
+              QString::fromUtf8("Pole Opis nie może zawierać znacznika „|c>”!"));
     EXPECT_TRUE(EditorDescription(QString::fromUtf8("µF\n€")).refusal.isEmpty());
     EXPECT_TRUE(EditorDescription(QString::fromUtf8("1 Ω\n")).refusal.contains("Pole Opis"));
 }

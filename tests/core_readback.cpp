@@ -62,9 +62,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(EditorValue, RefusalNamesThePieceAsTyped) {
     EXPECT_EQ(EditorText("Nazwa", "Rezystor <i").refusal,
-              QString::fromUtf8("Pole Nazwa nie może zawierać znacznika \"<i\"!"));
+              QString::fromUtf8("Pole Nazwa nie może zawierać znacznika „<i”!"));
     EXPECT_EQ(EditorText("Synonimy", "u> x").refusal,
-              QString::fromUtf8("Pole Synonimy nie może zawierać znacznika \"u>\"!"));
+              QString::fromUtf8("Pole Synonimy nie może zawierać znacznika „u>”!"));
 }
 
 // ---- kind lines rebuilt with new counts --------------------------------------
@@ -77,6 +77,13 @@ TEST(RebuiltKindLine, KeepsValuesAndRefusesALineThatWouldReadOtherwise) {
     EXPECT_EQ(RebuiltKindLine(line + " obcy tekst", "7", "3"),
               KindLine("R1", "7", "3", "syn", "opis ", "0,5"));
     EXPECT_THROW(RebuiltKindLine(MarkersInName, "8", "2"), ConversionError);
+    try {
+        RebuiltKindLine(MarkersInName, "8", "2");
+    } catch (const ConversionError& error) {
+        EXPECT_STREQ(error.what(), "Linia elementu „R <i|10|i> <u|0|u>” zawiera znaczniki pól w "
+                                   "wartościach i po zmianie zostałaby odczytana inaczej; popraw "
+                                   "ją w pliku magazynu");
+    }
 }
 
 // Before, the change was reported done while the counts read as before.

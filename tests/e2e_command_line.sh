@@ -26,17 +26,30 @@ for option in -v --version; do
   [ "$(cat "$WORK/out")" = "Warmelio 0.76" ] || fail "$option: $(cat "$WORK/out")"
 done
 
-expect "$(run_bare --nieznana)" 2 "unknown option"
-grep -q 'Nieznana opcja "nieznana"' "$WORK/err" || fail "unknown option: $(cat "$WORK/err")"
-grep -q '^Sposób użycia:' "$WORK/err" || fail "unknown option: no help on stderr"
-[ ! -s "$WORK/out" ] || fail "unknown option wrote to stdout"
+run_bare --help >/dev/null
+usage=$(head -1 "$WORK/out")
+# Each mistake: status 2, its Polish message, the help's usage line, nothing
+# on standard output.
+mistake() { # what, message, arguments...
+  local what=$1 message=$2
+  shift 2
+  expect "$(run_bare "$@")" 2 "$what"
+  grep -qF -- "$message" "$WORK/err" || fail "$what: $(cat "$WORK/err")"
+  grep -qxF -- "$usage" "$WORK/err" || fail "$what: no usage line \"$usage\": $(cat "$WORK/err")"
+  [ ! -s "$WORK/out" ] || fail "$what wrote to stdout"
+}
 
+mistake "unknown option" 'Nieznana opcja „--nieznana”.' --nieznana
+grep -q -- '-v, --version' "$WORK/err" || fail "unknown option: no help on stderr"
+mistake "unknown short option" 'Nieznana opcja „-x”.' -x
 mkdir "$WORK/magazyny"
-expect "$(run_bare "$WORK/magazyny")" 2 "a folder"
-grep -q "„$WORK/magazyny” jest folderem" "$WORK/err" || fail "folder: $(cat "$WORK/err")"
-expect "$(run_bare a.wlx b.wlx)" 2 "two files"
-grep -q 'Podano więcej niż jeden plik: „a.wlx”, „b.wlx”' "$WORK/err" || fail "two files: $(cat "$WORK/err")"
+mistake "a folder" "„$WORK/magazyny” jest folderem" "$WORK/magazyny"
+mistake "two files" 'Podano więcej niż jeden plik: „a.wlx”, „b.wlx”' a.wlx b.wlx
+(cd "$WORK" && mistake "a missing folder" "Nie ma folderu „$WORK/brak/folderu”" brak/folderu/x.wlx)
+[ ! -e "$WORK/brak" ] || fail "a missing folder was made"
+mistake "standard input" 'nie czyta magazynu ze standardowego wejścia' -
 [ ! -e "$WORK/Warmelio.wlx" ] || fail "a mistake made a stock file"
+[ ! -e "$WORK/-" ] || fail "\"-\" made a stock file"
 
 start_xvfb
 # An existing file: its settings line sizes the window, and it is left as it was.

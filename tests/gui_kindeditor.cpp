@@ -118,9 +118,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"PriceNotANumberKeepsNormalisedText", "Nowy", "", " 1.2.3 ", "", Priceless,
                 "1,2,3"},
         Refusal{"MarkerInSynonyms", "Nowy", "a|s>b", "2.5", "",
-                QString::fromUtf8("Pole Synonimy nie może zawierać znacznika \"|s>\"!"), "2.5"},
+                QString::fromUtf8("Pole Synonimy nie może zawierać znacznika „|s>”!"), "2.5"},
         Refusal{"SettingsMarkerInName", "Nowy <x|", "", "2.5", "",
-                QString::fromUtf8("Pole Nazwa nie może zawierać znacznika \"<x|\"!"), "2.5"},
+                QString::fromUtf8("Pole Nazwa nie może zawierać znacznika „<x|”!"), "2.5"},
         Refusal{"LineBreakInName", "No\nwy", "", "2.5", "",
                 QString::fromUtf8("Pole Nazwa nie może zawierać znaku końca linii!"), "2.5"},
         Refusal{"ZeroInSynonyms", "Nowy", QString("a") + QChar(0) + "b", "2.5", "",
@@ -222,7 +222,7 @@ TEST_F(KindEditorTest, ModifyChecksPriceAndContentBeforeAsking) {
     Ui(*mainF).EdytujRodzajSB->click();
     ASSERT_EQ(platform.boxes.size(), 2u);
     EXPECT_EQ(platform.boxes[1].text,
-              QString::fromUtf8("Pole Opis nie może zawierać znacznika \"<o|\"!"));
+              QString::fromUtf8("Pole Opis nie może zawierać znacznika „<o|”!"));
     Ui(*mainF).NazwaRodzajE->setText(" ");
     Ui(*mainF).EdytujRodzajSB->click();
     ASSERT_EQ(platform.boxes.size(), 3u);

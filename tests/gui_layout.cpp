@@ -1,3 +1,4 @@
+#include "about/ui/OProgramieForm.h"
 #include "app/ui/MainForm.h"
 #include "layout/layout.h"
 #include "store/stockfile.h"
@@ -10,11 +11,16 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 using namespace wm;
 using wm::test::ScriptedPlatform;
@@ -345,6 +351,50 @@ TEST(Look, DialogPicturesLogoAndWindowIconsAreCompiledIn) {
     EXPECT_TRUE(ButtonPicture("NoSuchPicture").isNull());
     Window w(0, 680, 430);
     EXPECT_FALSE(w->windowIcon().isNull());
+}
+
+// The drawing in the sources, rendered here; the same picture as the icons
+// that packaging installs for the menu entry.
+QImage OwnIcon(int size) {
+    QSvgRenderer drawing(QString(WARMELIO_SOURCE_DIR) + "/resources/warmelio.svg");
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    drawing.render(&painter);
+    return image;
+}
+
+// Largest difference of one colour channel between two pictures of one size.
+int Difference(const QImage& a, const QImage& b) {
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
+    if (x.size() != y.size()) return 255;
+    int most = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int column = 0; column < x.width(); ++column) {
+            const QRgb p = x.pixel(column, row);
+            const QRgb q = y.pixel(column, row);
+            most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                             std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    return most;
+}
+
+TEST(Look, WindowIconAndAboutLogoAreTheProgramsOwnDrawing) {
+    // The generic package picture the window showed before.
+    const QImage generic("/usr/share/icons/Adwaita/48x48/mimetypes/package-x-generic.png");
+    ASSERT_FALSE(generic.isNull());
+    Window w(0, 680, 430);
+    TOProgramieF about(*w, w->ProgramVersion, &*w);
+    for (const int size : {16, 48, 256}) {
+        const QImage icon = w->windowIcon().pixmap(size, size).toImage();
+        EXPECT_LE(Difference(icon, OwnIcon(size)), 2) << size;
+    }
+    EXPECT_GT(Difference(w->windowIcon().pixmap(48, 48).toImage(), generic), 64);
+    const QLabel* logo = about.findChild<QLabel*>("Logo");
+    ASSERT_NE(logo, nullptr);
+    EXPECT_LE(Difference(logo->pixmap().toImage(), OwnIcon(128)), 2);
 }
 
 } // namespace

@@ -39,6 +39,8 @@ for size in 48 64 128 256; do
   file "$share/icons/hicolor/${size}x$size/apps/$ID.png" | grep -q "PNG image data, $size x $size" ||
     { echo "FAIL: no $size pixel icon" >&2; exit 1; }
 done
+file "$share/icons/hicolor/scalable/apps/$ID.svg" | grep -q "SVG Scalable Vector Graphics image" ||
+  { echo "FAIL: no scalable icon" >&2; exit 1; }
 
 echo "== lintian $(basename "$deb")"
 lintian --fail-on error --display-info "$deb"

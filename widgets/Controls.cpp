@@ -14,10 +14,11 @@
 
 namespace wm {
 
-QFont MainFont(bool bold) {
+QFont MainFont(bool bold, int pixels) {
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setFamilies({"Liberation Sans", "Arial"});
     font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(13);
+    font.setPixelSize(pixels);
     font.setBold(bold);
     return font;
 }

@@ -10,9 +10,12 @@ class QWidget;
 
 namespace wm {
 
-// The platform's own sans-serif face at 13 pixels: bold for the window,
-// regular for the list, the edits and the memos.
-QFont MainFont(bool bold);
+// The program's face, 13 pixels unless told otherwise: bold for the windows'
+// captions, regular for the list, the edits and the memos. Liberation Sans,
+// or Arial where it is missing: the controls' places were drawn for Arial's
+// widths, and a wider face cuts their captions. Without either, the
+// platform's sans-serif.
+QFont MainFont(bool bold, int pixels = 13);
 
 // A widget with its object name and initial bounds.
 template <class W> W* Make(QWidget* parent, const char* name, int x, int y, int w, int h) {

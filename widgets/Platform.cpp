@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -53,6 +54,11 @@ public:
     }
     QString OpenFileDialog(QWidget* owner, const QList<FileFilter>& filters) override {
         QFileDialog dialog(owner);
+        // Qt's own dialog, which the Polish translation reaches; a desktop's
+        // dialog would speak the environment's language.
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        // Not where Qt's dialog was left in another run or program.
+        dialog.setDirectory(lastFolder_.isEmpty() ? QDir::currentPath() : lastFolder_);
         QStringList shown;
         for (const FileFilter& filter : filters)
             shown.push_back(QString("%1 (%2)").arg(filter.name, filter.pattern));
@@ -60,9 +66,16 @@ public:
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-        return dialog.selectedFiles().first();
+        QString chosen = dialog.selectedFiles().first();
+        lastFolder_ = QFileInfo(chosen).absolutePath();
+        return chosen;
     }
     void OpenUrl(const QString& url) override { QDesktopServices::openUrl(QUrl(url)); }
+
+private:
+    // The folder of the file chosen last in this run, where the next open
+    // dialog starts; until then it starts in the working folder.
+    QString lastFolder_;
 };
 
 Platform* g_installed = nullptr;

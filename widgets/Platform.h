@@ -39,7 +39,9 @@ public:
     // stop; the caption is the application's title.
     virtual void StandardErrorBox(QWidget* owner, const QString& text) = 0;
     // The chosen file, or the empty text when the user cancels. The first
-    // filter is the one selected when the dialog opens.
+    // filter is the one selected when the dialog opens; the dialog starts in
+    // the folder of the file chosen last in this run (at first the working
+    // folder) and speaks Polish.
     virtual QString OpenFileDialog(QWidget* owner, const QList<FileFilter>& filters) = 0;
     // Hands a web or mail link to the desktop; the answer is ignored.
     virtual void OpenUrl(const QString& url) = 0;

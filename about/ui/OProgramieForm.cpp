@@ -15,13 +15,6 @@
 namespace wm {
 namespace {
 
-QFont DialogFont(int pixels, bool bold) {
-    QFont font;
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
 QToolButton* LinkButton(QWidget* parent, const char* name, const QString& caption, int top) {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
@@ -56,14 +49,14 @@ void TOProgramieF::BuildControls() {
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(360, 327);
-    setFont(DialogFont(13, true));
+    setFont(MainFont(true));
     setWindowIcon(ButtonPicture("OProgramieIcon"));
 
     NazwaProgL = new QLabel(this);
     NazwaProgL->setObjectName("NazwaProgL");
     NazwaProgL->setGeometry(8, 8, 345, 24);
     NazwaProgL->setAlignment(Qt::AlignCenter);
-    NazwaProgL->setFont(DialogFont(16, true));
+    NazwaProgL->setFont(MainFont(true, 16));
 
     Logo = new QLabel(this);
     Logo->setObjectName("Logo");
@@ -80,7 +73,7 @@ void TOProgramieF::BuildControls() {
     OpisM->setReadOnly(true);
     OpisM->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     OpisM->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    OpisM->setFont(DialogFont(13, false));
+    OpisM->setFont(MainFont(false));
 
     const auto on = [this](QToolButton* button, void (TOProgramieF::*handler)()) {
         connect(button, &QToolButton::clicked, this,

@@ -11,7 +11,7 @@ void TMainF::ZapiszSBClick() {
 
 bool TMainF::SaveChanges() {
     if (!StockFileRead)
-        throw FileError(QString("Nie zapisano pliku \"%1\": nie udało się go wczytać, a zapis "
+        throw FileError(QString("Nie zapisano pliku „%1”: nie udało się go wczytać, a zapis "
                                 "zastąpiłby jego nieodczytaną treść. Wczytaj go ponownie, zanim "
                                 "zapiszesz zmiany")
                             .arg(ShownPath(StockFile))

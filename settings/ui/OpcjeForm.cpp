@@ -43,9 +43,7 @@ void TOpcjeF::BuildControls() {
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(231, 358);
-    QFont font;
-    font.setPixelSize(13);
-    setFont(font);
+    setFont(MainFont(false));
     setWindowIcon(ButtonPicture("OpcjeIcon"));
 
     GroupBox1 = Group(this, "GroupBox1", "  Podpowiedzi i Komunikaty  ", 8, 121);
