@@ -5,6 +5,7 @@
 #include "kinds/ui/KindEditorPanel.h"
 #include "store/codepage.h"
 #include "store/numbers.h"
+#include "store/savefile.h"
 #include "store/settings.h"
 #include "store/stockfile.h"
 #include "store/tagged.h"
@@ -77,6 +78,7 @@ void TMainF::LoadOrCreateStockFile() {
     StockLines.clear();
     StockFileRead = false;
     if (StockFileExists(StockFile)) {
+        RemoveSaveLeftovers(StockFile);
         StockLines.assign(ReadStockFile(StockFile, &StockStamp));
         StockFileRead = true;
         return;
@@ -94,7 +96,14 @@ void TMainF::LoadOrCreateStockFile() {
     // A failed write is reported, and the caller goes on with the default
     // lines; a file that appears later is then another program's.
     StockStamp = {};
-    Guarded(this, [&] { StockStamp = WriteStockFile(StockFile, StockLines.lines()); });
+    Guarded(this, [&] {
+        try {
+            StockStamp = WriteStockFile(StockFile, StockLines.lines());
+        } catch (const SaveUnconfirmed& error) {
+            StockStamp = error.stamp;
+            throw;
+        }
+    });
 }
 
 void TMainF::ApplySettingsLine() {
