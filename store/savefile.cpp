@@ -41,7 +41,7 @@ namespace {
 // once it has not been written for this long, far longer than any save.
 constexpr int64_t OlderFormIdleMsecs = int64_t{10} * 60 * 1000;
 
-enum class Leftover { No, Locked, OlderForm };
+enum class Leftover { No, CurrentForm, OlderForm };
 
 bool IsHexDigits(QStringView text) {
     return std::all_of(text.begin(), text.end(), [](QChar c) {
@@ -66,7 +66,7 @@ Leftover LeftoverForm(const QString& name, const QString& fileName) {
     const QStringView rest = QStringView(name).mid(fileName.size() + 1);
     if (rest.size() == 12 && (rest.startsWith(u"bak.") || rest.startsWith(u"new.")) &&
         IsHexDigits(rest.mid(4)))
-        return Leftover::Locked;
+        return Leftover::CurrentForm;
     if (rest.size() == 6 && IsLettersOrDigits(rest)) return Leftover::OlderForm;
     return Leftover::No;
 }
@@ -119,7 +119,6 @@ void RemoveSaveLeftovers(const QString& path) {
 #ifdef __unix__
     DIR* listing = ::opendir(QFile::encodeName(folder).constData());
     if (!listing) return;
-    QList<QByteArray> found;
     while (const dirent* entry = ::readdir(listing)) {
         const QString name = QFile::decodeName(entry->d_name);
         const Leftover form = LeftoverForm(name, fileName);
@@ -216,15 +215,15 @@ void SaveFile::StartWriteBack(int64_t offset, int64_t length) {
 }
 
 int64_t SaveFile::Finish() {
-    // Before the sync, so that the bits reach the disk with the bytes.
+    // Before the sync: where it commits the file's new size, the bits go too.
     if (mode_ >= 0 && ::fchmod(fd_, static_cast<mode_t>(mode_)) != 0) Fail(errno);
-        // Checked: a sync that fails (EIO) means the bytes may never reach the
-        // disk, and the old file must then stay.
 #ifdef __linux__
     const int synced = ::fdatasync(fd_);
 #else
     const int synced = ::fsync(fd_);
 #endif
+    // Checked: a sync that fails (EIO) means the bytes may never reach the
+    // disk, and the old file must then stay.
     if (synced != 0) {
         const int error = errno;
         Fail(QString("nie udało się zapisać jego nowej treści na dysku: %1")

@@ -8,7 +8,7 @@
 # replaced as Warmelio.wlx.bak; and no file of the save is left behind. Then
 # two copies: one stopped in the middle of its save keeps its files while
 # another starts, and finishes its save once let go. Prints the table of
-# results.
+# results row by row. SAVE_FAULT_CALLS narrows the calls, e.g. "sync close".
 source "$(dirname "$0")/e2e_lib.sh.inc"
 LIBRARY=${FAILCALL_LIBRARY:-$BUILD_DIR/tests/libfailcall.so}
 [ -f "$LIBRARY" ] || fail "no fault library $LIBRARY"
@@ -130,10 +130,11 @@ normal_save() { # what
 }
 
 start_xvfb
-TABLE="call   use error  made on                outcome"
-TABLE+=$'\n'"------ --- ------ ---------------------- -------------------------------------------"
+row() { printf '%-6s %3s %-6s %-22s %s\n' "$@"; }
+row call use error "made on" outcome
+row ------ --- ------ ---------------------- -------------------------------------------
 cases=0
-for call in open write hint sync link rename chmod close; do
+for call in ${SAVE_FAULT_CALLS:-open write hint sync link rename chmod close}; do
   for use in 1 2; do
     for error in ENOSPC EIO EACCES EPERM KILL; do
       cases=$((cases + 1))
@@ -152,7 +153,7 @@ for call in open write hint sync link rename chmod close; do
         [ "$OUTCOME" = saved ] || fail "$what: not made, yet $OUTCOME"
         same "$STOCK" "$T/new" || fail "$what: not made, yet not saved"
         stop_app
-        TABLE+=$'\n'"$(printf '%-6s %3s %-6s %-22s %s' "$call" "$use" "*" "-" "no such call: saved")"
+        row "$call" "$use" "*" - "no such call: saved"
         break
       fi
       echo "disarmed$cases" >"$RULE"
@@ -199,7 +200,7 @@ for call in open write hint sync link rename chmod close; do
       else
         made=$(basename "$made" | sed 's/\.[0-9a-f]\{8\}$/.*/')
       fi
-      TABLE+=$'\n'"$(printf '%-6s %3s %-6s %-22s %s' "$call" "$use" "$error" "$made" "$result")"
+      row "$call" "$use" "$error" "$made" "$result"
     done
   done
 done
@@ -250,6 +251,5 @@ sleep 0.3
 [ -z "$(visible Warmelio)" ] || fail "the first copy's save showed a box"
 stop_app
 
-echo "$TABLE"
 echo "two copies: a save stopped midway kept its files through another copy's start, then finished"
 echo "ok: $cases cases"
