@@ -12,6 +12,7 @@
  *   chmod  chmod, fchmod, fchmodat
  *   close  close
  * Calls on a descriptor count when the descriptor was opened in the folder.
+ * Calls the C library makes within itself (the open of opendir) are not seen.
  *
  * Environment:
  *   FAILCALL_DIR   the folder (absolute).
@@ -19,10 +20,10 @@
  *                  family fails with ACTION (ENOSPC, EIO, EACCES, EPERM), or
  *                  the program is killed there (KILL), or stopped there
  *                  (STOP) until it is sent SIGCONT, and the call then made.
- *                  The file is read again
- *                  at each call in the folder; when its text changes the
- *                  counts start again, so a test arms the rule for one step
- *                  of a running program. Empty or missing: nothing fails.
+ *                  The file is read again at each call in the folder; when
+ *                  its text changes the counts start again, so a test arms
+ *                  the rule for one step of a running program. Empty or
+ *                  missing: nothing fails.
  *   FAILCALL_LOG   a file to which each counted call is appended as
  *                  "ID FAMILY N ACTION PATH", the action "-" where none.
  * A failed close still closes the descriptor, as the system's own does. */
@@ -40,7 +41,6 @@
 #include <string.h>
 #include <sys/stat.h>
 #include <sys/types.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
 enum Family { Open, Write, Hint, Sync, Link, Rename, Chmod, Close, Families };
