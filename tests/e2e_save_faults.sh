@@ -18,7 +18,13 @@ asan=$(ldd "$EXE" | awk '/libasan\.so/ {print $3}')
 [ -n "$asan" ] && PRELOAD="$asan:$LIBRARY"
 SECOND=
 # A copy stopped in its save ends only on SIGKILL.
-trap '[ -n "$SECOND" ] && kill -9 "$SECOND" 2>/dev/null; [ -n "$APP_PID" ] && kill -9 "$APP_PID" 2>/dev/null; APP_PID=; cleanup' EXIT
+end_copies() {
+  [ -n "$SECOND" ] && kill -9 "$SECOND" 2>/dev/null || true
+  [ -n "$APP_PID" ] && kill -9 "$APP_PID" 2>/dev/null || true
+  APP_PID=
+  cleanup
+}
+trap end_copies EXIT
 STOCK=$WORK/Warmelio.wlx
 T=$WORK/test
 mkdir "$T"
