@@ -37,42 +37,23 @@ QString NewFileBase(const QString& file) {
 
 namespace {
 
-// Files of the older form carry no lock: one is taken for a leftover only
-// once it has not been written for this long, far longer than any save.
-constexpr int64_t OlderFormIdleMsecs = int64_t{10} * 60 * 1000;
-
-enum class Leftover { No, CurrentForm, OlderForm };
-
 bool IsHexDigits(QStringView text) {
     return std::all_of(text.begin(), text.end(), [](QChar c) {
         return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f');
     });
 }
 
-bool IsLettersOrDigits(QStringView text) {
-    return std::all_of(text.begin(), text.end(), [](QChar c) {
-        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-    });
-}
-
 // Whether the name is one a save of the file makes: the file's name, then
 // ".bak." or ".new." and eight hex digits (TemporaryName), held locked while
-// in use; or, as earlier versions wrote through QSaveFile, a dot and six
-// letters or digits.
-Leftover LeftoverForm(const QString& name, const QString& fileName) {
-    if (name.size() <= fileName.size() + 1 || !name.startsWith(fileName) ||
+// in use. The names that saves of earlier versions left through QSaveFile (a
+// dot and six letters) are not taken: "Warmelio.wlx.backup" of the user's own
+// has that form too, and no save makes them any more.
+bool IsLeftover(const QString& name, const QString& fileName) {
+    if (name.size() != fileName.size() + 13 || !name.startsWith(fileName) ||
         name[fileName.size()] != u'.')
-        return Leftover::No;
+        return false;
     const QStringView rest = QStringView(name).mid(fileName.size() + 1);
-    if (rest.size() == 12 && (rest.startsWith(u"bak.") || rest.startsWith(u"new.")) &&
-        IsHexDigits(rest.mid(4)))
-        return Leftover::CurrentForm;
-    if (rest.size() == 6 && IsLettersOrDigits(rest)) return Leftover::OlderForm;
-    return Leftover::No;
-}
-
-bool IdleLongEnough(int64_t modifiedMsecs) {
-    return QDateTime::currentMSecsSinceEpoch() - modifiedMsecs >= OlderFormIdleMsecs;
+    return (rest.startsWith(u"bak.") || rest.startsWith(u"new.")) && IsHexDigits(rest.mid(4));
 }
 
 #ifdef __unix__
@@ -87,17 +68,15 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 
 // A save that is still at work holds a lock on its file (HoldMadeFile); one
 // that ended without removing it, killed or cut off by a crash, holds none.
-void RemoveIfNobodyHolds(const QByteArray& name, Leftover form) {
+void RemoveIfNobodyHolds(const QByteArray& name) {
     // Not a link, and a pipe of that name does not stop the open.
     const int fd =
         ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return;
     struct stat held {
     }, named{};
-    if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
-        (form != Leftover::OlderForm || IdleLongEnough(Msecs(held.st_mtim))) &&
-        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(name.constData(), &named) == 0 &&
-        SameFile(held, named))
+    if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::lstat(name.constData(), &named) == 0 && SameFile(held, named))
         ::unlink(name.constData());
     ::close(fd);
 }
@@ -121,8 +100,7 @@ void RemoveSaveLeftovers(const QString& path) {
     if (!listing) return;
     while (const dirent* entry = ::readdir(listing)) {
         const QString name = QFile::decodeName(entry->d_name);
-        const Leftover form = LeftoverForm(name, fileName);
-        if (form != Leftover::No) RemoveIfNobodyHolds(QFile::encodeName(folder + '/' + name), form);
+        if (IsLeftover(name, fileName)) RemoveIfNobodyHolds(QFile::encodeName(folder + '/' + name));
     }
     ::closedir(listing);
 #else
@@ -130,9 +108,14 @@ void RemoveSaveLeftovers(const QString& path) {
     // taken for a leftover; one still open is not removed here anyway.
     const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
     for (const QString& name : names) {
-        if (LeftoverForm(name, fileName) == Leftover::No) continue;
+        if (!IsLeftover(name, fileName)) continue;
         const QString leftover = folder + '/' + name;
-        if (IdleLongEnough(QFileInfo(leftover).lastModified().toMSecsSinceEpoch()))
+        // Where no lock tells a save at work, a leftover is one not written
+        // for far longer than any save.
+        constexpr int64_t IdleMsecs = int64_t{10} * 60 * 1000;
+        if (QDateTime::currentMSecsSinceEpoch() -
+                QFileInfo(leftover).lastModified().toMSecsSinceEpoch() >=
+            IdleMsecs)
             QFile::remove(leftover);
     }
 #endif

@@ -10,8 +10,7 @@ class QSaveFile;
 namespace wm {
 
 // A name for a temporary file of a save: the base, a dot and eight hex
-// digits. Only names of this form (and the older form of earlier versions)
-// are ever removed as leftovers of a save.
+// digits. Only names of this form are ever removed as leftovers of a save.
 QString TemporaryName(const QString& base);
 // The base of the names under which a save writes the new bytes of a file.
 QString NewFileBase(const QString& file);

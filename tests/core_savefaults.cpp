@@ -52,23 +52,33 @@ TEST(Leftovers, OnlyTheSavesOwnNamesForThisFileGo) {
     const QStringList removed{
         "Warmelio.wlx.bak.0123abcd", // a backup's temporary copy
         "Warmelio.wlx.new.89abcdef", // a new file not yet in place
-        "Warmelio.wlx.AbCxYz",       // QSaveFile of earlier versions, long idle
-        "Warmelio.wlx.a1B2c3",
     };
     const QStringList kept{
-        "Warmelio.wlx.bak",           "Warmelio.wlx.bak.0123ABCD", "Warmelio.wlx.bak.0123abc",
-        "Warmelio.wlx.bak.0123abcde", "Warmelio.wlx.new.0123abcg", "Warmelio.wlx.old.0123abcd",
-        "Warmelio.wlx.bak.0123abcd~", "warmelio.wlx.bak.0123abcd", "Inny.wlx.bak.0123abcd",
-        "Warmelio.wlxbak.0123abcd",   "Warmelio.wlx.AbCxY",        "Warmelio.wlx.AbCxYzz",
-        "Warmelio.wlx.AbC-Yz",        "Warmelio.wlx..AbCxY",       "Warmelio.wlx.kopia",
+        "Warmelio.wlx.bak",
+        "Warmelio.wlx.bak.0123ABCD",
+        "Warmelio.wlx.bak.0123abc",
+        "Warmelio.wlx.bak.0123abcde",
+        "Warmelio.wlx.new.0123abcg",
+        "Warmelio.wlx.old.0123abcd",
+        "Warmelio.wlx.bak.0123abcd~",
+        "warmelio.wlx.bak.0123abcd",
+        "Inny.wlx.bak.0123abcd",
+        "Warmelio.wlxbak.0123abcd",
+        "Warmelio.wlx.AbCxY",
+        "Warmelio.wlx.AbCxYzz",
+        "Warmelio.wlx.AbC-Yz",
+        "Warmelio.wlx..AbCxY",
+        "Warmelio.wlx.kopia",
+        // The form QSaveFile of earlier versions left, and a copy of the
+        // user's own named alike: they cannot be told apart.
+        "Warmelio.wlx.AbCxYz",
+        "Warmelio.wlx.backup",
     };
     const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
     for (const QString& name : removed + kept) {
         test::WriteBytes(dir.filePath(name), "x");
         SetModified(dir.filePath(name), hourAgo);
     }
-    // Of the earlier form but written just now: it may be a save at work.
-    test::WriteBytes(dir.filePath("Warmelio.wlx.QwErTy"), "x");
     // Not files: a folder and a link of the saves' own forms, and the link's
     // target.
     ASSERT_TRUE(QDir(dir.path()).mkdir("Warmelio.wlx.new.22222222"));
@@ -78,7 +88,6 @@ TEST(Leftovers, OnlyTheSavesOwnNamesForThisFileGo) {
     RemoveSaveLeftovers(path);
     QStringList expected = kept;
     expected << "Warmelio.wlx"
-             << "Warmelio.wlx.QwErTy"
              << "Warmelio.wlx.new.22222222"
              << "target"
              << "Warmelio.wlx.bak.11111111";
