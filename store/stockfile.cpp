@@ -3,22 +3,18 @@
 #include "store/backup.h"
 #include "store/errors.h"
 #include "store/largepages.h"
+#include "store/savefile.h"
 #include "store/tworeads.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
-
-#ifdef __unix__
-#include <fcntl.h>
-#include <unistd.h>
-#endif
+#include <system_error>
 
 // Header only: the hash needs no library of its own.
 #define XXH_INLINE_ALL
@@ -128,13 +124,13 @@ private:
 
 void OpenForReading(QFile& file, const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
-        throw FileError(QString("Nie można otworzyć pliku \"%1\": %2")
+        throw FileError(QString("Nie można otworzyć pliku „%1”: %2")
                             .arg(ShownPath(path), file.errorString())
                             .toStdString());
 }
 
 [[noreturn]] void ReadFailed(const QFile& file, const QString& path) {
-    throw FileError(QString("Nie można odczytać pliku \"%1\": %2")
+    throw FileError(QString("Nie można odczytać pliku „%1”: %2")
                         .arg(ShownPath(path), file.errorString())
                         .toStdString());
 }
@@ -246,65 +242,24 @@ bool StockFileChanged(const QString& path, const StockFileStamp& stamp) {
 
 namespace {
 
-// Committing the file waits until its bytes are on the disk. Asking the
-// system to start writing each piece out as soon as it is written lets the
-// disk work while the next pieces are made, instead of all of it after the
-// last one. Only a hint: where it is not known, the commit does it all.
-void StartWriteBack(QFileDevice& file, int64_t offset, int64_t length) {
-#ifdef __linux__
-    // Qt's buffer is empty after a write of a whole piece, but make sure.
-    if (!file.flush()) return;
-    if (const int fd = file.handle(); fd >= 0)
-        sync_file_range(fd, offset, length, SYNC_FILE_RANGE_WRITE);
-#else
-    (void)file;
-    (void)offset;
-    (void)length;
-#endif
-}
-
-// A file put in place by a rename is there after a crash only once its
-// folder's entry is on the disk as well: until then the replaced file can
-// come back, and a save that said it was done is lost. The new bytes are
-// already on the disk and in place, so nothing is undone when this fails.
-void SyncFolderOf(const QString& file) {
-#ifdef __unix__
-    const int folder = ::open(QFile::encodeName(QFileInfo(file).absolutePath()).constData(),
-                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0) return;
-    ::fsync(folder);
-    ::close(folder);
-#else
-    (void)file;
-#endif
-}
-
 StockFileStamp WriteStock(const QString& path, const std::string_view* firstLine,
                           const PackedLines& lines) {
     const QString target = SaveTarget(path);
+    RemoveSaveLeftovers(target);
     std::optional<PendingBackup> backup;
     if (StockFileExists(target)) backup.emplace(target);
-    QSaveFile file(target);
-    // Writing in place when the folder forbids a new file would risk the old
-    // file, and would write into the backup's bytes too; refuse instead.
-    file.setDirectWriteFallback(false);
-    const auto fail = [&](const QString& why) {
-        file.cancelWriting();
-        throw FileError(
-            QString("Nie można zapisać pliku \"%1\": %2").arg(ShownPath(path), why).toStdString());
-    };
-    if (!file.open(QIODevice::WriteOnly)) fail(file.errorString());
+    SaveFile file(target, path);
     ContentHash hash;
     int64_t size = 0;
-    // Written piece by piece: a large stock is never copied whole.
+    // Written piece by piece: a large stock is never copied whole. Each piece
+    // starts on its way to the disk as soon as it is written, so the sync at
+    // the end waits for the last ones only.
     std::string piece;
     piece.reserve(StockFilePiece + 4096);
     const auto flushPiece = [&] {
-        if (file.write(piece.data(), static_cast<qint64>(piece.size())) !=
-            static_cast<qint64>(piece.size()))
-            fail(file.errorString());
+        file.Write(piece);
         hash.Add(piece);
-        StartWriteBack(file, size, static_cast<int64_t>(piece.size()));
+        file.StartWriteBack(size, static_cast<int64_t>(piece.size()));
         size += static_cast<int64_t>(piece.size());
         piece.clear();
     };
@@ -317,22 +272,19 @@ StockFileStamp WriteStock(const QString& path, const std::string_view* firstLine
     for (const std::string_view line : lines)
         add(line);
     flushPiece();
-    // The text may still be in the device's buffer. QSaveFile::commit ignores
-    // a buffer flush that fails as it closes (a full disk) and would put the
-    // short file in place of the old one, so flush and check first.
-    if (!file.flush()) fail(file.errorString());
     // The new file's own time: putting it in place does not change it.
-    const StockFileStamp stamp = MakeStamp(size, ModificationTime(file), hash);
-    if (backup) {
-        try {
-            backup->Keep();
-        } catch (const FileError&) {
-            file.cancelWriting();
-            throw;
-        }
-    }
-    if (!file.commit()) fail(file.errorString());
-    SyncFolderOf(target);
+    const StockFileStamp stamp = MakeStamp(size, file.Finish(), hash);
+    if (backup) backup->Keep();
+    file.Place();
+    // Not done until the folder's entry is on the disk too; but the new file
+    // is whole and in place, so nothing is undone.
+    if (const int error = SyncFolderOf(target))
+        throw SaveUnconfirmed(
+            QString("Plik „%1” ma już nową treść, ale nie udało się zapisać na dysku jego folderu, "
+                    "więc awaria systemu może przywrócić poprzednią: %2. Zapisz go ponownie")
+                .arg(ShownPath(path), QString::fromStdString(std::system_category().message(error)))
+                .toStdString(),
+            stamp);
     return stamp;
 }
 

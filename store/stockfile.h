@@ -1,4 +1,5 @@
 #pragma once
+#include "store/errors.h"
 #include "store/packedlines.h"
 
 #include <QString>
@@ -56,11 +57,25 @@ bool StockFileExists(const QString& path);
 // Throws FileError naming the file. The stamp, when asked for, describes the
 // bytes read.
 PackedLines ReadStockFile(const QString& path, StockFileStamp* stamp = nullptr);
+// A save whose new file is in place but not known to be on the disk: the
+// system did not sync its folder, so a crash could still bring back the old
+// file. The stamp is the new file's.
+class SaveUnconfirmed : public FileError {
+public:
+    SaveUnconfirmed(const std::string& message, const StockFileStamp& stamp)
+        : FileError(message), stamp(stamp) {}
+    StockFileStamp stamp;
+};
+
 // Writes a new file beside the old one and only then puts it in place, so a
-// failed write leaves the old file whole. A link is followed: the file at its
-// end gets the new bytes and keeps its permissions. The old file's bytes are
-// kept in its BackupPath, and nothing is written when they cannot be. Returns
-// the new file's stamp. Throws FileError naming the file.
+// failed write leaves the old file whole: every step, the sync of the new
+// bytes included, is checked before the old file is replaced. A link is
+// followed: the file at its end gets the new bytes and keeps its
+// permissions. The old file's bytes are kept in its BackupPath, and nothing
+// is written when they cannot be. What
+// earlier saves left behind is removed (RemoveSaveLeftovers). Returns the new
+// file's stamp. Throws FileError naming the file; SaveUnconfirmed once the
+// new file is in place.
 StockFileStamp WriteStockFile(const QString& path, const PackedLines& lines);
 // The same with firstLine written in front of the lines.
 StockFileStamp WriteStockFile(const QString& path, std::string_view firstLine,

@@ -409,7 +409,7 @@ TEST(StockFile, MessagesShowThePathCleaned) {
         FAIL() << "a missing folder read";
     } catch (const FileError& error) {
         const QString message = QString::fromStdString(error.what());
-        EXPECT_TRUE(message.contains("\"" + dir.path() + "/missing/Warmelio.wlx\""))
+        EXPECT_TRUE(message.contains("„" + dir.path() + "/missing/Warmelio.wlx”"))
             << message.toStdString();
     }
     try {

@@ -6,6 +6,7 @@
 #include "layout/layout.h"
 #include "store/codepage.h"
 #include "store/numbers.h"
+#include "store/savefile.h"
 #include "store/settings.h"
 #include "store/stockfile.h"
 #include "store/tagged.h"
@@ -117,6 +118,7 @@ void TMainF::LoadOrCreateStockFile() {
     StockLines.clear();
     StockFileRead = false;
     if (StockFileExists(StockFile)) {
+        RemoveSaveLeftovers(StockFile);
         StockLines.assign(ReadStockFile(StockFile, &StockStamp));
         StockFileRead = true;
         return;
@@ -134,7 +136,14 @@ void TMainF::LoadOrCreateStockFile() {
     // A failed write is reported, and the caller goes on with the default
     // lines; a file that appears later is then another program's.
     StockStamp = {};
-    Guarded(this, [&] { StockStamp = WriteStockFile(StockFile, StockLines.lines()); });
+    Guarded(this, [&] {
+        try {
+            StockStamp = WriteStockFile(StockFile, StockLines.lines());
+        } catch (const SaveUnconfirmed& error) {
+            StockStamp = error.stamp;
+            throw;
+        }
+    });
 }
 
 void TMainF::ApplySettingsLine() {

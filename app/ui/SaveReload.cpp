@@ -26,7 +26,14 @@ bool TMainF::SaveChanges() {
                                       "Zapisywanie") != Answer::Yes)
         return false;
     // The widget's own size is the client area: Qt draws no frame into it.
-    StockStamp = SaveStock(StockLines, *this, width(), height(), StockFile);
+    // A save not known to be on the disk is not done, but the file is the
+    // one this window wrote: its next save asks nothing.
+    try {
+        StockStamp = SaveStock(StockLines, *this, width(), height(), StockFile);
+    } catch (const SaveUnconfirmed& error) {
+        StockStamp = error.stamp;
+        throw;
+    }
     MarkSaved();
     return true;
 }
