@@ -240,8 +240,10 @@ void MakeKeys(const KindCollation& collation, bool byTable, const Names& names, 
         bytes += names.Bound(i) + 1;
         longest = std::max(longest, names.Bound(i));
     }
+    // Ordinary pages, not large ones: a large page is faulted in whole, so
+    // each part would hold up to 2 MiB it never writes, which with a part per
+    // core added a tenth of the file to a million kinds' peak.
     keys.reserve(bytes + bytes / 8 + 6 * longest + 64);
-    AskForLargePages(keys.data(), keys.capacity());
     for (size_t i = begin; i < end; ++i) {
         const size_t at = keys.size();
         maker.Append(names[i], keys);
