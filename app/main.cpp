@@ -28,8 +28,9 @@ int main(int argc, char* argv[]) {
         const QString programDir = QCoreApplication::applicationDirPath();
         wm::TMainF mainF(stockLines, programDir,
                          wm::ChooseStockFile(Home, programDir, commandLine.stockFile));
-        wm::TOProgramieF oProgramieF(mainF, mainF.ProgramVersion, &mainF);
-        wm::TOpcjeF opcjeF(mainF, &mainF);
+        wm::TOProgramieF oProgramieF(mainF.windowTitle(), mainF.Document().ProgramVersion(),
+                                     &mainF);
+        wm::TOpcjeF opcjeF(mainF.Document().Options(), &mainF);
         mainF.SetDialogs(&oProgramieF, &opcjeF);
         mainF.ShowCentred();
         return QApplication::exec();

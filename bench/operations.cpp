@@ -77,7 +77,7 @@ std::vector<QString> TypingCycle() {
 void Keystroke(benchmark::State& state, int kinds) {
     Session& s = SessionFor(kinds);
     s.Reset();
-    s.form->DynamicSearch = true;
+    s.form->Document().Options().DynamicSearch = true;
     const std::vector<QString> texts = TypingCycle();
     size_t step = 0;
     for (auto _ : state) {
@@ -97,7 +97,7 @@ void Keystroke(benchmark::State& state, int kinds) {
 void KeystrokeFirstLetter(benchmark::State& state, int kinds) {
     Session& s = SessionFor(kinds);
     s.Reset();
-    s.form->DynamicSearch = true;
+    s.form->Document().Options().DynamicSearch = true;
     const QString letter = SearchWord.left(1);
     for (auto _ : state) {
         Forget(s);
@@ -111,7 +111,7 @@ void KeystrokeFirstLetter(benchmark::State& state, int kinds) {
 void KeystrokeFullList(benchmark::State& state, int kinds) {
     Session& s = SessionFor(kinds);
     s.Reset();
-    s.form->DynamicSearch = true;
+    s.form->Document().Options().DynamicSearch = true;
     for (auto _ : state) {
         Ui(*s.form).SzukajE->setText(SearchWord);
         Repaint();
@@ -135,7 +135,7 @@ void SelectKindOnHand(Session& s) {
 void KeystrokeAfterChange(benchmark::State& state, int kinds) {
     Session& s = SessionFor(kinds);
     s.Reset();
-    s.form->DynamicSearch = true;
+    s.form->Document().Options().DynamicSearch = true;
     Ui(*s.form).PojStanIloscE->setText("1");
     const QString shorter = SearchWord.left(SearchWord.size() - 1);
     for (auto _ : state) {

@@ -23,6 +23,8 @@
 #include <optional>
 
 using namespace wm;
+using wm::test::AboutControls;
+using wm::test::AboutUi;
 using wm::test::ScriptedPlatform;
 using wm::test::Ui;
 using Kind = ScriptedPlatform::Kind;
@@ -130,12 +132,18 @@ class AboutDialog : public ::testing::Test {
 protected:
     void SetUp() override {
         mainF = std::make_unique<TMainF>(lines, dir.path());
-        aboutF = std::make_unique<TOProgramieF>(*mainF, mainF->ProgramVersion, mainF.get());
-        mainF->SetDialogs(aboutF.get(), nullptr);
+        OpenAbout();
         platform.boxes.clear(); // the first-run box
         platform.owners.clear();
     }
     void TearDown() override { mainF->SetDialogs(nullptr, nullptr); }
+    // The dialog anew, its version check reading the page given.
+    void OpenAbout(const PageCheck& page = {}) {
+        aboutF = std::make_unique<TOProgramieF>(
+            mainF->windowTitle(), mainF->Document().ProgramVersion(), mainF.get(), page);
+        mainF->SetDialogs(aboutF.get(), nullptr);
+    }
+    const AboutControls& ui() const { return AboutUi(*aboutF); }
 
     QTemporaryDir dir;
     OwnerPlatform platform;
@@ -145,19 +153,19 @@ protected:
 };
 
 TEST_F(AboutDialog, ShowsTheMainCaptionTheButtonsAndTheDescription) {
-    EXPECT_EQ(aboutF->NazwaProgL->text(), "Warmelio v0.76");
-    EXPECT_EQ(aboutF->NazwaProgL->text(), mainF->windowTitle());
-    EXPECT_EQ(aboutF->StronaSB->text(), " Strona Programu");
-    EXPECT_EQ(aboutF->KontaktSB->text(), " Napisz do Autora");
-    EXPECT_EQ(aboutF->WersjaNowaSB->text(), " Aktualizacja");
-    EXPECT_TRUE(aboutF->OpisM->isReadOnly());
-    const QString description = aboutF->OpisM->toPlainText();
+    EXPECT_EQ(ui().NazwaProgL->text(), "Warmelio v0.76");
+    EXPECT_EQ(ui().NazwaProgL->text(), mainF->windowTitle());
+    EXPECT_EQ(ui().StronaSB->text(), " Strona Programu");
+    EXPECT_EQ(ui().KontaktSB->text(), " Napisz do Autora");
+    EXPECT_EQ(ui().WersjaNowaSB->text(), " Aktualizacja");
+    EXPECT_TRUE(ui().OpisM->isReadOnly());
+    const QString description = ui().OpisM->toPlainText();
     EXPECT_TRUE(description.startsWith("Program ten jest prostym katalogiem podzespołów"));
     EXPECT_TRUE(description.endsWith("wystarczy wpisać 3k3, 3,3k lub 3.3k)"));
     EXPECT_FALSE(description.contains('\n')) << "one line, wrapped by the memo";
     aboutF->show();
     QApplication::processEvents();
-    const QScrollBar* scroll = aboutF->OpisM->verticalScrollBar();
+    const QScrollBar* scroll = ui().OpisM->verticalScrollBar();
     EXPECT_GT(scroll->maximum(), 0) << "longer than the memo";
     EXPECT_EQ(scroll->value(), 0) << "shown from its beginning";
     aboutF->hide();
@@ -188,8 +196,8 @@ TEST_F(AboutDialog, OpensModallyInTheMiddleOfTheScreen) {
 }
 
 TEST_F(AboutDialog, LinksGoToThePageAndToAMailWithTheSubject) {
-    aboutF->StronaSB->click();
-    aboutF->KontaktSB->click();
+    ui().StronaSB->click();
+    ui().KontaktSB->click();
     ASSERT_EQ(platform.urls.size(), 2u);
     EXPECT_EQ(platform.urls[0], "https://warmelio.pl/warmelio");
     EXPECT_EQ(platform.urls[1], "mailto:autor@warmelio.pl?subject=Uwagi");
@@ -211,14 +219,14 @@ TEST(AboutLinks, QtPlatformHandsTheLinksToTheDesktop) {
     Catalogue lines;
     std::optional<ScriptedPlatform> startup(std::in_place); // only for the first-run box
     TMainF mainF(lines, dir.path());
-    TOProgramieF aboutF(mainF, mainF.ProgramVersion, &mainF);
+    TOProgramieF aboutF(mainF.windowTitle(), mainF.Document().ProgramVersion(), &mainF);
     startup.reset();
 
     LinkCatcher catcher;
     QDesktopServices::setUrlHandler("https", &catcher, "Open");
     QDesktopServices::setUrlHandler("mailto", &catcher, "Open");
-    aboutF.StronaSB->click();
-    aboutF.KontaktSB->click();
+    AboutUi(aboutF).StronaSB->click();
+    AboutUi(aboutF).KontaktSB->click();
     QDesktopServices::unsetUrlHandler("https");
     QDesktopServices::unsetUrlHandler("mailto");
 
@@ -250,15 +258,15 @@ class VersionCheck : public AboutDialog, public ::testing::WithParamInterface<Ch
 TEST_P(VersionCheck, GivesItsBox) {
     const CheckCase& c = GetParam();
     // The boxes of the check are not gated by the settings.
-    mainF->ShowErrors = mainF->ShowInfo = mainF->AskConfirm = false;
+    Settings& settings = mainF->Document().Options();
+    settings.ShowErrors = settings.ShowInfo = settings.AskConfirm = false;
     PageServer server;
     server.Serve(c.response, c.how);
-    aboutF->ProgramPageAddress =
-        c.where == CheckCase::Refused ? RefusingAddress() : server.Address();
-    aboutF->PageTimeoutMs = 500; // reached only by the server that never answers
+    // The time-out is reached only by the server that never answers.
+    OpenAbout({c.where == CheckCase::Refused ? RefusingAddress() : server.Address(), 500});
     if (c.answer) platform.AnswerNext(*c.answer);
 
-    aboutF->WersjaNowaSB->click();
+    ui().WersjaNowaSB->click();
 
     ASSERT_EQ(platform.boxes.size(), 1u);
     EXPECT_EQ(platform.boxes[0].kind, c.kind);
@@ -310,8 +318,7 @@ TEST_F(AboutDialog, WindowsKeepRunningWhileThePageIsAwaited) {
     // blocked the thread would never see the answer and would end in the error box.
     PageServer server;
     server.Serve(PageServer::Http(200, Page077), PageServer::Mode::Hold);
-    aboutF->ProgramPageAddress = server.Address();
-    aboutF->PageTimeoutMs = 60000;
+    OpenAbout({server.Address(), 60000});
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [&] {
         if (!server.requestHead.isEmpty()) server.AnswerHeld();

@@ -184,7 +184,7 @@ TEST_F(Accessibility, ReplacedRowsDropTheEntriesMadeForTheOldOnes) {
 // What a screen reader hears for each control: buttons by their hint (also
 // with the hints switched off), edits and memos by the label beside them.
 TEST_F(Accessibility, EveryControlHasItsName) {
-    mainF->ShowHints = false;
+    mainF->Document().Options().ShowHints = false;
     mainF->ApplyHints();
     const struct {
         QWidget* control;
@@ -227,14 +227,16 @@ TEST_F(Accessibility, EveryControlHasItsName) {
 }
 
 TEST_F(Accessibility, DialogControlsHaveNames) {
-    TOpcjeF options(*mainF, mainF.get());
-    EXPECT_EQ(Accessible(options.OProporcjeB)->text(QAccessible::Name),
+    TOpcjeF options(mainF->Document().Options(), mainF.get());
+    const OptionsControls& o = OptionsUi(options);
+    EXPECT_EQ(Accessible(o.OProporcjeB)->text(QAccessible::Name),
               QString::fromUtf8("Wygląd i Proporcje"));
-    EXPECT_EQ(Accessible(options.OpcjeOK)->text(QAccessible::Name), "Zamyka opcje");
-    EXPECT_EQ(Accessible(options.OSzukajDynB)->text(QAccessible::Name), "Szukaj Dynamicznie");
-    TOProgramieF about(*mainF, mainF->ProgramVersion, mainF.get());
-    EXPECT_EQ(Accessible(about.OpisM)->text(QAccessible::Name), mainF->windowTitle());
-    EXPECT_EQ(Accessible(about.StronaSB)->text(QAccessible::Name), "Strona Programu");
+    EXPECT_EQ(Accessible(o.OpcjeOK)->text(QAccessible::Name), "Zamyka opcje");
+    EXPECT_EQ(Accessible(o.OSzukajDynB)->text(QAccessible::Name), "Szukaj Dynamicznie");
+    TOProgramieF about(mainF->windowTitle(), mainF->Document().ProgramVersion(), mainF.get());
+    const AboutControls& a = AboutUi(about);
+    EXPECT_EQ(Accessible(a.OpisM)->text(QAccessible::Name), mainF->windowTitle());
+    EXPECT_EQ(Accessible(a.StronaSB)->text(QAccessible::Name), "Strona Programu");
 
     for (QWidget* dialog : std::initializer_list<QWidget*>{&options, &about}) {
         std::vector<std::string> nameless;

@@ -91,8 +91,9 @@ class CaptionsTest : public test::MainWindowTest<> {
 protected:
     void SetUp() override {
         Open({std::string(DefaultKindLine)});
-        about = std::make_unique<TOProgramieF>(*mainF, mainF->ProgramVersion, mainF.get());
-        options = std::make_unique<TOpcjeF>(*mainF, mainF.get());
+        about = std::make_unique<TOProgramieF>(mainF->windowTitle(),
+                                               mainF->Document().ProgramVersion(), mainF.get());
+        options = std::make_unique<TOpcjeF>(mainF->Document().Options(), mainF.get());
     }
     std::unique_ptr<TOProgramieF> about;
     std::unique_ptr<TOpcjeF> options;

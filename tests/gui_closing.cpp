@@ -31,6 +31,8 @@
 #include <optional>
 
 using namespace wm;
+using wm::test::OptionsControls;
+using wm::test::OptionsUi;
 using wm::test::RealBoxes;
 using wm::test::ScriptedPlatform;
 using wm::test::Ui;
@@ -193,7 +195,7 @@ std::function<void(TMainF&)> EditList(const char* text,
 // each row's keys typed into it, then closed.
 std::function<void(TMainF&)> InTheDialog(std::function<void(TOpcjeF&)> change) {
     return [=](TMainF& m) {
-        TOpcjeF dialog(m, &m);
+        TOpcjeF dialog(m.Document().Options(), &m);
         m.SetDialogs(nullptr, &dialog);
         QTimer::singleShot(0, [&] {
             change(dialog);
@@ -205,10 +207,11 @@ std::function<void(TMainF&)> InTheDialog(std::function<void(TOpcjeF&)> change) {
 }
 
 // A switch of the dialog toggled as a user does, by the space bar.
-std::function<void(TOpcjeF&)> Toggle(QCheckBox* TOpcjeF::*box) {
+std::function<void(TOpcjeF&)> Toggle(QCheckBox* OptionsControls::*box) {
     return [=](TOpcjeF& d) {
-        (d.*box)->setFocus();
-        QTest::keyClick(d.*box, Qt::Key_Space);
+        QCheckBox* const shown = OptionsUi(d).*box;
+        shown->setFocus();
+        QTest::keyClick(shown, Qt::Key_Space);
     };
 }
 
@@ -258,37 +261,41 @@ INSTANTIATE_TEST_SUITE_P(
                        Ui(m).SzukajSB->click();
                    },
                    false},
-        ChangeCase{"SettingsHints", InTheDialog(Toggle(&TOpcjeF::OPodpowiedziB)), true, true},
-        ChangeCase{"SettingsStatistics", InTheDialog(Toggle(&TOpcjeF::OPokazStatB)), true, true},
-        ChangeCase{"SettingsDynamicSearch", InTheDialog(Toggle(&TOpcjeF::OSzukajDynB)), true, true},
-        ChangeCase{"SettingsErrorBoxes", InTheDialog(Toggle(&TOpcjeF::OKomBB)), true, true},
+        ChangeCase{"SettingsHints", InTheDialog(Toggle(&OptionsControls::OPodpowiedziB)), true,
+                   true},
+        ChangeCase{"SettingsStatistics", InTheDialog(Toggle(&OptionsControls::OPokazStatB)), true,
+                   true},
+        ChangeCase{"SettingsDynamicSearch", InTheDialog(Toggle(&OptionsControls::OSzukajDynB)),
+                   true, true},
+        ChangeCase{"SettingsErrorBoxes", InTheDialog(Toggle(&OptionsControls::OKomBB)), true, true},
         ChangeCase{"SettingsProportion", InTheDialog([](TOpcjeF& d) {
-                       d.OProporcjeB->setFocus();
-                       QTest::keyClick(d.OProporcjeB, Qt::Key_Left);
+                       QSlider* const slider = OptionsUi(d).OProporcjeB;
+                       slider->setFocus();
+                       QTest::keyClick(slider, Qt::Key_Left);
                    }),
                    true, true},
         ChangeCase{"SettingsAndStock",
                    [](TMainF& m) {
-                       InTheDialog(Toggle(&TOpcjeF::OKomIB))(m);
+                       InTheDialog(Toggle(&OptionsControls::OKomIB))(m);
                        Ui(m).PojStanDodajSB->click();
                    },
                    true},
         ChangeCase{"SettingsDialogUntouched", InTheDialog([](TOpcjeF&) {}), false},
         ChangeCase{"SettingsSwitchedAndBack",
                    [](TMainF& m) {
-                       InTheDialog(Toggle(&TOpcjeF::OPokazStatB))(m);
-                       InTheDialog(Toggle(&TOpcjeF::OPokazStatB))(m);
+                       InTheDialog(Toggle(&OptionsControls::OPokazStatB))(m);
+                       InTheDialog(Toggle(&OptionsControls::OPokazStatB))(m);
                    },
                    false},
         ChangeCase{"SettingsThenSave",
                    [](TMainF& m) {
-                       InTheDialog(Toggle(&TOpcjeF::OPodpowiedziB))(m);
+                       InTheDialog(Toggle(&OptionsControls::OPodpowiedziB))(m);
                        Ui(m).ZapiszSB->click();
                    },
                    false},
         ChangeCase{"SettingsThenReload",
                    [](TMainF& m) {
-                       InTheDialog(Toggle(&TOpcjeF::OPodpowiedziB))(m);
+                       InTheDialog(Toggle(&OptionsControls::OPodpowiedziB))(m);
                        Ui(m).PrzeladujListeSB->click();
                    },
                    false},
@@ -300,7 +307,7 @@ TEST_F(ClosingTest, ReloadThatFailsKeepsTheChangesMarked) {
     Open();
     AddKind();
     ASSERT_TRUE(QFile::setPermissions(Path(), QFileDevice::Permissions()));
-    mainF->AskConfirm = false;
+    mainF->Document().Options().AskConfirm = false;
     {
         test::WithoutOverrides noOverrides;
         ASSERT_FALSE(noOverrides.Failed());
@@ -413,8 +420,8 @@ TEST_F(RealCloseBoxTest, TakWithAFailedSaveShowsTheErrorAndStays) {
 // them with the stock as it was.
 TEST_F(ClosingTest, ChangedSettingsAloneAreAskedAboutInTheRealBox) {
     Open();
-    InTheDialog(Toggle(&TOpcjeF::OPokazStatB))(*mainF);
-    ASSERT_TRUE(mainF->ShowStats);
+    InTheDialog(Toggle(&OptionsControls::OPokazStatB))(*mainF);
+    ASSERT_TRUE(mainF->Document().Options().ShowStats);
     platform.reset();
     RealBoxes boxes({RealBoxes::Click("Tak")});
     Ui(*mainF).ZamknijSB->click();
@@ -498,12 +505,12 @@ TEST_F(ClosingTest, NoAtTheSessionEndCoversOnlyTheChangesItWasAsked) {
 
 TEST_F(ClosingTest, NoAtTheSessionEndCoversOnlyTheSettingsItWasAsked) {
     Open();
-    InTheDialog(Toggle(&TOpcjeF::OPokazStatB))(*mainF);
+    InTheDialog(Toggle(&OptionsControls::OPokazStatB))(*mainF);
     platform->AnswerNextOfThree(Answer::No);
     EXPECT_TRUE(mainF->SessionEnding([] { return true; }));
     ExpectAsked(SettingsQuestion);
     // The session went on after all, and the user changed another setting.
-    InTheDialog(Toggle(&TOpcjeF::OKomIB))(*mainF);
+    InTheDialog(Toggle(&OptionsControls::OKomIB))(*mainF);
     platform->AnswerNextOfThree(Answer::Cancel);
     Ui(*mainF).ZamknijSB->click();
     ExpectAsked(SettingsQuestion);

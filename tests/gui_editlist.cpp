@@ -120,7 +120,7 @@ TEST_F(EditListTest, LostCharacterMatchesNoKindAndStaysAsTyped) {
 
 TEST_F(EditListTest, AddAppliesTheMergedListAndShowsOnlyTheDetails) {
     Open({Resistor("4", "1"), Switch("1")});
-    const int32_t totalBefore = mainF->StockLines.Totals().TotalAvailable;
+    const int32_t totalBefore = mainF->Document().Stock().Totals().TotalAvailable;
     SetMemo({"<i|2|i> <n|R1|n>", "<i|30|i> <n|r1|n>", QString::fromUtf8("<i|1|i> <n|ŁĄCZNIK|n>")});
     Ui(*mainF).StanDodajListaSB->click();
     ExpectBoxes({{Kind::Info, "Dodawanie"}});
@@ -130,7 +130,7 @@ TEST_F(EditListTest, AddAppliesTheMergedListAndShowsOnlyTheDetails) {
     EXPECT_EQ(lines[1], Switch("2"));
     EXPECT_TRUE(Memo().isEmpty());
     EXPECT_EQ(Ui(*mainF).CzesciLB->ItemIndex(), 0);
-    EXPECT_EQ(mainF->StockLines.Totals().TotalAvailable, totalBefore + 33)
+    EXPECT_EQ(mainF->Document().Stock().Totals().TotalAvailable, totalBefore + 33)
         << "the totals follow the stock without a RefreshKindList";
     EXPECT_TRUE(Details().contains(QString::fromUtf8("Dostępne (szt.): 2\n")))
         << Details().toStdString();

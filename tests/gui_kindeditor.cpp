@@ -90,7 +90,7 @@ TEST_P(AddRefusalTest, ChangesNothingWithOrWithoutTheBox) {
     const Refusal& c = GetParam();
     for (const bool showErrors : {true, false}) {
         platform.boxes.clear();
-        mainF->ShowErrors = showErrors;
+        mainF->Document().Options().ShowErrors = showErrors;
         Fill(c.kindName, c.synonyms, c.price, c.description);
         Ui(*mainF).NowyRodzajSB->click();
         EXPECT_EQ(lines.lines(), original);
@@ -156,7 +156,7 @@ class GateTest : public KindEditorTest, public ::testing::WithParamInterface<Gat
 
 TEST_P(GateTest, ActsOnTheSelectedKindOnlyWhenAllowed) {
     const GateCase& c = GetParam();
-    mainF->AskConfirm = c.askConfirm;
+    mainF->Document().Options().AskConfirm = c.askConfirm;
     Select(2); // Rezystor 1k, line 0
     Ui(*mainF).NazwaRodzajE->setText("Rezystor 2k");
     if (c.answer) platform.AnswerNext(*c.answer);
@@ -248,7 +248,7 @@ class RenameTest : public KindEditorTest, public ::testing::WithParamInterface<R
 // before a refusal would fail the test, as no answer is scripted for it.
 TEST_P(RenameTest, RefusesTheNameOfAnotherKindAsAddingDoes) {
     const RenameCase& c = GetParam();
-    mainF->ShowErrors = c.showErrors;
+    mainF->Document().Options().ShowErrors = c.showErrors;
     Select(0); // Dioda, line 2
     QLineEdit* name = Ui(*mainF).NazwaRodzajE;
     name->clear();
@@ -289,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::PrintToStringParamName());
 
 TEST_F(KindEditorTest, ChangesOnANarrowedListActOnItsSelectionThenShowAll) {
-    mainF->AskConfirm = false;
+    mainF->Document().Options().AskConfirm = false;
     Ui(*mainF).SzukajE->setText("kond");
     Ui(*mainF).SzukajSB->click();
     ASSERT_EQ(Entries(), std::vector<std::string>{"Kondensator 100nF"});
@@ -299,7 +299,7 @@ TEST_F(KindEditorTest, ChangesOnANarrowedListActOnItsSelectionThenShowAll) {
 }
 
 TEST_F(KindEditorTest, DeletingTheLastKindEmptiesListAndDetailsButNotTheFields) {
-    mainF->AskConfirm = false;
+    mainF->Document().Options().AskConfirm = false;
     for (int i = 0; i < 3; ++i)
         Ui(*mainF).UsunRodzajSB->click();
     EXPECT_TRUE(lines.empty());

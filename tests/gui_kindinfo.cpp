@@ -111,7 +111,7 @@ TEST(KindInfo, StatisticsOfTheStockAsItIsUnderTheKind) {
 TEST(KindInfo, ShowStatsTakesEffectAtTheNextCall) {
     Details d({Resistor}, false);
     const QString without = Ui(*d).InfoM->toPlainText();
-    d->ShowStats = true;
+    d->Document().Options().ShowStats = true;
     EXPECT_EQ(Ui(*d).InfoM->toPlainText(), without);
     d->ShowKindInfo();
     EXPECT_TRUE(Ui(*d).InfoM->toPlainText().startsWith(without + "\n\nSatystyka"));

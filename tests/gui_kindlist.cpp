@@ -71,11 +71,11 @@ TEST(KindList, PolishNamesInAlphabeticalOrderFirstSelectedAndShown) {
 TEST(KindList, TotalsOfTheWholeStock) {
     Opened w(
         {Kind("R", "10", "3", "0,5"), Kind("C", "120", "30", "0,05"), Kind("D", "0", "2", "0")});
-    EXPECT_EQ(w.mainF->StockLines.Totals().KindCount, 3);
-    EXPECT_EQ(w.mainF->StockLines.Totals().TotalAvailable, 130);
-    EXPECT_EQ(w.mainF->StockLines.Totals().TotalUsed, 35);
-    EXPECT_DOUBLE_EQ(w.mainF->StockLines.Totals().ValueAvailable, 11);
-    EXPECT_DOUBLE_EQ(w.mainF->StockLines.Totals().ValueUsed, 3);
+    EXPECT_EQ(w.mainF->Document().Stock().Totals().KindCount, 3);
+    EXPECT_EQ(w.mainF->Document().Stock().Totals().TotalAvailable, 130);
+    EXPECT_EQ(w.mainF->Document().Stock().Totals().TotalUsed, 35);
+    EXPECT_DOUBLE_EQ(w.mainF->Document().Stock().Totals().ValueAvailable, 11);
+    EXPECT_DOUBLE_EQ(w.mainF->Document().Stock().Totals().ValueUsed, 3);
     EXPECT_TRUE(Ui(*w.mainF).InfoM->toPlainText().endsWith(
         QString::fromUtf8("Rodzaje elementów: 3\nElementów ogółem: 130\nUżytych ogółem: 35\n"
                           "Cena Wszystkich: 11 PLN\nCena Użytych: 3 PLN")))
@@ -86,9 +86,9 @@ TEST(KindList, EmptyStockHasNoSelectionAndNoTotals) {
     Opened w({});
     EXPECT_EQ(w.list().Count(), 0);
     EXPECT_EQ(w.list().ItemIndex(), -1);
-    EXPECT_EQ(w.mainF->StockLines.Totals().KindCount, 0);
-    EXPECT_EQ(w.mainF->StockLines.Totals().TotalAvailable, 0);
-    EXPECT_EQ(w.mainF->StockLines.Totals().ValueAvailable, 0);
+    EXPECT_EQ(w.mainF->Document().Stock().Totals().KindCount, 0);
+    EXPECT_EQ(w.mainF->Document().Stock().Totals().TotalAvailable, 0);
+    EXPECT_EQ(w.mainF->Document().Stock().Totals().ValueAvailable, 0);
     EXPECT_TRUE(Ui(*w.mainF).InfoM->toPlainText().isEmpty()) << "no statistics without a selection";
 }
 
@@ -103,10 +103,10 @@ TEST(KindList, LineThatDoesNotReadKeepsTheEntriesSoFar) {
     // Sorted, the faulty name included, the kind after it missing.
     EXPECT_EQ(w.Entries(), (std::vector<std::string>{"Bezpiecznik", "Kondensator"}));
     EXPECT_EQ(w.list().ItemIndex(), -1);
-    EXPECT_EQ(w.mainF->StockLines.Totals().KindCount, 3);
-    EXPECT_EQ(w.mainF->StockLines.Totals().TotalAvailable, 6);
-    EXPECT_EQ(w.mainF->StockLines.Totals().TotalUsed, 1);
-    EXPECT_DOUBLE_EQ(w.mainF->StockLines.Totals().ValueAvailable, 4);
+    EXPECT_EQ(w.mainF->Document().Stock().Totals().KindCount, 3);
+    EXPECT_EQ(w.mainF->Document().Stock().Totals().TotalAvailable, 6);
+    EXPECT_EQ(w.mainF->Document().Stock().Totals().TotalUsed, 1);
+    EXPECT_DOUBLE_EQ(w.mainF->Document().Stock().Totals().ValueAvailable, 4);
     // The caller's ShowKindInfo did not run.
     EXPECT_TRUE(Ui(*w.mainF).InfoM->toPlainText().isEmpty());
     EXPECT_TRUE(Ui(*w.mainF).NazwaRodzajE->text().isEmpty());
@@ -148,8 +148,8 @@ TEST(KindList, RefreshFollowsAChangedStock) {
     w.lines.remove(0);
     w.mainF->RefreshKindList();
     EXPECT_EQ(w.Entries(), (std::vector<std::string>{"A", "B"}));
-    EXPECT_EQ(w.mainF->StockLines.Totals().KindCount, 2);
-    EXPECT_EQ(w.mainF->StockLines.Totals().TotalAvailable, 6);
+    EXPECT_EQ(w.mainF->Document().Stock().Totals().KindCount, 2);
+    EXPECT_EQ(w.mainF->Document().Stock().Totals().TotalAvailable, 6);
 }
 
 // ---- Selection by the user and from code -----------------------------------

@@ -163,10 +163,10 @@ TEST(Layout, HandEditedSizeAndProportionFitTheScreen) {
     const Columns c = ComputeColumns(w->width(), 30);
     ExpectLayout(*w, w->width(), w->height(), c.listWidth, c.rightLeft, c.rightWidth);
     ExpectButtonsInside(*w);
-    EXPECT_EQ(w->Proportion, 200);
-    EXPECT_EQ(w->WindowWidth, 100000);
-    EXPECT_EQ(w->WindowHeight, 80000);
-    EXPECT_FALSE(w->UnsavedChanges()) << "closing asks nothing";
+    EXPECT_EQ(w->Document().Options().Proportion, 200);
+    EXPECT_EQ(w->Document().Options().WindowWidth, 100000);
+    EXPECT_EQ(w->Document().Options().WindowHeight, 80000);
+    EXPECT_FALSE(w->Document().UnsavedChanges()) << "closing asks nothing";
     EXPECT_EQ(test::ReadBytes(StockFilePath(w.dir.path())), file);
     EXPECT_TRUE(w.platform.boxes.empty());
 }
@@ -187,7 +187,7 @@ TEST(Layout, ReloadOfAHandEditedSizeKeepsTheWindowOnTheScreen) {
         << w->frameGeometry().x() << ", " << w->frameGeometry().y() << ", "
         << w->frameGeometry().width() << " x " << w->frameGeometry().height();
     EXPECT_GT(w->width(), 680);
-    EXPECT_EQ(w->Proportion, -200);
+    EXPECT_EQ(w->Document().Options().Proportion, -200);
     const Columns c = ComputeColumns(w->width(), 0);
     ExpectLayout(*w, w->width(), w->height(), c.listWidth, c.rightLeft, c.rightWidth);
     ExpectButtonsInside(*w);
@@ -287,7 +287,7 @@ TEST(Layout, FullLayoutInTheSingleStockViewKeepsTheDetailsClearOfIt) {
     // As after the settings dialog: ApplyLayout while the stock panel is open.
     Window w(0, 680, 430);
     Ui(*w).EdytujPojStanSB->click();
-    w->Proportion = 30;
+    w->Document().Options().Proportion = 30;
     w->ApplyLayout();
     EXPECT_EQ(Ui(*w).OpisP->geometry(), R(138, 5, 537, 240));
     EXPECT_EQ(Ui(*w).EdytujPojStanP->geometry(), R(138, 250, 537, 115));
@@ -386,7 +386,7 @@ TEST(Look, WindowIconAndAboutLogoAreTheProgramsOwnDrawing) {
     const QImage generic("/usr/share/icons/Adwaita/48x48/mimetypes/package-x-generic.png");
     ASSERT_FALSE(generic.isNull());
     Window w(0, 680, 430);
-    TOProgramieF about(*w, w->ProgramVersion, &*w);
+    TOProgramieF about(w->windowTitle(), w->Document().ProgramVersion(), &*w);
     for (const int size : {16, 48, 256}) {
         const QImage icon = w->windowIcon().pixmap(size, size).toImage();
         EXPECT_LE(Difference(icon, OwnIcon(size)), 2) << size;

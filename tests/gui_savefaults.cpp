@@ -64,7 +64,7 @@ TEST_P(SaveFaultTest, BoxShownAndTheWindowStaysUnsaved) {
     lines.append(Capacitor);
     const std::string changed =
         JoinStockText({std::string(DefaultSettingsLine), Resistor, Capacitor});
-    ASSERT_TRUE(mainF.UnsavedChanges());
+    ASSERT_TRUE(mainF.Document().UnsavedChanges());
 
     FailCall fail(dir.path());
     fail.Arm(c.family, c.n, "EIO");
@@ -77,7 +77,7 @@ TEST_P(SaveFaultTest, BoxShownAndTheWindowStaysUnsaved) {
         << platform.boxes[0].text.toStdString();
     EXPECT_TRUE(platform.boxes[0].text.contains(QString("„%1”").arg(ShownPath(path))))
         << platform.boxes[0].text.toStdString();
-    EXPECT_TRUE(mainF.UnsavedChanges()) << "a failed save marked the window saved";
+    EXPECT_TRUE(mainF.Document().UnsavedChanges()) << "a failed save marked the window saved";
     EXPECT_EQ(test::ReadBytes(path), c.inPlace ? changed : old);
     // No file of the save left; the copy is kept only once it was made.
     QStringList names = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
@@ -91,7 +91,7 @@ TEST_P(SaveFaultTest, BoxShownAndTheWindowStaysUnsaved) {
     const std::string before = test::ReadBytes(path);
     Ui(mainF).ZapiszSB->click();
     EXPECT_TRUE(platform.boxes.empty());
-    EXPECT_FALSE(mainF.UnsavedChanges());
+    EXPECT_FALSE(mainF.Document().UnsavedChanges());
     EXPECT_EQ(test::ReadBytes(path), changed);
     EXPECT_EQ(test::ReadBytes(path + ".bak"), before);
 }

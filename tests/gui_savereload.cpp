@@ -45,6 +45,8 @@ protected:
         ASSERT_TRUE(platform.boxes.empty());
     }
     QString Path() const { return StockFilePath(folder); }
+    // The settings of the window's stock.
+    Settings& Options() { return mainF->Document().Options(); }
     std::vector<std::string> Entries() const {
         std::vector<std::string> entries;
         for (int i = 0; i < Ui(*mainF).CzesciLB->Count(); ++i)
@@ -69,7 +71,7 @@ TEST_F(SaveReloadTest, SaveWithNewFileSettingsWritesTheDefaultSettingsLine) {
     EXPECT_EQ(test::ReadBytes(Path()),
               std::string(DefaultSettingsLine) + "\r\n" + Resistor + "\r\n" + Capacitor + "\r\n");
     EXPECT_TRUE(platform.boxes.empty()) << "saving says nothing";
-    EXPECT_EQ(mainF->SettingsText, DefaultSettingsLine);
+    EXPECT_EQ(Options().SettingsText, DefaultSettingsLine);
     // Memory, list and selection as before.
     EXPECT_EQ(lines.lines(), (std::vector<std::string>{Resistor, Capacitor}));
     EXPECT_EQ(Ui(*mainF).CzesciLB->ItemIndex(), 1);
@@ -77,18 +79,18 @@ TEST_F(SaveReloadTest, SaveWithNewFileSettingsWritesTheDefaultSettingsLine) {
 
 TEST_F(SaveReloadTest, SaveStoresCurrentSettingsAndClientSize) {
     Open();
-    mainF->ShowHints = false;
-    mainF->AskConfirm = false;
-    mainF->ShowStats = true;
-    mainF->Proportion = 12;
+    Options().ShowHints = false;
+    Options().AskConfirm = false;
+    Options().ShowStats = true;
+    Options().Proportion = 12;
     mainF->resize(800, 600);
     Ui(*mainF).ZapiszSB->click();
     const std::string settings =
         "<o|opcje|o><h|0|h><i|1|i><b|1|b><q|0|q><s|1|s><t|1|t><p|12|p><x|800|x><y|600|y>";
     EXPECT_EQ(test::ReadBytes(Path()), settings + "\r\n" + Resistor + "\r\n" + Capacitor + "\r\n");
-    EXPECT_EQ(mainF->WindowWidth, 800);
-    EXPECT_EQ(mainF->WindowHeight, 600);
-    EXPECT_EQ(mainF->SettingsText, settings);
+    EXPECT_EQ(Options().WindowWidth, 800);
+    EXPECT_EQ(Options().WindowHeight, 600);
+    EXPECT_EQ(Options().SettingsText, settings);
 }
 
 TEST_F(SaveReloadTest, SaveWritesEveryKindWhileTheListIsNarrowed) {
@@ -160,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Save, FailedSaveTest,
 TEST_F(SaveReloadTest, ReloadAnsweredNoChangesNothing) {
     Open();
     lines.append(KindLine("Nowy", "1", "0", "", "", "1"));
-    mainF->ShowStats = true;
+    Options().ShowStats = true;
     platform.AnswerNext(false);
     Ui(*mainF).PrzeladujListeSB->click();
     ASSERT_EQ(platform.boxes.size(), 1u);
@@ -169,14 +171,14 @@ TEST_F(SaveReloadTest, ReloadAnsweredNoChangesNothing) {
     EXPECT_EQ(platform.boxes[0].text, QString::fromUtf8(ReloadQuestion));
     EXPECT_EQ(Answer(mainF->LastAnswer), Answer::No);
     EXPECT_EQ(lines.size(), 3u);
-    EXPECT_TRUE(mainF->ShowStats);
+    EXPECT_TRUE(Options().ShowStats);
 }
 
 TEST_F(SaveReloadTest, ReloadAnsweredYesBringsBackKindsSettingsAndSize) {
     Open();
     lines.append(KindLine("Nowy", "1", "0", "", "", "1"));
-    mainF->ShowStats = true;
-    mainF->DynamicSearch = false;
+    Options().ShowStats = true;
+    Options().DynamicSearch = false;
     mainF->resize(900, 700);
     Ui(*mainF).CzesciLB->SetItemIndex(1);
     platform.AnswerNext(true);
@@ -184,8 +186,8 @@ TEST_F(SaveReloadTest, ReloadAnsweredYesBringsBackKindsSettingsAndSize) {
     EXPECT_EQ(platform.boxes.size(), 1u);
     EXPECT_EQ(Answer(mainF->LastAnswer), Answer::Yes);
     EXPECT_EQ(lines.lines(), (std::vector<std::string>{Resistor, Capacitor}));
-    EXPECT_FALSE(mainF->ShowStats);
-    EXPECT_TRUE(mainF->DynamicSearch);
+    EXPECT_FALSE(Options().ShowStats);
+    EXPECT_TRUE(Options().DynamicSearch);
     EXPECT_EQ(mainF->size(), QSize(680, 430));
     EXPECT_EQ(Entries(), (std::vector<std::string>{"Kondensator 100nF", "Rezystor 1k"}));
     EXPECT_EQ(Ui(*mainF).CzesciLB->ItemIndex(), 0);
@@ -207,9 +209,9 @@ TEST_F(SaveReloadTest, ReloadWithoutAskConfirmGoesAheadAtOnce) {
 
 TEST_F(SaveReloadTest, SaveThenReloadKeepsKindsSettingsAndSize) {
     Open();
-    mainF->AskConfirm = false;
-    mainF->ShowStats = true;
-    mainF->Proportion = 7;
+    Options().AskConfirm = false;
+    Options().ShowStats = true;
+    Options().Proportion = 7;
     // Within the offscreen screen (800 x 800), to which a stored size is fitted.
     mainF->resize(780, 640);
     lines.append(KindLine("Nowy", "1", "0", "", "", "1"));
@@ -219,9 +221,9 @@ TEST_F(SaveReloadTest, SaveThenReloadKeepsKindsSettingsAndSize) {
     Ui(*mainF).PrzeladujListeSB->click();
     EXPECT_TRUE(platform.boxes.empty());
     EXPECT_EQ(lines.lines(), memory);
-    EXPECT_FALSE(mainF->AskConfirm);
-    EXPECT_TRUE(mainF->ShowStats);
-    EXPECT_EQ(mainF->Proportion, 7);
+    EXPECT_FALSE(Options().AskConfirm);
+    EXPECT_TRUE(Options().ShowStats);
+    EXPECT_EQ(Options().Proportion, 7);
     EXPECT_EQ(mainF->size(), QSize(780, 640));
 }
 
@@ -242,7 +244,7 @@ TEST_F(SaveReloadTest, ReloadOfUnreadableFileKeepsWhatMemoryHeld) {
     Open();
     lines.append(KindLine("Nowy", "1", "0", "", "", "1"));
     mainF->RefreshKindList();
-    mainF->ShowStats = true;
+    Options().ShowStats = true;
     const PackedLines memory = lines.lines();
     // As root no permission stops a read; a file whose reads fail does.
     ASSERT_TRUE(QFile::remove(Path()));
@@ -259,7 +261,7 @@ TEST_F(SaveReloadTest, ReloadOfUnreadableFileKeepsWhatMemoryHeld) {
     EXPECT_TRUE(platform.boxes[1].text.contains("Warmelio.wlx"));
     EXPECT_EQ(lines.lines(), memory);
     EXPECT_EQ(Entries(), (std::vector<std::string>{"Kondensator 100nF", "Nowy", "Rezystor 1k"}));
-    EXPECT_TRUE(mainF->ShowStats) << "settings stay as they were";
+    EXPECT_TRUE(Options().ShowStats) << "settings stay as they were";
 }
 
 } // namespace

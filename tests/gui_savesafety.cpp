@@ -95,7 +95,7 @@ TEST_P(ChangedOnDiskTest, SaveAsksBeforeReplacingIt) {
     c.meanwhile(Path());
     const bool existed = QFile::exists(Path());
     const std::string before = existed ? test::ReadBytes(Path()) : std::string();
-    const std::string settingsText = mainF->SettingsText;
+    const std::string settingsText = mainF->Document().Options().SettingsText;
     mainF->resize(700, 450);
     if (c.asks) platform->AnswerNext(c.yes);
     Ui(*mainF).ZapiszSB->click();
@@ -112,15 +112,16 @@ TEST_P(ChangedOnDiskTest, SaveAsksBeforeReplacingIt) {
     if (!c.saved) {
         EXPECT_EQ(test::ReadBytes(Path()), before) << "the other program's bytes stay";
         EXPECT_FALSE(QFile::exists(Path() + ".bak"));
-        EXPECT_EQ(mainF->SettingsText, settingsText) << "nothing changes";
-        EXPECT_EQ(mainF->WindowWidth, 680);
-        EXPECT_TRUE(mainF->UnsavedChanges());
+        EXPECT_EQ(mainF->Document().Options().SettingsText, settingsText) << "nothing changes";
+        EXPECT_EQ(mainF->Document().Options().WindowWidth, 680);
+        EXPECT_TRUE(mainF->Document().UnsavedChanges());
         return;
     }
-    EXPECT_EQ(ReadStockFile(Path()),
-              (std::vector<std::string>{mainF->SettingsText, Resistor, Capacitor}));
-    EXPECT_EQ(mainF->WindowWidth, 700);
-    EXPECT_FALSE(mainF->UnsavedChanges());
+    EXPECT_EQ(
+        ReadStockFile(Path()),
+        (std::vector<std::string>{mainF->Document().Options().SettingsText, Resistor, Capacitor}));
+    EXPECT_EQ(mainF->Document().Options().WindowWidth, 700);
+    EXPECT_FALSE(mainF->Document().UnsavedChanges());
     if (existed)
         EXPECT_EQ(test::ReadBytes(Path() + ".bak"), before);
     else
@@ -173,7 +174,7 @@ TEST_F(SaveSafetyTest, RealQuestionNieLeavesTheOtherProgramsBytes) {
 TEST_F(SaveSafetyTest, ReloadReadsTheFileAsItIsNowAndSavesWithoutAsking) {
     OpenOn(Path());
     OtherBytes(Path());
-    mainF->AskConfirm = false;
+    mainF->Document().Options().AskConfirm = false;
     Ui(*mainF).PrzeladujListeSB->click();
     EXPECT_EQ(lines.lines(), std::vector<std::string>{KindLine("Obcy", "1", "0", "", "", "0")});
     Ui(*mainF).ZapiszSB->click();
@@ -212,7 +213,7 @@ TEST_F(SaveSafetyTest, CopyThatCannotBeMadeSavesNothing) {
     EXPECT_EQ(QDir(Folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{"Warmelio.wlx", "Warmelio.wlx.bak"}));
     EXPECT_EQ(lines.lines(), memory);
-    EXPECT_TRUE(mainF->UnsavedChanges());
+    EXPECT_TRUE(mainF->Document().UnsavedChanges());
 }
 
 // ---- links and permissions --------------------------------------------------------

@@ -217,7 +217,7 @@ TEST(SearchSpeed, PrintsKeystrokeTimesOnALargeStock) {
     ScriptedPlatform platform;
     Catalogue lines;
     TMainF mainF(lines, dir.path());
-    mainF.DynamicSearch = true;
+    mainF.Document().Options().DynamicSearch = true;
     mainF.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainF));
     Ui(mainF).SzukajE->setFocus();

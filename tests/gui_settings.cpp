@@ -22,6 +22,8 @@
 #include <memory>
 
 using namespace wm;
+using wm::test::OptionsControls;
+using wm::test::OptionsUi;
 using wm::test::ScriptedPlatform;
 using wm::test::Ui;
 
@@ -33,7 +35,7 @@ class SettingsDialog : public ::testing::Test {
 protected:
     void SetUp() override {
         mainF = std::make_unique<TMainF>(lines, dir.path());
-        opcjeF = std::make_unique<TOpcjeF>(*mainF, mainF.get());
+        opcjeF = std::make_unique<TOpcjeF>(settings(), mainF.get());
         mainF->SetDialogs(nullptr, opcjeF.get());
     }
     void TearDown() override { mainF->SetDialogs(nullptr, nullptr); }
@@ -54,7 +56,9 @@ protected:
         Ui(*mainF).OpcjeSB->click();
         EXPECT_TRUE(ran);
     }
-    void CloseWithButton() { opcjeF->OpcjeOK->click(); }
+    void CloseWithButton() { ui().OpcjeOK->click(); }
+    const OptionsControls& ui() const { return OptionsUi(*opcjeF); }
+    Settings& settings() { return mainF->Document().Options(); }
 
     QTemporaryDir dir;
     ScriptedPlatform platform;
@@ -70,28 +74,28 @@ TEST_F(SettingsDialog, ControlsAsDesigned) {
     EXPECT_FALSE(opcjeF->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(opcjeF->windowFlags() & Qt::WindowMinimizeButtonHint);
 
-    EXPECT_EQ(opcjeF->GroupBox1->title(), "  Podpowiedzi i Komunikaty  ");
-    EXPECT_EQ(opcjeF->GroupBox2->title(), "  Wygląd i Proporcje  ");
-    EXPECT_EQ(opcjeF->GroupBox3->title(), "  Wyszukiwanie i Statystyka  ");
-    EXPECT_EQ(opcjeF->OPodpowiedziB->text(), "Pokazuj Podpowiedzi");
-    EXPECT_EQ(opcjeF->OKomIB->text(), "Wyświetlaj Informacje");
-    EXPECT_EQ(opcjeF->OKomBB->text(), "Wyświetlaj Błędy");
-    EXPECT_EQ(opcjeF->OKomPB->text(), "Pytaj o Potwierdzenie");
-    EXPECT_EQ(opcjeF->OSzukajDynB->text(), "Szukaj Dynamicznie");
-    EXPECT_EQ(opcjeF->OPokazStatB->text(), "Pokazuj Statystyki w Opisie");
-    EXPECT_EQ(opcjeF->OProporcjeB->minimum(), 0);
-    EXPECT_EQ(opcjeF->OProporcjeB->maximum(), 30);
-    EXPECT_EQ(opcjeF->OProporcjeB->tickPosition(), QSlider::TicksBelow);
-    EXPECT_EQ(opcjeF->OProporcjeB->value(), 7);
-    EXPECT_EQ(opcjeF->OpcjeOK->geometry(), QRect(187, 315, 36, 36));
+    EXPECT_EQ(ui().GroupBox1->title(), "  Podpowiedzi i Komunikaty  ");
+    EXPECT_EQ(ui().GroupBox2->title(), "  Wygląd i Proporcje  ");
+    EXPECT_EQ(ui().GroupBox3->title(), "  Wyszukiwanie i Statystyka  ");
+    EXPECT_EQ(ui().OPodpowiedziB->text(), "Pokazuj Podpowiedzi");
+    EXPECT_EQ(ui().OKomIB->text(), "Wyświetlaj Informacje");
+    EXPECT_EQ(ui().OKomBB->text(), "Wyświetlaj Błędy");
+    EXPECT_EQ(ui().OKomPB->text(), "Pytaj o Potwierdzenie");
+    EXPECT_EQ(ui().OSzukajDynB->text(), "Szukaj Dynamicznie");
+    EXPECT_EQ(ui().OPokazStatB->text(), "Pokazuj Statystyki w Opisie");
+    EXPECT_EQ(ui().OProporcjeB->minimum(), 0);
+    EXPECT_EQ(ui().OProporcjeB->maximum(), 30);
+    EXPECT_EQ(ui().OProporcjeB->tickPosition(), QSlider::TicksBelow);
+    EXPECT_EQ(ui().OProporcjeB->value(), 7);
+    EXPECT_EQ(ui().OpcjeOK->geometry(), QRect(187, 315, 36, 36));
 
     // Tab runs through the controls in this order and back to the first.
     std::vector<QString> order;
-    QWidget* w = opcjeF->OPodpowiedziB;
+    QWidget* w = ui().OPodpowiedziB;
     do {
         if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled()) order.push_back(w->objectName());
         w = w->nextInFocusChain();
-    } while (w != opcjeF->OPodpowiedziB);
+    } while (w != ui().OPodpowiedziB);
     EXPECT_EQ(order, (std::vector<QString>{"OPodpowiedziB", "OKomIB", "OKomBB", "OKomPB",
                                            "OProporcjeB", "OSzukajDynB", "OPokazStatB"}));
 }
@@ -99,27 +103,28 @@ TEST_F(SettingsDialog, ControlsAsDesigned) {
 TEST_F(SettingsDialog, ShowsTheSwitchesAndLeavesThemAsTheyWere) {
     for (const bool first : {true, false}) {
         SCOPED_TRACE(first);
-        mainF->ShowHints = first;
-        mainF->ShowInfo = !first;
-        mainF->ShowErrors = first;
-        mainF->AskConfirm = !first;
-        mainF->DynamicSearch = first;
-        mainF->ShowStats = !first;
+        settings().ShowHints = first;
+        settings().ShowInfo = !first;
+        settings().ShowErrors = first;
+        settings().AskConfirm = !first;
+        settings().DynamicSearch = first;
+        settings().ShowStats = !first;
         WhileOpen([&](TOpcjeF& d) {
-            EXPECT_EQ(d.OPodpowiedziB->isChecked(), first);
-            EXPECT_EQ(d.OKomIB->isChecked(), !first);
-            EXPECT_EQ(d.OKomBB->isChecked(), first);
-            EXPECT_EQ(d.OKomPB->isChecked(), !first);
-            EXPECT_EQ(d.OSzukajDynB->isChecked(), first);
-            EXPECT_EQ(d.OPokazStatB->isChecked(), !first);
+            const OptionsControls& o = OptionsUi(d);
+            EXPECT_EQ(o.OPodpowiedziB->isChecked(), first);
+            EXPECT_EQ(o.OKomIB->isChecked(), !first);
+            EXPECT_EQ(o.OKomBB->isChecked(), first);
+            EXPECT_EQ(o.OKomPB->isChecked(), !first);
+            EXPECT_EQ(o.OSzukajDynB->isChecked(), first);
+            EXPECT_EQ(o.OPokazStatB->isChecked(), !first);
             CloseWithButton();
         });
-        EXPECT_EQ(mainF->ShowHints, first);
-        EXPECT_EQ(mainF->ShowInfo, !first);
-        EXPECT_EQ(mainF->ShowErrors, first);
-        EXPECT_EQ(mainF->AskConfirm, !first);
-        EXPECT_EQ(mainF->DynamicSearch, first);
-        EXPECT_EQ(mainF->ShowStats, !first);
+        EXPECT_EQ(settings().ShowHints, first);
+        EXPECT_EQ(settings().ShowInfo, !first);
+        EXPECT_EQ(settings().ShowErrors, first);
+        EXPECT_EQ(settings().AskConfirm, !first);
+        EXPECT_EQ(settings().DynamicSearch, first);
+        EXPECT_EQ(settings().ShowStats, !first);
     }
 }
 
@@ -138,12 +143,12 @@ class ProportionRoundTrip : public SettingsDialog,
 
 TEST_P(ProportionRoundTrip, ShowsReversedAndHeldToTheSlider) {
     const ProportionCase& c = GetParam();
-    mainF->Proportion = c.proportion;
+    settings().Proportion = c.proportion;
     WhileOpen([&](TOpcjeF& d) {
-        EXPECT_EQ(d.OProporcjeB->value(), c.shown);
+        EXPECT_EQ(OptionsUi(d).OProporcjeB->value(), c.shown);
         CloseWithButton();
     });
-    EXPECT_EQ(mainF->Proportion, c.returned);
+    EXPECT_EQ(settings().Proportion, c.returned);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, ProportionRoundTrip,
@@ -169,24 +174,25 @@ class EveryWayOfClosing : public SettingsDialog, public ::testing::WithParamInte
 TEST_P(EveryWayOfClosing, KeepsWhatTheControlsShow) {
     // Default file: every switch on but statistics, Proportion 0.
     WhileOpen([&](TOpcjeF& d) {
+        const OptionsControls& o = OptionsUi(d);
         for (QCheckBox* box :
-             {d.OPodpowiedziB, d.OKomIB, d.OKomBB, d.OKomPB, d.OSzukajDynB, d.OPokazStatB})
+             {o.OPodpowiedziB, o.OKomIB, o.OKomBB, o.OKomPB, o.OSzukajDynB, o.OPokazStatB})
             box->setChecked(!box->isChecked());
-        d.OProporcjeB->setValue(5);
+        o.OProporcjeB->setValue(5);
         GetParam().close(d);
     });
-    EXPECT_FALSE(mainF->ShowHints);
-    EXPECT_FALSE(mainF->ShowInfo);
-    EXPECT_FALSE(mainF->ShowErrors);
-    EXPECT_FALSE(mainF->AskConfirm);
-    EXPECT_FALSE(mainF->DynamicSearch);
-    EXPECT_TRUE(mainF->ShowStats);
-    EXPECT_EQ(mainF->Proportion, 25);
+    EXPECT_FALSE(settings().ShowHints);
+    EXPECT_FALSE(settings().ShowInfo);
+    EXPECT_FALSE(settings().ShowErrors);
+    EXPECT_FALSE(settings().AskConfirm);
+    EXPECT_FALSE(settings().DynamicSearch);
+    EXPECT_TRUE(settings().ShowStats);
+    EXPECT_EQ(settings().Proportion, 25);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, EveryWayOfClosing,
-    ::testing::Values(CloseCase{"OkButton", [](TOpcjeF& d) { d.OpcjeOK->click(); }},
+    ::testing::Values(CloseCase{"OkButton", [](TOpcjeF& d) { OptionsUi(d).OpcjeOK->click(); }},
                       // What the title bar's close button sends to the window.
                       CloseCase{"WindowCloseButton",
                                 [](TOpcjeF& d) {
@@ -215,10 +221,10 @@ TEST_P(LayoutAfterClosing, MovesTheColumnsAtOnce) {
     mainF->resize(1000, 600);
     Ui(*mainF).CzesciLB->setGeometry(0, 0, 1, 1); // only a new layout puts it back
     WhileOpen([&](TOpcjeF& d) {
-        if (c.slider >= 0) d.OProporcjeB->setValue(c.slider);
+        if (c.slider >= 0) OptionsUi(d).OProporcjeB->setValue(c.slider);
         CloseWithButton();
     });
-    EXPECT_EQ(mainF->Proportion, c.proportion);
+    EXPECT_EQ(settings().Proportion, c.proportion);
     EXPECT_EQ(Ui(*mainF).CzesciLB->geometry(), QRect(5, 5, c.listWidth, 590));
 }
 
@@ -231,45 +237,46 @@ INSTANTIATE_TEST_SUITE_P(Slider, LayoutAfterClosing,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsDialog, TooltipsFollowTheBoxWhenItCloses) {
-    ASSERT_TRUE(mainF->ShowHints); // default file
+    ASSERT_TRUE(settings().ShowHints); // default file
     const QString mainHint = "Wyświetla opcje programu";
     WhileOpen([&](TOpcjeF& d) {
-        EXPECT_EQ(d.OpcjeOK->toolTip(), "") << "off in the first showing of a run";
-        d.OPodpowiedziB->setChecked(false);
+        EXPECT_EQ(OptionsUi(d).OpcjeOK->toolTip(), "") << "off in the first showing of a run";
+        OptionsUi(d).OPodpowiedziB->setChecked(false);
         CloseWithButton();
     });
     EXPECT_EQ(Ui(*mainF).OpcjeSB->toolTip(), "");
-    EXPECT_EQ(opcjeF->OpcjeOK->toolTip(), "");
+    EXPECT_EQ(ui().OpcjeOK->toolTip(), "");
 
     // The main window's switch alone (as at a reload) leaves the dialog's hint alone.
-    mainF->ShowHints = true;
+    settings().ShowHints = true;
     mainF->ApplyHints();
     EXPECT_EQ(Ui(*mainF).OpcjeSB->toolTip(), mainHint);
-    EXPECT_EQ(opcjeF->OpcjeOK->toolTip(), "");
+    EXPECT_EQ(ui().OpcjeOK->toolTip(), "");
 
     WhileOpen([&](TOpcjeF& d) {
-        EXPECT_TRUE(d.OPodpowiedziB->isChecked());
-        EXPECT_EQ(d.OpcjeOK->toolTip(), "");
+        EXPECT_TRUE(OptionsUi(d).OPodpowiedziB->isChecked());
+        EXPECT_EQ(OptionsUi(d).OpcjeOK->toolTip(), "");
         CloseWithButton();
     });
     EXPECT_EQ(Ui(*mainF).OpcjeSB->toolTip(), mainHint);
     WhileOpen([&](TOpcjeF& d) {
-        EXPECT_EQ(d.OpcjeOK->toolTip(), "Zamyka opcje") << "from the showing after a ticked close";
-        d.OPodpowiedziB->setChecked(false);
+        EXPECT_EQ(OptionsUi(d).OpcjeOK->toolTip(), "Zamyka opcje")
+            << "from the showing after a ticked close";
+        OptionsUi(d).OPodpowiedziB->setChecked(false);
         CloseWithButton();
     });
-    EXPECT_EQ(opcjeF->OpcjeOK->toolTip(), "");
+    EXPECT_EQ(ui().OpcjeOK->toolTip(), "");
     EXPECT_EQ(Ui(*mainF).OpcjeSB->toolTip(), "");
 }
 
 TEST_F(SettingsDialog, StatisticsWaitForTheNextRefreshOfTheDetails) {
-    ASSERT_FALSE(mainF->ShowStats);
+    ASSERT_FALSE(settings().ShowStats);
     const QString before = Ui(*mainF).InfoM->toPlainText();
     WhileOpen([&](TOpcjeF& d) {
-        d.OPokazStatB->setChecked(true);
+        OptionsUi(d).OPokazStatB->setChecked(true);
         CloseWithButton();
     });
-    EXPECT_TRUE(mainF->ShowStats);
+    EXPECT_TRUE(settings().ShowStats);
     EXPECT_EQ(Ui(*mainF).InfoM->toPlainText(), before);
     mainF->ShowKindInfo();
     EXPECT_NE(Ui(*mainF).InfoM->toPlainText(), before);

@@ -42,12 +42,12 @@ protected:
 };
 
 TEST_F(ShortcutTest, CtrlSSavesAsTheButtonDoesWhereverTheFocusIs) {
-    mainF->AskConfirm = false;
+    mainF->Document().Options().AskConfirm = false;
     Ui(*mainF).PojStanDodajSB->click();
-    ASSERT_TRUE(mainF->UnsavedChanges());
+    ASSERT_TRUE(mainF->Document().UnsavedChanges());
     Press(Ui(*mainF).CzesciLB, Qt::Key_S);
     EXPECT_TRUE(platform.boxes.empty()) << "saving says nothing";
-    EXPECT_FALSE(mainF->UnsavedChanges());
+    EXPECT_FALSE(mainF->Document().UnsavedChanges());
     const PackedLines saved = ReadStockFile(Path());
     ASSERT_EQ(saved.size(), 3u);
     EXPECT_EQ(TagValue(saved[0], 'q'), "0") << "the settings as they are";

@@ -161,7 +161,7 @@ TEST_P(SingleChangeRefusalTest, ChangesNothingWithOrWithoutTheBox) {
     const PackedLines before = lines.lines();
     for (const bool showErrors : {true, false}) {
         platform.boxes.clear();
-        mainF->ShowErrors = showErrors;
+        mainF->Document().Options().ShowErrors = showErrors;
         Press(c.take ? Ui(*mainF).PojStanZabierzSB : Ui(*mainF).PojStanDodajSB, c.quantity);
         EXPECT_EQ(lines.lines(), before);
         if (!showErrors) {

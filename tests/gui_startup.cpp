@@ -5,10 +5,8 @@
 #include "widgets/KindListBox.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 using namespace wm;
 using wm::test::ScriptedPlatform;
@@ -27,27 +25,15 @@ TEST(Startup, FirstRunCreatesTheFileAfterTheBox) {
               std::string(DefaultSettingsLine) + "\r\n" + std::string(DefaultKindLine) + "\r\n");
     EXPECT_EQ(mainF.windowTitle(), "Warmelio v0.76");
     EXPECT_EQ(mainF.size(), QSize(680, 430));
-    EXPECT_TRUE(mainF.DynamicSearch);
-    EXPECT_FALSE(mainF.ShowStats);
+    EXPECT_TRUE(mainF.Document().Options().DynamicSearch);
+    EXPECT_FALSE(mainF.Document().Options().ShowStats);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], DefaultKindLine);
 }
 
-// A stock file that exists but cannot be read: without permission for a normal
-// user; as root, a link to a file whose reads fail.
-void MakeUnreadableStockFile(const QString& dir) {
-    const QString path = dir + "/Warmelio.wlx";
-    if (geteuid() == 0) {
-        ASSERT_TRUE(QFile::link("/proc/self/mem", path));
-    } else {
-        test::WriteBytes(path, std::string(DefaultSettingsLine) + "\r\n");
-        ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::Permissions()));
-    }
-}
-
 TEST(Startup, UnreadableFileReportsAndStillOpens) {
     QTemporaryDir dir;
-    MakeUnreadableStockFile(dir.path());
+    test::WriteUnreadableStock(dir.path());
     ScriptedPlatform platform;
     Catalogue lines;
     TMainF mainF(lines, dir.path());
@@ -58,8 +44,10 @@ TEST(Startup, UnreadableFileReportsAndStillOpens) {
     EXPECT_TRUE(platform.boxes[0].text.endsWith('.'));
     // The rest of the creation is skipped: design size, settings at zero, no kinds.
     EXPECT_TRUE(lines.empty());
-    EXPECT_FALSE(mainF.ShowHints || mainF.ShowInfo || mainF.ShowErrors || mainF.AskConfirm);
-    EXPECT_EQ(mainF.WindowWidth, 0);
+    const Settings& settings = mainF.Document().Options();
+    EXPECT_FALSE(settings.ShowHints || settings.ShowInfo || settings.ShowErrors ||
+                 settings.AskConfirm);
+    EXPECT_EQ(settings.WindowWidth, 0);
     EXPECT_EQ(mainF.windowTitle(), "Warmelio v0.76");
     EXPECT_EQ(mainF.size(), QSize(957, 745));
 }

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QToolButton>
+#include <utility>
 
 namespace wm {
 namespace {
@@ -36,8 +37,9 @@ struct WaitCursor {
 
 } // namespace
 
-TOProgramieF::TOProgramieF(const QWidget& mainF, double programVersion, QWidget* parent)
-    : QDialog(parent), MainF(mainF), ProgramVersion(programVersion) {
+TOProgramieF::TOProgramieF(const QString& caption, double programVersion, QWidget* parent,
+                           PageCheck page)
+    : QDialog(parent), caption_(caption), programVersion_(programVersion), page_(std::move(page)) {
     setObjectName("OProgramieF");
     setWindowTitle("O Programie....");
     BuildControls();
@@ -86,12 +88,9 @@ void TOProgramieF::BuildControls() {
 
 void TOProgramieF::FormCreate() {
     OpisM->clear();
-    NazwaProgL->setText(MainF.windowTitle());
+    NazwaProgL->setText(caption_);
     // The description has no label of its own; the program's name heads it.
     NameByLabel(OpisM, NazwaProgL);
-    ProgramPageAddress = ProgramPageUrl;
-    AuthorMailAddress = AuthorMail;
-    DownloadAddress = DownloadUrl;
     OpisM->appendPlainText(
         "Program ten jest prostym katalogiem podzespołów elektronicznych jakie posiada w swoim "
         "domowym magazynie, każdy elektronik hobbysta. Program oblicza orientacyjną cenę "
@@ -106,22 +105,22 @@ void TOProgramieF::FormCreate() {
 }
 
 void TOProgramieF::StronaSBClick() {
-    CurrentPlatform().OpenUrl(ProgramPageAddress);
+    CurrentPlatform().OpenUrl(page_.address);
 }
 
 void TOProgramieF::KontaktSBClick() {
-    CurrentPlatform().OpenUrl("mailto:" + AuthorMailAddress + "?subject=Uwagi");
+    CurrentPlatform().OpenUrl(QString("mailto:") + AuthorMail + "?subject=Uwagi");
 }
 
 void TOProgramieF::WersjaNowaSBClick() {
     std::string page;
     {
         WaitCursor wait;
-        page = FetchPageText(ProgramPageAddress, PageTimeoutMs);
+        page = FetchPageText(page_.address, page_.timeoutMs);
     }
     // These boxes answer the user's own request, so the settings' gates do not apply.
     Platform& platform = CurrentPlatform();
-    switch (CheckVersion(page, ProgramVersion)) {
+    switch (CheckVersion(page, programVersion_)) {
     case VersionVerdict::Failed:
         platform.ErrorBox(this,
                           "Wystąpił błąd podczas pobierania informacji o wersji programu. Jeżeli "
@@ -134,7 +133,7 @@ void TOProgramieF::WersjaNowaSBClick() {
                                  "Jest dostępna nowsza wersja programu. Czy chcesz przejść do "
                                  "strony pobierania?",
                                  "Sprawdzanie Wersji") == Answer::Yes)
-            platform.OpenUrl(DownloadAddress);
+            platform.OpenUrl(DownloadUrl);
         break;
     case VersionVerdict::UpToDate:
         platform.InfoBox(this, "Program jest już w najnowszej wersji.", "Sprawdzanie Wersji");

@@ -1,4 +1,5 @@
 #pragma once
+#include "about/addresses.h"
 #include "about/ui/PageFetch.h"
 
 #include <QDialog>
@@ -9,27 +10,21 @@ class QToolButton;
 
 namespace wm {
 
+// Where the version check reads the program's page, and how long it waits
+// for it (tests point it at a server of their own).
+struct PageCheck {
+    QString address = ProgramPageUrl;
+    int timeoutMs = DefaultPageTimeoutMs;
+};
+
 // The About dialog: name and version, links, and the version check.
 class TOProgramieF : public QDialog {
     Q_OBJECT
 public:
-    // Builds the dialog and runs FormCreate; the main window's caption must be
-    // set by then. The version check compares with programVersion.
-    TOProgramieF(const QWidget& mainF, double programVersion, QWidget* parent = nullptr);
-
-    QLabel* NazwaProgL = nullptr;
-    QLabel* Logo = nullptr;
-    QToolButton* StronaSB = nullptr;
-    QToolButton* KontaktSB = nullptr;
-    QToolButton* WersjaNowaSB = nullptr;
-    QPlainTextEdit* OpisM = nullptr;
-
-    // Set once by FormCreate; the program never changes them (tests point the
-    // page at a server of their own).
-    QString ProgramPageAddress;
-    QString AuthorMailAddress;
-    QString DownloadAddress;
-    int PageTimeoutMs = DefaultPageTimeoutMs;
+    // Builds the dialog and runs FormCreate. The caption heads it (the main
+    // window's); the version check compares with programVersion.
+    TOProgramieF(const QString& caption, double programVersion, QWidget* parent = nullptr,
+                 PageCheck page = {});
 
     void FormCreate();
     void StronaSBClick();
@@ -40,8 +35,17 @@ public:
 
 private:
     void BuildControls();
-    const QWidget& MainF;
-    double ProgramVersion;
+
+    const QString caption_;
+    const double programVersion_;
+    const PageCheck page_;
+
+    QLabel* NazwaProgL = nullptr;
+    QLabel* Logo = nullptr;
+    QToolButton* StronaSB = nullptr;
+    QToolButton* KontaktSB = nullptr;
+    QToolButton* WersjaNowaSB = nullptr;
+    QPlainTextEdit* OpisM = nullptr;
 };
 
 } // namespace wm

@@ -6,9 +6,7 @@
 #include "layout/layout.h"
 #include "store/codepage.h"
 #include "store/numbers.h"
-#include "store/savefile.h"
 #include "store/settings.h"
-#include "store/stockfile.h"
 #include "store/tagged.h"
 #include "widgets/KindListBox.h"
 #include "widgets/Platform.h"
@@ -20,21 +18,36 @@
 #include <QStyle>
 
 namespace wm {
+namespace {
+
+// The document's boxes, over the window.
+DocumentPrompts WindowPrompts(QWidget* window) {
+    return {
+        [window](const QString& text, const QString& title) {
+            // At start-up the window is not shown yet, so the box stands alone.
+            CurrentPlatform().InfoBox(window->isVisible() ? window : nullptr, text, title);
+        },
+        [window](const QString& text, const QString& title) {
+            return CurrentPlatform().QuestionBox(window, text, title) == Answer::Yes;
+        },
+        [window](const std::exception& error) { ReportUncaught(window, error); },
+    };
+}
+
+} // namespace
 
 TMainF::TMainF(Catalogue& stockLines, const QString& programDir, const QString& stockFile,
                QWidget* parent)
-    : QWidget(parent), StockLines(stockLines),
-      StockFile(ChooseStockFile(StockHome::ProgramFolder, programDir, stockFile)) {
+    : QWidget(parent),
+      document_(stockLines, ChooseStockFile(StockHome::ProgramFolder, programDir, stockFile),
+                WindowPrompts(this)) {
     setObjectName("MainF");
     setWindowTitle("Warmelio");
     BuildControls();
     ConnectHandlers();
-    Run([&] {
-        ProgramDir = programDir;
-        FormCreate();
-    });
-    // Whatever start-up managed to read is what the user starts from.
-    MarkSaved();
+    // Whatever start-up manages to read is what the user starts from: the
+    // document counts it as saved.
+    Run([&] { FormCreate(); });
 #ifndef QT_NO_SESSIONMANAGER
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
         bool mayAsk = false;
@@ -48,14 +61,11 @@ TMainF::TMainF(Catalogue& stockLines, const QString& programDir, const QString& 
 TMainF::~TMainF() = default;
 
 void TMainF::FormCreate() {
-    // ProgramDir is set by the constructor from the executable's folder.
-    ProgramVersion = WARMELIO_VERSION;
-    QString version = QString::fromStdString(WriteFrac(ProgramVersion));
+    QString version = QString::fromStdString(WriteFrac(document_.ProgramVersion()));
     version.replace(',', '.');
     setWindowTitle("Warmelio v" + version);
     // Qt widgets paint through an off-screen image already.
     LoadOrCreateStockFile();
-    ApplySettingsLine();
     ApplyHints();
     ApplyStoredSize();
     FormResize();
@@ -86,12 +96,13 @@ Extent TMainF::FrameExtent() const {
 void TMainF::ApplyStoredSize() {
     const Bounds area = ScreenArea();
     const Extent frame = FrameExtent();
+    const Settings& settings = document_.Options();
     // The fields keep what the file holds; only what is shown is fitted, so
     // an untouched file is saved back as it was but for the size shown.
     const Extent fitted =
-        area.width > 0 ? FitClientSize({WindowWidth, WindowHeight},
+        area.width > 0 ? FitClientSize({settings.WindowWidth, settings.WindowHeight},
                                        {area.width - frame.width, area.height - frame.height})
-                       : Extent{WindowWidth, WindowHeight};
+                       : Extent{settings.WindowWidth, settings.WindowHeight};
     resize(fitted.width, height());
     resize(width(), fitted.height);
     if (!isVisible() || area.width <= 0) return;
@@ -110,46 +121,11 @@ void TMainF::ShowCentred() {
     }
     show();
     CzesciLB->setFocus();
-    // While the user looks at the list, the first keystroke's text is made.
-    StockLines.prepareSearch();
+    document_.StockShown();
 }
 
 void TMainF::LoadOrCreateStockFile() {
-    StockLines.clear();
-    StockFileRead = false;
-    if (StockFileExists(StockFile)) {
-        RemoveSaveLeftovers(StockFile);
-        StockLines.assign(ReadStockFile(StockFile, &StockStamp));
-        StockFileRead = true;
-        return;
-    }
-    StockFileRead = true;
-    StockLines.append(std::string(DefaultSettingsLine));
-    StockLines.append(std::string(DefaultKindLine));
-    // At start-up the window is not shown yet, so the box stands alone.
-    CurrentPlatform().InfoBox(
-        isVisible() ? this : nullptr,
-        "Został utworzony plik bazy danych twojego magazynu elementów. Modyfikacja tego pliku w "
-        "sposób ręczny może spowodowac błędne działanie programu. W razie problemów upewnij się "
-        "że masz prawo do zapisu w folderze programu.",
-        "Tworzenie Pliku");
-    // A failed write is reported, and the caller goes on with the default
-    // lines; a file that appears later is then another program's.
-    StockStamp = {};
-    Guarded(this, [&] {
-        try {
-            StockStamp = WriteStockFile(StockFile, StockLines.lines());
-        } catch (const SaveUnconfirmed& error) {
-            StockStamp = error.stamp;
-            throw;
-        }
-    });
-}
-
-void TMainF::ApplySettingsLine() {
-    wm::ApplySettingsLine(StockLines, *this);
-    // The kind list is shown next; meanwhile the name index is built.
-    StockLines.prepareIndex();
+    document_.Load();
 }
 
 void TMainF::ApplyHints() {
@@ -158,47 +134,51 @@ void TMainF::ApplyHints() {
     const auto widgets = findChildren<QWidget*>();
     for (QWidget* w : widgets) {
         const QVariant hint = w->property("hint");
-        if (hint.isValid()) w->setToolTip(ShowHints ? hint.toString() : QString());
+        if (hint.isValid())
+            w->setToolTip(document_.Options().ShowHints ? hint.toString() : QString());
     }
 }
 
 void TMainF::RefreshKindList() {
+    Catalogue& stock = document_.Stock();
     CzesciLB->Clear();
     std::vector<std::string_view> names;
     // The order first: its sort's buffers are freed before the totals' values
     // are made, so a large stock's start-up never holds both.
-    StockLines.Order();
+    stock.Order();
     try {
-        StockLines.Refresh(names);
+        stock.Refresh(names);
     } catch (...) {
         // The entries read so far stay, in their sorted places, with no selection.
         CzesciLB->SetEntries(std::vector<std::string>(names.begin(), names.end()));
         throw;
     }
-    CzesciLB->SetSortedRows(StockLines, StockLines.Order());
+    CzesciLB->SetSortedRows(stock, stock.Order());
     CzesciLB->SetItemIndex(0);
 }
 
 void TMainF::ShowKindInfo() {
+    Catalogue& stock = document_.Stock();
     OpisP->Clear();
-    const std::optional<SelectedKind> selected = FindSelectedKind(*CzesciLB, StockLines);
+    const std::optional<SelectedKind> selected = FindSelectedKind(*CzesciLB, stock);
     if (!selected) return;
-    const std::string_view line = StockLines[selected->index];
+    const std::string_view line = stock[selected->index];
     const QString description = ToUnicode(TagValue(line, 'o'));
     ReadingKind(line, selected->index, [&] {
-        OpisP->ShowKind(line, description, ShowStats ? &StockLines.Totals() : nullptr);
+        OpisP->ShowKind(line, description,
+                        document_.Options().ShowStats ? &stock.Totals() : nullptr);
     });
     RodzajP->ShowKind(line, description);
 }
 
 void TMainF::FormClose() {
-    StockLines.clear();
+    document_.Close();
 }
 
 bool TMainF::MayClose() {
-    if (!UnsavedChanges() || ChangesDiscarded()) return true;
+    if (!document_.UnsavedChanges() || document_.ChangesDiscarded()) return true;
     // The settings live in the stock file too: a save writes both.
-    const QString question = StockChanged()
+    const QString question = document_.StockChanged()
                                  ? "Zapisać zmiany w magazynie przed zamknięciem programu?"
                                  : "Zapisać zmienione ustawienia przed zamknięciem programu?";
     switch (CurrentPlatform().QuestionCancelBox(this, question, "Zamykanie")) {
@@ -216,10 +196,10 @@ bool TMainF::MayClose() {
 }
 
 bool TMainF::SessionEnding(const std::function<bool()>& mayAsk) {
-    if (!UnsavedChanges() || !mayAsk()) return true;
-    const Discarded now{StockLines.version(), *this};
+    if (!document_.UnsavedChanges() || !mayAsk()) return true;
+    const StockDocument::Moment now = document_.Now();
     if (!MayClose()) return false;
-    if (UnsavedChanges()) discarded_ = now;
+    if (document_.UnsavedChanges()) document_.Discard(now);
     return true;
 }
 

@@ -33,8 +33,9 @@ struct TMainF::View {
 };
 
 void TMainF::ApplyLayout() {
-    const MainBounds b = ComputeMainBounds({width(), height()}, ShownProportion(Proportion),
-                                           !EdytujPojStanP->isHidden());
+    const MainBounds b =
+        ComputeMainBounds({width(), height()}, ShownProportion(document_.Options().Proportion),
+                          !EdytujPojStanP->isHidden());
     CzesciLB->setGeometry(ToRect(b.list));
     PlacePanel(OpisP, b.details);
     PlacePanel(EdytujStanyP, b.editList);
@@ -45,9 +46,10 @@ void TMainF::ApplyLayout() {
 }
 
 void TMainF::PlaceDetailsPanel() {
-    Bounds details = ComputeMainBounds({width(), height()}, ShownProportion(Proportion),
-                                       !EdytujPojStanP->isHidden())
-                         .details;
+    Bounds details =
+        ComputeMainBounds({width(), height()}, ShownProportion(document_.Options().Proportion),
+                          !EdytujPojStanP->isHidden())
+            .details;
     details.top = OpisP->y();
     PlacePanel(OpisP, details);
 }

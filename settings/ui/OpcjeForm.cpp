@@ -32,7 +32,7 @@ QCheckBox* Box(QGroupBox* group, const char* name, const QString& caption, int t
 
 } // namespace
 
-TOpcjeF::TOpcjeF(Settings& settings, QWidget* parent) : QDialog(parent), MainF(settings) {
+TOpcjeF::TOpcjeF(Settings& settings, QWidget* parent) : QDialog(parent), settings_(settings) {
     setObjectName("OpcjeF");
     setWindowTitle("Ustawienia");
     BuildControls();
@@ -97,23 +97,23 @@ void TOpcjeF::done(int result) {
 }
 
 void TOpcjeF::FormShow() {
-    OPodpowiedziB->setChecked(MainF.ShowHints);
-    OKomIB->setChecked(MainF.ShowInfo);
-    OKomBB->setChecked(MainF.ShowErrors);
-    OKomPB->setChecked(MainF.AskConfirm);
-    OProporcjeB->setValue(ProportionSliderPosition(MainF.Proportion));
-    OSzukajDynB->setChecked(MainF.DynamicSearch);
-    OPokazStatB->setChecked(MainF.ShowStats);
+    OPodpowiedziB->setChecked(settings_.ShowHints);
+    OKomIB->setChecked(settings_.ShowInfo);
+    OKomBB->setChecked(settings_.ShowErrors);
+    OKomPB->setChecked(settings_.AskConfirm);
+    OProporcjeB->setValue(ProportionSliderPosition(settings_.Proportion));
+    OSzukajDynB->setChecked(settings_.DynamicSearch);
+    OPokazStatB->setChecked(settings_.ShowStats);
 }
 
 void TOpcjeF::FormClose() {
-    MainF.ShowHints = OPodpowiedziB->isChecked();
-    MainF.ShowInfo = OKomIB->isChecked();
-    MainF.ShowErrors = OKomBB->isChecked();
-    MainF.AskConfirm = OKomPB->isChecked();
-    MainF.Proportion = ProportionAtSlider(OProporcjeB->value());
-    MainF.DynamicSearch = OSzukajDynB->isChecked();
-    MainF.ShowStats = OPokazStatB->isChecked();
+    settings_.ShowHints = OPodpowiedziB->isChecked();
+    settings_.ShowInfo = OKomIB->isChecked();
+    settings_.ShowErrors = OKomBB->isChecked();
+    settings_.AskConfirm = OKomPB->isChecked();
+    settings_.Proportion = ProportionAtSlider(OProporcjeB->value());
+    settings_.DynamicSearch = OSzukajDynB->isChecked();
+    settings_.ShowStats = OPokazStatB->isChecked();
     OpcjeOK->setToolTip(OPodpowiedziB->isChecked() ? OpcjeOKHint : QString());
 }
 

@@ -11,23 +11,11 @@ class QToolButton;
 namespace wm {
 
 // The settings dialog; it keeps no data of its own and edits the settings
-// that the main window reads.
+// it is given, those of the stock the main window shows.
 class TOpcjeF : public QDialog {
     Q_OBJECT
 public:
     explicit TOpcjeF(Settings& settings, QWidget* parent = nullptr);
-
-    QGroupBox* GroupBox1 = nullptr;
-    QCheckBox* OPodpowiedziB = nullptr;
-    QCheckBox* OKomIB = nullptr;
-    QCheckBox* OKomBB = nullptr;
-    QCheckBox* OKomPB = nullptr;
-    QGroupBox* GroupBox2 = nullptr;
-    QSlider* OProporcjeB = nullptr;
-    QGroupBox* GroupBox3 = nullptr;
-    QCheckBox* OSzukajDynB = nullptr;
-    QCheckBox* OPokazStatB = nullptr;
-    QToolButton* OpcjeOK = nullptr;
 
     void FormShow();
     void FormClose();
@@ -42,7 +30,19 @@ protected:
 
 private:
     void BuildControls();
-    Settings& MainF;
+
+    Settings& settings_;
+    QGroupBox* GroupBox1 = nullptr;
+    QCheckBox* OPodpowiedziB = nullptr;
+    QCheckBox* OKomIB = nullptr;
+    QCheckBox* OKomBB = nullptr;
+    QCheckBox* OKomPB = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QSlider* OProporcjeB = nullptr;
+    QGroupBox* GroupBox3 = nullptr;
+    QCheckBox* OSzukajDynB = nullptr;
+    QCheckBox* OPokazStatB = nullptr;
+    QToolButton* OpcjeOK = nullptr;
 };
 
 } // namespace wm

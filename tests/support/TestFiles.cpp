@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace wm::test {
 
@@ -39,6 +40,19 @@ void WriteStock(const QString& folder, const std::vector<std::string>& kinds, bo
     std::vector<std::string> lines{BuildSettingsLine(settings)};
     lines.insert(lines.end(), kinds.begin(), kinds.end());
     WriteLines(StockFilePath(folder), lines);
+}
+
+void WriteUnreadableStock(const QString& folder) {
+    const QString path = StockFilePath(folder);
+    QFile::remove(path);
+    if (geteuid() == 0) {
+        if (!QFile::link("/proc/self/mem", path))
+            throw std::runtime_error("cannot link " + path.toStdString());
+        return;
+    }
+    WriteBytes(path, std::string(DefaultSettingsLine) + "\r\n");
+    if (!QFile::setPermissions(path, QFileDevice::Permissions()))
+        throw std::runtime_error("cannot take the permissions of " + path.toStdString());
 }
 
 std::string Cp(const char* utf8) {

@@ -12,14 +12,23 @@ template <class W> void Find(QWidget& window, const char* name, W*& found) {
 }
 
 // Kept as a child of the window, so it goes with it.
-class Holder : public QObject {
+template <class Controls> class Holder : public QObject {
 public:
-    Holder(QWidget& window, const WindowControls& controls) : QObject(&window), controls(controls) {
+    Holder(QWidget& window, const Controls& controls) : QObject(&window), controls(controls) {
         setObjectName(Name);
     }
     static constexpr const char* Name = "test-window-controls";
-    const WindowControls controls;
+    const Controls controls;
 };
+
+template <class Controls> const Controls& Kept(QWidget& window, Controls (*findAll)(QWidget&)) {
+    using Kind = Holder<Controls>;
+    Kind* holder = nullptr;
+    for (QObject* child : window.findChildren<QObject*>(Kind::Name, Qt::FindDirectChildrenOnly))
+        if (!holder) holder = dynamic_cast<Kind*>(child);
+    if (!holder) holder = new Kind(window, findAll(window));
+    return holder->controls;
+}
 
 WindowControls FindAll(QWidget& window) {
     WindowControls c;
@@ -78,13 +87,45 @@ WindowControls FindAll(QWidget& window) {
     return c;
 }
 
+AboutControls FindAbout(QWidget& dialog) {
+    AboutControls c;
+    Find(dialog, "NazwaProgL", c.NazwaProgL);
+    Find(dialog, "Logo", c.Logo);
+    Find(dialog, "StronaSB", c.StronaSB);
+    Find(dialog, "KontaktSB", c.KontaktSB);
+    Find(dialog, "WersjaNowaSB", c.WersjaNowaSB);
+    Find(dialog, "OpisM", c.OpisM);
+    return c;
+}
+
+OptionsControls FindOptions(QWidget& dialog) {
+    OptionsControls c;
+    Find(dialog, "GroupBox1", c.GroupBox1);
+    Find(dialog, "OPodpowiedziB", c.OPodpowiedziB);
+    Find(dialog, "OKomIB", c.OKomIB);
+    Find(dialog, "OKomBB", c.OKomBB);
+    Find(dialog, "OKomPB", c.OKomPB);
+    Find(dialog, "GroupBox2", c.GroupBox2);
+    Find(dialog, "OProporcjeB", c.OProporcjeB);
+    Find(dialog, "GroupBox3", c.GroupBox3);
+    Find(dialog, "OSzukajDynB", c.OSzukajDynB);
+    Find(dialog, "OPokazStatB", c.OPokazStatB);
+    Find(dialog, "OpcjeOK", c.OpcjeOK);
+    return c;
+}
+
 } // namespace
 
 const WindowControls& Ui(QWidget& window) {
-    auto* holder =
-        dynamic_cast<Holder*>(window.findChild<QObject*>(Holder::Name, Qt::FindDirectChildrenOnly));
-    if (!holder) holder = new Holder(window, FindAll(window));
-    return holder->controls;
+    return Kept(window, FindAll);
+}
+
+const AboutControls& AboutUi(QWidget& dialog) {
+    return Kept(dialog, FindAbout);
+}
+
+const OptionsControls& OptionsUi(QWidget& dialog) {
+    return Kept(dialog, FindOptions);
 }
 
 void ClickSelected(QWidget& window) {

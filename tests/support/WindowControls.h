@@ -1,13 +1,16 @@
 #pragma once
-// The main window's controls for tests and benchmarks, found by the object
-// names that accessibility sees, so that they drive the window as a user
-// does, through its controls, whichever panel holds them.
+// The main window's and the dialogs' controls for tests and benchmarks, found
+// by the object names that accessibility sees, so that they drive the windows
+// as a user does, through their controls, whichever panel holds them.
 #include "widgets/KindListBox.h"
 
+#include <QCheckBox>
 #include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSlider>
 #include <QToolButton>
 
 namespace wm::test {
@@ -67,9 +70,37 @@ struct WindowControls {
     QToolButton* StanyOK = nullptr;
 };
 
-// The window's controls; fails the calling test (an exception) when one is
-// missing or of another type. Found once per window and kept with it.
+// The About dialog's controls.
+struct AboutControls {
+    QLabel* NazwaProgL = nullptr;
+    QLabel* Logo = nullptr;
+    QToolButton* StronaSB = nullptr;
+    QToolButton* KontaktSB = nullptr;
+    QToolButton* WersjaNowaSB = nullptr;
+    QPlainTextEdit* OpisM = nullptr;
+};
+
+// The settings dialog's controls.
+struct OptionsControls {
+    QGroupBox* GroupBox1 = nullptr;
+    QCheckBox* OPodpowiedziB = nullptr;
+    QCheckBox* OKomIB = nullptr;
+    QCheckBox* OKomBB = nullptr;
+    QCheckBox* OKomPB = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QSlider* OProporcjeB = nullptr;
+    QGroupBox* GroupBox3 = nullptr;
+    QCheckBox* OSzukajDynB = nullptr;
+    QCheckBox* OPokazStatB = nullptr;
+    QToolButton* OpcjeOK = nullptr;
+};
+
+// The window's or the dialog's controls; fails the calling test (an
+// exception) when one is missing or of another type. Found once per window
+// and kept with it.
 const WindowControls& Ui(QWidget& window);
+const AboutControls& AboutUi(QWidget& dialog);
+const OptionsControls& OptionsUi(QWidget& dialog);
 
 // What a user's click and double click on the selected entry of the kind list
 // raise.

@@ -1,0 +1,124 @@
+#include "app/stockdocument.h"
+
+#include "store/errors.h"
+#include "store/savefile.h"
+#include "store/saving.h"
+#include "store/stockfile.h"
+
+#include <utility>
+
+namespace wm {
+
+StockDocument::StockDocument(Catalogue& stock, QString stockFile, DocumentPrompts prompts,
+                             QObject* parent)
+    : QObject(parent), stock_(stock), stockFile_(std::move(stockFile)),
+      prompts_(std::move(prompts)), programVersion_(WARMELIO_VERSION) {
+    // A failed first load then leaves the stock empty, as nothing was read.
+    stock_.clear();
+    MarkSaved();
+}
+
+void StockDocument::LoadOrCreate() {
+    stock_.clear();
+    stockFileRead_ = false;
+    if (StockFileExists(stockFile_)) {
+        RemoveSaveLeftovers(stockFile_);
+        stock_.assign(ReadStockFile(stockFile_, &stamp_));
+        stockFileRead_ = true;
+        return;
+    }
+    stockFileRead_ = true;
+    stock_.append(DefaultSettingsLine);
+    stock_.append(DefaultKindLine);
+    prompts_.tell(
+        "Został utworzony plik bazy danych twojego magazynu elementów. Modyfikacja tego pliku w "
+        "sposób ręczny może spowodowac błędne działanie programu. W razie problemów upewnij się "
+        "że masz prawo do zapisu w folderze programu.",
+        "Tworzenie Pliku");
+    // A failed write is reported, and the load goes on with the default
+    // lines; a file that appears later is then another program's.
+    stamp_ = {};
+    try {
+        stamp_ = WriteStockFile(stockFile_, stock_.lines());
+    } catch (const SaveUnconfirmed& error) {
+        stamp_ = error.stamp;
+        prompts_.report(error);
+    } catch (const std::exception& error) {
+        prompts_.report(error);
+    }
+}
+
+void StockDocument::ApplySettingsLine() {
+    wm::ApplySettingsLine(stock_.Lines(), settings_);
+    // The kind list is shown next; meanwhile the name index is built.
+    stock_.prepareIndex();
+}
+
+void StockDocument::Load() {
+    // A file that exists but does not read leaves memory as it was, so the
+    // list goes on showing exactly the kinds memory holds. The settings need
+    // no copy: they are read only after the file. The lines are moved aside,
+    // not copied: a million kinds would take a third of a second to copy.
+    const bool stockWasSaved = !StockChanged();
+    PackedLines previous = stock_.release();
+    try {
+        LoadOrCreate();
+    } catch (...) {
+        stock_.assign(std::move(previous));
+        if (stockWasSaved) savedVersion_ = stock_.version();
+        emit Changed();
+        throw;
+    }
+    ApplySettingsLine();
+    MarkSaved();
+    emit Changed();
+}
+
+bool StockDocument::Save(int32_t clientWidth, int32_t clientHeight) {
+    if (!stockFileRead_)
+        throw FileError(QString("Nie zapisano pliku „%1”: nie udało się go wczytać, a zapis "
+                                "zastąpiłby jego nieodczytaną treść. Wczytaj go ponownie, zanim "
+                                "zapiszesz zmiany")
+                            .arg(ShownPath(stockFile_))
+                            .toStdString());
+    // Another window of this program, a sync tool or a hand edit may have
+    // written the file since it was read; their work is not replaced unasked.
+    // The question guards data, so AskConfirm does not gate it.
+    if (StockFileChanged(stockFile_, stamp_) &&
+        !prompts_.ask("Plik magazynu został zmieniony przez inny program od czasu jego "
+                      "wczytania. Zastąpić go zmianami z tego okna?",
+                      "Zapisywanie"))
+        return false;
+    // A save not known to be on the disk is not done, but the file is the
+    // one this document wrote: its next save asks nothing.
+    try {
+        stamp_ = SaveStock(stock_.Lines(), settings_, clientWidth, clientHeight, stockFile_);
+    } catch (const SaveUnconfirmed& error) {
+        stamp_ = error.stamp;
+        throw;
+    }
+    MarkSaved();
+    emit Changed();
+    return true;
+}
+
+void StockDocument::StockShown() {
+    stock_.prepareSearch();
+}
+
+void StockDocument::Close() {
+    stock_.clear();
+    emit Changed();
+}
+
+void StockDocument::MarkSaved() {
+    savedVersion_ = stock_.version();
+    savedSettings_ = settings_;
+}
+
+bool StockDocument::ChangesDiscarded() const {
+    return discarded_ && discarded_->version == stock_.version() &&
+           SameChoices(discarded_->settings, settings_);
+}
+
+} // namespace wm

@@ -1,0 +1,296 @@
+// The stock document without a window: its loads, saves and the rules that
+// guard the user's file, with its boxes answered by the test.
+#include "app/stockdocument.h"
+#include "store/backup.h"
+#include "store/errors.h"
+#include "store/settings.h"
+#include "store/stockfile.h"
+#include "support/TestFiles.h"
+#include "support/WithoutOverrides.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <deque>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using namespace wm;
+
+namespace {
+
+#include "support/TableRows.h"
+
+const std::string Resistor = "<n|Rezystor 1k|n> <i|5|i> <u|0|u> <s||s> <o||o> <c|0,1|c>";
+const std::string Capacitor = "<n|Kondensator 100n|n> <i|20|i> <u|2|u> <s||s> <o||o> <c|0,2|c>";
+const std::string Diode = "<n|Dioda 1N4148|n> <i|7|i> <u|0|u> <s||s> <o||o> <c|0,05|c>";
+
+// A box the document asked for.
+struct Shown {
+    enum Kind { Told, Asked, Reported } kind;
+    QString title; // empty for a report
+    QString text;
+};
+
+class DocumentTest : public ::testing::Test {
+protected:
+    DocumentTest() {
+        QObject::connect(&doc, &StockDocument::Changed, [this] { ++changes; });
+    }
+
+    QString Path() const { return StockFilePath(dir.path()); }
+    std::vector<std::string> Lines() const { return {stock.lines().begin(), stock.lines().end()}; }
+    // Every name in the stock's folder, the leftovers of a save included.
+    QStringList Folder() const {
+        return QDir(dir.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
+    // Another program writes the stock file: other bytes of another length.
+    void WrittenElsewhere() { test::WriteStock(dir.path(), {Diode, Diode}, false); }
+    void Load() {
+        doc.Load();
+        shown.clear();
+        changes = 0;
+    }
+
+    QTemporaryDir dir;
+    Catalogue stock;
+    std::vector<Shown> shown;
+    std::deque<bool> answers; // to the questions, in turn
+    int changes = 0;
+    StockDocument doc{stock, Path(),
+                      DocumentPrompts{[this](const QString& text, const QString& title) {
+                                          shown.push_back({Shown::Told, title, text});
+                                      },
+                                      [this](const QString& text, const QString& title) {
+                                          shown.push_back({Shown::Asked, title, text});
+                                          if (answers.empty())
+                                              throw std::logic_error("unexpected question");
+                                          const bool yes = answers.front();
+                                          answers.pop_front();
+                                          return yes;
+                                      },
+                                      [this](const std::exception& error) {
+                                          shown.push_back({Shown::Reported, {}, error.what()});
+                                      }}};
+};
+
+TEST_F(DocumentTest, LoadReadsTheKindsAndTheSettingsAndCountsThemSaved) {
+    test::WriteStock(dir.path(), {Resistor, Capacitor}, true);
+    doc.Load();
+    EXPECT_EQ(Lines(), (std::vector<std::string>{Resistor, Capacitor}));
+    const Settings& settings = doc.Options();
+    EXPECT_TRUE(settings.ShowErrors && settings.AskConfirm && settings.ShowInfo);
+    EXPECT_FALSE(settings.ShowHints || settings.DynamicSearch || settings.ShowStats);
+    EXPECT_EQ(settings.WindowWidth, 680);
+    EXPECT_EQ(settings.WindowHeight, 430);
+    EXPECT_TRUE(doc.StockFileRead());
+    EXPECT_TRUE(doc.StockStamp().known);
+    EXPECT_FALSE(doc.UnsavedChanges());
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(changes, 1);
+}
+
+// The first run: no stock file, or one the program cannot write.
+struct FirstRunCase {
+    const char* what;
+    bool folderInTheWay; // a folder holds the stock file's name
+    bool written;
+};
+
+class FirstRun : public DocumentTest, public ::testing::WithParamInterface<FirstRunCase> {};
+
+TEST_P(FirstRun, CreatesTheFileWithTheExampleKindAndTellsOfIt) {
+    const FirstRunCase& c = GetParam();
+    if (c.folderInTheWay) {
+        ASSERT_TRUE(QDir(dir.path()).mkdir("Warmelio.wlx"));
+    }
+    doc.Load();
+    ASSERT_EQ(shown.size(), c.written ? 1u : 2u);
+    EXPECT_EQ(shown[0].kind, Shown::Told);
+    EXPECT_EQ(shown[0].title, "Tworzenie Pliku");
+    EXPECT_TRUE(shown[0].text.startsWith("Został utworzony plik bazy danych"));
+    if (c.written) {
+        EXPECT_EQ(test::ReadBytes(Path()), std::string(DefaultSettingsLine) + "\r\n" +
+                                               std::string(DefaultKindLine) + "\r\n");
+    } else {
+        EXPECT_EQ(shown[1].kind, Shown::Reported);
+        EXPECT_TRUE(shown[1].text.contains("Warmelio.wlx")) << shown[1].text.toStdString();
+    }
+    // The load goes on with the default lines either way.
+    EXPECT_EQ(Lines(), std::vector<std::string>{std::string(DefaultKindLine)});
+    EXPECT_TRUE(doc.Options().ShowHints);
+    EXPECT_TRUE(doc.StockFileRead());
+    EXPECT_EQ(doc.StockStamp().known, c.written);
+    EXPECT_FALSE(doc.UnsavedChanges());
+}
+
+INSTANTIATE_TEST_SUITE_P(Document, FirstRun,
+                         ::testing::Values(FirstRunCase{"NoFile", false, true},
+                                           FirstRunCase{"FolderInTheWay", true, false}),
+                         ByWhat);
+
+TEST_F(DocumentTest, FailedReadLeavesNothingAndRefusesToSave) {
+    test::WriteUnreadableStock(dir.path());
+    const QStringList before = Folder();
+    // A catalogue that held another stock starts from nothing too.
+    Catalogue used;
+    used.append(Capacitor);
+    StockDocument second(used, Path(), {});
+    {
+        test::WithoutOverrides noOverrides;
+        ASSERT_FALSE(noOverrides.Failed());
+        EXPECT_THROW(doc.Load(), FileError);
+        EXPECT_THROW(second.Load(), FileError);
+    }
+    EXPECT_TRUE(stock.empty());
+    EXPECT_TRUE(used.empty());
+    EXPECT_FALSE(doc.StockFileRead());
+    EXPECT_FALSE(doc.UnsavedChanges());
+    EXPECT_FALSE(second.UnsavedChanges());
+    EXPECT_EQ(changes, 1);
+    stock.append(Resistor);
+    try {
+        doc.Save(700, 500);
+        ADD_FAILURE() << "saved over a file that was never read";
+    } catch (const FileError& error) {
+        EXPECT_TRUE(QString::fromStdString(error.what()).startsWith("Nie zapisano pliku"))
+            << error.what();
+    }
+    EXPECT_EQ(Folder(), before) << "nothing written";
+    EXPECT_TRUE(doc.UnsavedChanges());
+    EXPECT_TRUE(shown.empty());
+}
+
+// A reload whose file no longer reads, after memory was changed or not.
+struct ReloadCase {
+    const char* what;
+    bool stockChanged;
+    bool settingsChanged;
+};
+
+class FailedReload : public DocumentTest, public ::testing::WithParamInterface<ReloadCase> {};
+
+TEST_P(FailedReload, PutsMemoryBackAsItWasSavedOrNot) {
+    const ReloadCase& c = GetParam();
+    test::WriteStock(dir.path(), {Resistor, Capacitor}, true);
+    Load();
+    if (c.stockChanged) stock.append(Diode);
+    if (c.settingsChanged) doc.Options().ShowStats = true;
+    const std::vector<std::string> memory = Lines();
+    test::WriteUnreadableStock(dir.path());
+    {
+        test::WithoutOverrides noOverrides;
+        ASSERT_FALSE(noOverrides.Failed());
+        EXPECT_THROW(doc.Load(), FileError);
+    }
+    EXPECT_EQ(Lines(), memory);
+    EXPECT_EQ(doc.Options().ShowStats, c.settingsChanged) << "the settings stay";
+    EXPECT_EQ(doc.StockChanged(), c.stockChanged);
+    EXPECT_EQ(doc.SettingsChanged(), c.settingsChanged);
+    EXPECT_FALSE(doc.StockFileRead());
+    EXPECT_THROW(doc.Save(680, 430), FileError);
+    EXPECT_EQ(changes, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Document, FailedReload,
+                         ::testing::Values(ReloadCase{"Unchanged", false, false},
+                                           ReloadCase{"StockChanged", true, false},
+                                           ReloadCase{"SettingsChanged", false, true},
+                                           ReloadCase{"BothChanged", true, true}),
+                         ByWhat);
+
+// A save over a file another program has written since it was read.
+struct ChangeCheckCase {
+    const char* what;
+    bool replace; // the answer to the question
+};
+
+class ChangeCheck : public DocumentTest, public ::testing::WithParamInterface<ChangeCheckCase> {};
+
+TEST_P(ChangeCheck, AsksAndWritesOnlyOnYes) {
+    const bool replace = GetParam().replace;
+    test::WriteStock(dir.path(), {Resistor}, false);
+    Load();
+    stock.append(Capacitor);
+    WrittenElsewhere();
+    const std::string theirs = test::ReadBytes(Path());
+    answers = {replace};
+
+    EXPECT_EQ(doc.Save(700, 500), replace);
+
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].kind, Shown::Asked);
+    EXPECT_EQ(shown[0].title, "Zapisywanie");
+    EXPECT_TRUE(shown[0].text.startsWith("Plik magazynu został zmieniony przez inny program"));
+    EXPECT_EQ(doc.UnsavedChanges(), !replace);
+    EXPECT_EQ(changes, replace ? 1 : 0);
+    if (!replace) {
+        EXPECT_EQ(test::ReadBytes(Path()), theirs);
+        return;
+    }
+    EXPECT_EQ(test::ReadBytes(BackupPath(Path())), theirs) << "their bytes kept beside";
+    EXPECT_EQ(doc.Options().WindowWidth, 700);
+    EXPECT_EQ(doc.Options().WindowHeight, 500);
+    EXPECT_EQ(test::ReadBytes(Path()), JoinStockText(std::vector<std::string>{
+                                           doc.Options().SettingsText, Resistor, Capacitor}));
+    // The file is now the one this document wrote: the next save asks nothing.
+    stock.append(Diode);
+    EXPECT_TRUE(doc.Save(700, 500));
+    EXPECT_EQ(shown.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Document, ChangeCheck,
+                         ::testing::Values(ChangeCheckCase{"No", false},
+                                           ChangeCheckCase{"Yes", true}),
+                         ByWhat);
+
+TEST_F(DocumentTest, UnsavedAndDiscardedFollowTheChoicesNotTheSize) {
+    test::WriteStock(dir.path(), {Resistor}, true);
+    Load();
+    doc.Options().WindowWidth = 900;
+    EXPECT_FALSE(doc.UnsavedChanges()) << "a resize is no choice";
+    doc.Options().ShowStats = true;
+    EXPECT_TRUE(doc.SettingsChanged());
+    EXPECT_FALSE(doc.StockChanged());
+
+    // What the end of the session left unsaved is not asked about again...
+    EXPECT_FALSE(doc.ChangesDiscarded());
+    doc.Discard(doc.Now());
+    EXPECT_TRUE(doc.ChangesDiscarded());
+    // ...until anything changes after it.
+    stock.append(Capacitor);
+    EXPECT_TRUE(doc.StockChanged());
+    EXPECT_FALSE(doc.ChangesDiscarded());
+    doc.Discard(doc.Now());
+    doc.Options().ShowHints = true;
+    EXPECT_FALSE(doc.ChangesDiscarded());
+
+    EXPECT_TRUE(doc.Save(680, 430));
+    EXPECT_FALSE(doc.UnsavedChanges());
+    // A reload counts what it read as saved.
+    stock.append(Diode);
+    doc.Load();
+    EXPECT_FALSE(doc.UnsavedChanges());
+    EXPECT_EQ(Lines(), (std::vector<std::string>{Resistor, Capacitor}));
+}
+
+TEST_F(DocumentTest, SignalsEveryLoadSaveAndCloseButNoRefusedSave) {
+    test::WriteStock(dir.path(), {Resistor}, false);
+    doc.Load();
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(doc.Save(680, 430));
+    EXPECT_EQ(changes, 2);
+    WrittenElsewhere();
+    answers = {false};
+    EXPECT_FALSE(doc.Save(680, 430));
+    EXPECT_EQ(changes, 2);
+    doc.Load();
+    EXPECT_EQ(changes, 3);
+    doc.Close();
+    EXPECT_TRUE(stock.empty());
+    EXPECT_EQ(changes, 4);
+}
+
+} // namespace
