@@ -4,7 +4,6 @@
 #include "store/largepages.h"
 #include "store/tagged.h"
 
-#include <algorithm>
 #include <array>
 
 namespace wm {
@@ -161,23 +160,6 @@ void SearchText::Remove(size_t kind) {
     bytes_.erase(start, length);
     starts_.erase(starts_.begin() + static_cast<std::ptrdiff_t>(kind));
     Shift(kind, length, 0);
-}
-
-size_t SearchText::KindAt(size_t pos, size_t from) const {
-    for (int step = 0; step < 8; ++step, ++from)
-        if (StartOf(from + 1) > pos) return from;
-    // Strides doubling from here, then a binary search within the last one:
-    // the steps stay near the kind the search was at, not spread over the
-    // whole stock.
-    size_t stride = 8;
-    while (StartOf(from + stride) <= pos) {
-        from += stride;
-        stride *= 2;
-    }
-    const auto begin = starts_.begin() + static_cast<std::ptrdiff_t>(from);
-    const auto end =
-        starts_.begin() + static_cast<std::ptrdiff_t>(std::min(from + stride, starts_.size()));
-    return static_cast<size_t>(std::upper_bound(begin, end, pos) - starts_.begin()) - 1;
 }
 
 } // namespace wm

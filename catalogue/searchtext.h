@@ -52,6 +52,17 @@ public:
 
     bool InPlace() const { return inPlace_; }
     size_t Count() const { return marks_.size(); }
+
+    // The kinds whose name or synonyms hold the wanted text, lowered as the
+    // code page lowers: of all kinds, in line order, or only of those among
+    // the given ones, kept in their order. The empty text is held by every
+    // kind; a text with a line feed, which would join two fields, by none.
+    // The lines are those the search text follows: searched in place, the
+    // texts are read in them.
+    std::vector<uint32_t> Find(std::string_view wanted, const PackedLines& lines,
+                               const std::vector<uint32_t>* among = nullptr) const;
+
+private:
     // In place: the kind's name and synonyms in its line, as stored.
     std::pair<std::string_view, std::string_view> TextsOf(size_t kind,
                                                           std::string_view line) const {
@@ -63,17 +74,13 @@ public:
                     ? TagValue(line, 's')
                     : std::string_view(line.data() + places.synonymsAt, places.synonymsLength)};
     }
-
-    // Lowered: where a kind's text starts in Bytes(); Count() gives the end of
+    // Lowered: where a kind's text starts in bytes_; Count() gives the end of
     // the last.
     size_t StartOf(size_t kind) const {
         return kind < starts_.size() ? starts_[kind] : bytes_.size();
     }
-    std::string_view Bytes() const { return bytes_; }
-    // Which kinds of byte a kind's text holds, a bit for each kind: a text
-    // can hold the wanted one only if it holds all of the wanted one's bits.
-    uint64_t Marks(size_t kind) const { return marks_[kind]; }
-    const std::vector<uint64_t>& Marks() const { return marks_; }
+    // Which kinds of byte a text holds, a bit for each kind: a text can hold
+    // the wanted one only if it holds all of the wanted one's bits.
     static uint64_t MarksOf(std::string_view lowered);
     // Whether the bit of this byte stands for no other byte: a letter or a
     // digit. A text marked with it holds it.
@@ -83,7 +90,20 @@ public:
     // strides and a binary search within the last when they are far apart.
     size_t KindAt(size_t pos, size_t from) const;
 
-private:
+    // The scanners behind Find (searchscan.cpp), for a wanted text that is
+    // neither empty nor holds a line feed. Of all kinds: the marks first,
+    // then the texts of the few kinds they leave, all the lowered text, or
+    // the lines.
+    std::vector<uint32_t> FindAll(std::string_view wanted, const PackedLines& lines) const;
+    // Lowered: one pass over all the text.
+    std::vector<uint32_t> ScanAll(std::string_view wanted) const;
+    // Lowered: the texts of the given kinds, one by one.
+    std::vector<uint32_t> FindAmong(std::string_view wanted,
+                                    const std::vector<uint32_t>& among) const;
+    // In place: the texts in the lines, of all kinds or of those given.
+    std::vector<uint32_t> FindInPlace(std::string_view wanted, const PackedLines& lines,
+                                      const std::vector<uint32_t>* among) const;
+
     // Appends a line's texts lowered and returns their marks.
     static uint64_t AppendTexts(std::string& bytes, std::string_view line);
     // The places of a line's texts, and their marks.
