@@ -5,6 +5,7 @@
 #include "store/tagged.h"
 #include "support/Printers.h"
 #include "support/PublishedBoms.h"
+#include "support/TableRows.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,8 @@ using wm::test::Pieces;
 
 namespace {
 
-#include "support/TableRows.h"
+using test::ByWhat;
+using test::operator<<;
 
 // A file's bytes read as the open dialog's handler reads them.
 QStringList FileLines(const std::string& bytes) {

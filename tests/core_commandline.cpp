@@ -1,5 +1,6 @@
 #include "app/commandline.h"
 #include "app/stocklocation.h"
+#include "support/TableRows.h"
 #include "support/TestFiles.h"
 
 #include <QCoreApplication>
@@ -24,7 +25,8 @@ struct CommandLineRow {
     const char* output;
     const char* errors;
 };
-#include "support/TableRows.h"
+using test::ByWhat;
+using test::operator<<;
 
 class CommandLineTest : public ::testing::TestWithParam<CommandLineRow> {
 protected:

@@ -5,6 +5,7 @@
 #include "store/errors.h"
 #include "store/settings.h"
 #include "store/stockfile.h"
+#include "support/TableRows.h"
 #include "support/TestFiles.h"
 #include "support/WithoutOverrides.h"
 
@@ -20,7 +21,8 @@ using namespace wm;
 
 namespace {
 
-#include "support/TableRows.h"
+using test::ByWhat;
+using test::operator<<;
 
 const std::string Resistor = "<n|Rezystor 1k|n> <i|5|i> <u|0|u> <s||s> <o||o> <c|0,1|c>";
 const std::string Capacitor = "<n|Kondensator 100n|n> <i|20|i> <u|2|u> <s||s> <o||o> <c|0,2|c>";
@@ -47,7 +49,7 @@ protected:
             .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     }
     // Another program writes the stock file: other bytes of another length.
-    void WrittenElsewhere() { test::WriteStock(dir.path(), {Diode, Diode}, false); }
+    void WrittenElsewhere() { test::TestStock({Diode, Diode}).Boxes(false).Write(Path()); }
     void Load() {
         doc.Load();
         shown.clear();
@@ -77,7 +79,7 @@ protected:
 };
 
 TEST_F(DocumentTest, LoadReadsTheKindsAndTheSettingsAndCountsThemSaved) {
-    test::WriteStock(dir.path(), {Resistor, Capacitor}, true);
+    test::TestStock({Resistor, Capacitor}).Boxes(true).Write(Path());
     doc.Load();
     EXPECT_EQ(Lines(), (std::vector<std::string>{Resistor, Capacitor}));
     const Settings& settings = doc.Options();
@@ -174,7 +176,7 @@ class FailedReload : public DocumentTest, public ::testing::WithParamInterface<R
 
 TEST_P(FailedReload, PutsMemoryBackAsItWasSavedOrNot) {
     const ReloadCase& c = GetParam();
-    test::WriteStock(dir.path(), {Resistor, Capacitor}, true);
+    test::TestStock({Resistor, Capacitor}).Boxes(true).Write(Path());
     Load();
     if (c.stockChanged) stock.append(Diode);
     if (c.settingsChanged) doc.Options().ShowStats = true;
@@ -211,7 +213,7 @@ class ChangeCheck : public DocumentTest, public ::testing::WithParamInterface<Ch
 
 TEST_P(ChangeCheck, AsksAndWritesOnlyOnYes) {
     const bool replace = GetParam().replace;
-    test::WriteStock(dir.path(), {Resistor}, false);
+    test::TestStock({Resistor}).Boxes(false).Write(Path());
     Load();
     stock.append(Capacitor);
     WrittenElsewhere();
@@ -247,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(Document, ChangeCheck,
                          ByWhat);
 
 TEST_F(DocumentTest, UnsavedAndDiscardedFollowTheChoicesNotTheSize) {
-    test::WriteStock(dir.path(), {Resistor}, true);
+    test::TestStock({Resistor}).Boxes(true).Write(Path());
     Load();
     doc.Options().WindowWidth = 900;
     EXPECT_FALSE(doc.UnsavedChanges()) << "a resize is no choice";
@@ -277,7 +279,7 @@ TEST_F(DocumentTest, UnsavedAndDiscardedFollowTheChoicesNotTheSize) {
 }
 
 TEST_F(DocumentTest, SignalsEveryLoadSaveAndCloseButNoRefusedSave) {
-    test::WriteStock(dir.path(), {Resistor}, false);
+    test::TestStock({Resistor}).Boxes(false).Write(Path());
     doc.Load();
     EXPECT_EQ(changes, 1);
     EXPECT_TRUE(doc.Save(680, 430));

@@ -3,6 +3,7 @@
 #include "store/errors.h"
 #include "store/tagged.h"
 #include "support/Oracles.h"
+#include "support/TableRows.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,8 @@ using wm::test::EditLineMatchesKind;
 
 namespace {
 
-#include "support/TableRows.h"
+using test::ByWhat;
+using test::operator<<;
 
 using Lines = std::vector<std::string>;
 

@@ -1,6 +1,7 @@
 #include "stock/editlist.h"
 #include "stock/editlist_text.h"
 #include "store/tagged.h"
+#include "support/TableRows.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,8 @@ using wm::test::Cp;
 
 namespace {
 
-#include "support/TableRows.h"
+using test::ByWhat;
+using test::operator<<;
 
 using Lines = std::vector<std::string>;
 

@@ -4,6 +4,7 @@
 #include "store/errors.h"
 #include "store/stockfile.h"
 #include "support/FileSizeLimit.h"
+#include "support/TableRows.h"
 #include "support/TestFiles.h"
 #include "support/WithoutOverrides.h"
 
@@ -21,7 +22,8 @@ using namespace wm;
 
 namespace {
 
-#include "support/TableRows.h"
+using test::ByWhat;
+using test::operator<<;
 
 const std::vector<std::string> Old{"<o|opcje|o>", "<n|Stary|n>"};
 const std::vector<std::string> New{"<o|opcje|o>", "<n|Nowy|n>"};

@@ -2,6 +2,7 @@
 #include "about/ui/OProgramieForm.h"
 #include "about/ui/PageFetch.h"
 #include "app/ui/MainForm.h"
+#include "support/MainWindow.h"
 #include "support/ScriptedPlatform.h"
 #include "support/WindowControls.h"
 
@@ -128,10 +129,10 @@ public:
 };
 
 // The main window (default stock file) with its About dialog.
-class AboutDialog : public ::testing::Test {
+class AboutDialog : public test::MainWindowTest<OwnerPlatform> {
 protected:
     void SetUp() override {
-        mainF = std::make_unique<TMainF>(lines, dir.path());
+        OpenFolder();
         OpenAbout();
         platform.boxes.clear(); // the first-run box
         platform.owners.clear();
@@ -145,10 +146,6 @@ protected:
     }
     const AboutControls& ui() const { return AboutUi(*aboutF); }
 
-    QTemporaryDir dir;
-    OwnerPlatform platform;
-    Catalogue lines;
-    std::unique_ptr<TMainF> mainF;
     std::unique_ptr<TOProgramieF> aboutF;
 };
 
@@ -214,13 +211,13 @@ public:
     std::vector<QUrl> urls;
 };
 
-TEST(AboutLinks, QtPlatformHandsTheLinksToTheDesktop) {
-    QTemporaryDir dir;
-    Catalogue lines;
-    std::optional<ScriptedPlatform> startup(std::in_place); // only for the first-run box
-    TMainF mainF(lines, dir.path());
-    TOProgramieF aboutF(mainF.windowTitle(), mainF.Document().ProgramVersion(), &mainF);
-    startup.reset();
+// The scripted platform only for the first-run box.
+using AboutLinks = test::MainWindowTest<test::ScriptedUntilReset>;
+
+TEST_F(AboutLinks, QtPlatformHandsTheLinksToTheDesktop) {
+    OpenFolder();
+    TOProgramieF aboutF(mainF->windowTitle(), mainF->Document().ProgramVersion(), mainF.get());
+    platform.reset();
 
     LinkCatcher catcher;
     QDesktopServices::setUrlHandler("https", &catcher, "Open");

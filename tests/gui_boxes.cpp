@@ -8,6 +8,7 @@
 #include "store/stockfile.h"
 #include "store/tagged.h"
 #include "support/MainWindow.h"
+#include "support/TableRows.h"
 #include "support/TestFiles.h"
 #include "support/WindowControls.h"
 #include "widgets/KindListBox.h"
@@ -34,7 +35,8 @@ using wm::test::Ui;
 
 namespace {
 
-#include "support/TableRows.h"
+using test::ByWhat;
+using test::operator<<;
 
 // What a box showed while it was up.
 struct SeenBox {

@@ -6,8 +6,10 @@
 #include "store/settings.h"
 #include "store/stockfile.h"
 #include "store/tagged.h"
+#include "support/MainWindow.h"
 #include "support/RealBoxes.h"
 #include "support/ScriptedPlatform.h"
+#include "support/TableRows.h"
 #include "support/TestFiles.h"
 #include "support/WindowControls.h"
 #include "support/WithoutOverrides.h"
@@ -40,7 +42,8 @@ using Kind = ScriptedPlatform::Kind;
 
 namespace {
 
-#include "support/TableRows.h"
+using test::ByWhat;
+using test::operator<<;
 
 const std::string Resistor = KindLine("Rezystor 1k", "5", "2", "opornik", "", "0,03");
 const std::string Capacitor = KindLine("Kondensator 100nF", "10", "0", "C100n", "", "0,1");
@@ -51,21 +54,20 @@ const QString SettingsQuestion =
 
 // The window shown on a stock of two kinds, listed as Kondensator 100nF,
 // Rezystor 1k; every box allowed, questions asked unless a test clears it.
-class ClosingTest : public ::testing::Test {
+// A test may take the scripted platform away to see the real boxes.
+class ClosingTest : public test::MainWindowTest<test::ScriptedUntilReset> {
 protected:
     void Open(bool askConfirm = true) {
-        Settings settings;
-        settings.ShowInfo = settings.ShowErrors = true;
-        settings.AskConfirm = askConfirm;
-        settings.WindowWidth = 680;
-        settings.WindowHeight = 430;
-        test::WriteLines(Path(), {BuildSettingsLine(settings), Resistor, Capacitor});
+        test::TestStock({Resistor, Capacitor})
+            .ShowInfo(true)
+            .ShowErrors(true)
+            .AskConfirm(askConfirm)
+            .Write(Path());
         original = test::ReadBytes(Path());
-        mainF = std::make_unique<TMainF>(lines, dir.path());
+        OpenFolder();
         mainF->show();
         ASSERT_TRUE(platform->boxes.empty());
     }
-    QString Path() const { return StockFilePath(dir.path()); }
     // A change of the stock through the kind editor.
     void AddKind(const char* name = "Nowy") {
         Ui(*mainF).NazwaRodzajE->setText(name);
@@ -87,10 +89,6 @@ protected:
         platform->boxes.clear();
     }
 
-    QTemporaryDir dir;
-    std::optional<ScriptedPlatform> platform{std::in_place};
-    Catalogue lines;
-    std::unique_ptr<TMainF> mainF;
     std::string original;
 };
 

@@ -8,6 +8,7 @@
 #include "store/tagged.h"
 #include "support/MainWindow.h"
 #include "support/ScriptedPlatform.h"
+#include "support/TableRows.h"
 #include "support/TestFiles.h"
 #include "support/WindowControls.h"
 #include "widgets/KindListBox.h"
@@ -29,7 +30,8 @@ using wm::test::Ui;
 
 namespace {
 
-#include "support/TableRows.h"
+using test::ByWhat;
+using test::operator<<;
 
 const std::string Resistor = KindLine("Rezystor 1k", "5", "2", "opornik", "opis ", "0,03");
 

@@ -3,6 +3,7 @@
 // never the one beside the program.
 #include "app/ui/MainForm.h"
 #include "store/stockfile.h"
+#include "support/MainWindow.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TestFiles.h"
 #include "support/WindowControls.h"
@@ -24,40 +25,39 @@ const std::string Settings =
     "<o|opcje|o><h|1|h><i|1|i><b|1|b><q|1|q><s|1|s><t|0|t><p|0|p><x|700|x><y|500|y>";
 const std::string Kondensator = "<n|Kondensator|n> <i|3|i> <u|0|u> <s||s> <o||o> <c|1|c>";
 
-class GivenStockFile : public ::testing::Test {
+// The program's folder is the fixture's; the stock file given lies elsewhere.
+class GivenStockFile : public test::MainWindowTest<> {
 protected:
-    void SetUp() override { ASSERT_TRUE(programDir.isValid() && elsewhere.isValid()); }
+    void SetUp() override { ASSERT_TRUE(dir.isValid() && elsewhere.isValid()); }
     QString Given(const char* name) const { return elsewhere.filePath(name); }
     bool NothingBesideTheProgram() const {
-        return QDir(programDir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty();
+        return QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty();
     }
-    QTemporaryDir programDir, elsewhere;
-    ScriptedPlatform platform;
-    Catalogue lines;
+    QTemporaryDir elsewhere;
 };
 
 TEST_F(GivenStockFile, IsReadSavedAndReloaded) {
     // Lone line feeds, which a save turns into CR LF.
     test::WriteBytes(Given("warsztat.wlx"), Settings + "\n" + Kondensator + "\n");
-    TMainF mainF(lines, programDir.path(), Given("warsztat.wlx"));
+    OpenFolder(Given("warsztat.wlx"));
     EXPECT_TRUE(platform.boxes.empty());
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], Kondensator);
-    EXPECT_EQ(mainF.size(), QSize(700, 500));
+    EXPECT_EQ(mainF->size(), QSize(700, 500));
 
-    Ui(mainF).ZapiszSB->click();
+    Ui(*mainF).ZapiszSB->click();
     EXPECT_TRUE(platform.boxes.empty());
     EXPECT_EQ(test::ReadBytes(Given("warsztat.wlx")), Settings + "\r\n" + Kondensator + "\r\n");
 
     test::WriteLines(Given("warsztat.wlx"), {Settings, Kondensator, "<n|Dioda|n>"});
     platform.AnswerNext(true);
-    Ui(mainF).PrzeladujListeSB->click();
+    Ui(*mainF).PrzeladujListeSB->click();
     EXPECT_EQ(lines.size(), 2u) << "reloaded from the given file";
     EXPECT_TRUE(NothingBesideTheProgram());
 }
 
 TEST_F(GivenStockFile, MissingIsCreatedWhereNamed) {
-    TMainF mainF(lines, programDir.path(), Given("nowy.wlx"));
+    OpenFolder(Given("nowy.wlx"));
     ASSERT_EQ(platform.boxes.size(), 1u);
     EXPECT_EQ(platform.boxes[0].title, "Tworzenie Pliku");
     EXPECT_EQ(test::ReadBytes(Given("nowy.wlx")),
@@ -74,12 +74,12 @@ TEST_F(GivenStockFile, ErrorsNameIt) {
         test::WriteBytes(path, Settings + "\r\n");
         ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::Permissions()));
     }
-    TMainF mainF(lines, programDir.path(), path);
+    OpenFolder(path);
     ASSERT_EQ(platform.boxes.size(), 1u);
     EXPECT_EQ(platform.boxes[0].kind, ScriptedPlatform::Kind::StandardError);
     EXPECT_TRUE(platform.boxes[0].text.contains("zly.wlx")) << platform.boxes[0].text.toStdString();
     // The save refused after the failed read names the same file.
-    Ui(mainF).ZapiszSB->click();
+    Ui(*mainF).ZapiszSB->click();
     ASSERT_EQ(platform.boxes.size(), 2u);
     EXPECT_TRUE(platform.boxes[1].text.contains(path)) << platform.boxes[1].text.toStdString();
     EXPECT_TRUE(NothingBesideTheProgram());

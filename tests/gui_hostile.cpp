@@ -4,6 +4,7 @@
 #include "app/ui/MainForm.h"
 #include "store/stockfile.h"
 #include "store/tagged.h"
+#include "support/MainWindow.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TestFiles.h"
 #include "support/WindowControls.h"
@@ -64,20 +65,11 @@ std::map<QString, std::string> Snapshot(const QString& folder) {
 
 // The program's folder and its window; the folder is compared before and
 // after whatever the row does.
-class HostileTest : public ::testing::Test {
+class HostileTest : public test::MainWindowTest<> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        folder = dir.path() + "/program";
-        ASSERT_TRUE(QDir().mkpath(folder));
-    }
-    QString Path() const { return StockFilePath(folder); }
-    void Open() { mainF = std::make_unique<TMainF>(lines, folder); }
-    std::vector<std::string> Entries() const {
-        std::vector<std::string> entries;
-        for (int i = 0; i < Ui(*mainF).CzesciLB->Count(); ++i)
-            entries.push_back(Ui(*mainF).CzesciLB->Item(i));
-        return entries;
+        UseProgramSubfolder();
     }
     // Shows the window and selects each kind as the user does, letting it
     // draw after each. Only a stock that reported an error no handler caught
@@ -109,12 +101,6 @@ protected:
         }
         platform.boxes.clear();
     }
-
-    QTemporaryDir dir;
-    QString folder;
-    ScriptedPlatform platform;
-    Catalogue lines;
-    std::unique_ptr<TMainF> mainF;
 };
 
 // ---- hostile stock files ----------------------------------------------------
@@ -161,7 +147,7 @@ TEST_P(HostileFileTest, AnswersAndLeavesTheDiskAsItWas) {
     const std::string skip = c.make(Path());
     if (!skip.empty()) GTEST_SKIP() << skip;
     const auto before = Snapshot(dir.path());
-    Open();
+    OpenFolder();
     ExpectBoxes(c.startBoxes);
     EXPECT_EQ(Entries(), c.entries);
     ShowAndSelectEach(c.startBoxes);
@@ -286,7 +272,7 @@ TEST_F(HostileTest, EditListOfAHundredThousandLines) {
                                 {generator, "editlist", "100000", Path(), list, "--seed", "9"}),
               0);
     const auto before = Snapshot(dir.path());
-    Open();
+    OpenFolder();
     ExpectBoxes({});
     const PackedLines stock = lines.lines();
     Ui(*mainF).EdytujStanySB->click();
@@ -351,7 +337,7 @@ TEST_P(FailedWriteTest, SaveReportsAndTheOldFileStaysWhole) {
         mounted = true;
     }
     test::WriteBytes(Path(), File({Settings, Resistor}));
-    Open();
+    OpenFolder();
     ExpectBoxes({});
     // Unsaved changes larger than what is left on disk.
     lines.append(KindLine("Nowy", "1", "0", "", std::string(16000, 'x'), "1"));
@@ -387,7 +373,7 @@ TEST_F(HostileTest, SaveWhileAnotherHandleHoldsTheFile) {
     test::WriteBytes(Path(), old);
     QFile held(Path());
     ASSERT_TRUE(held.open(QIODevice::ReadWrite));
-    Open();
+    OpenFolder();
     lines.append(KindLine("Nowy", "1", "0", "", "", "1"));
     Ui(*mainF).ZapiszSB->click();
     ExpectBoxes({});

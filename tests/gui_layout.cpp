@@ -2,6 +2,7 @@
 #include "app/ui/MainForm.h"
 #include "layout/layout.h"
 #include "store/stockfile.h"
+#include "support/MainWindow.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TestFiles.h"
 #include "support/WindowControls.h"
@@ -28,27 +29,21 @@ using wm::test::Ui;
 
 namespace {
 
-std::string SettingsLine(int proportion, int width, int height) {
-    return "<o|opcje|o><h|1|h><i|1|i><b|1|b><q|1|q><s|1|s><t|0|t><p|" + std::to_string(proportion) +
-           "|p><x|" + std::to_string(width) + "|x><y|" + std::to_string(height) + "|y>";
+// A stock file of the example kind with a new file's settings, but for the
+// proportion and the client size given.
+test::TestStock StockAt(int proportion, int width, int height) {
+    return test::TestStock::NewFile({std::string(DefaultKindLine)})
+        .Proportion(proportion)
+        .Size(width, height);
 }
 
-// A main window opened on a stock file with the given settings.
-class Window {
-public:
-    Window(int proportion, int width, int height) {
-        test::WriteLines(StockFilePath(dir.path()),
-                         {SettingsLine(proportion, width, height), std::string(DefaultKindLine)});
-        mainF = std::make_unique<TMainF>(lines, dir.path());
-    }
-    TMainF& operator*() { return *mainF; }
-    TMainF* operator->() { return mainF.get(); }
-
-    QTemporaryDir dir;
-    ScriptedPlatform platform;
-    Catalogue lines;
-    std::unique_ptr<TMainF> mainF;
+// A main window opened on such a stock file.
+class LayoutTest : public test::MainWindowTest<> {
+protected:
+    void OpenAt(int proportion, int width, int height) { Open(StockAt(proportion, width, height)); }
 };
+using Layout = LayoutTest;
+using Look = LayoutTest;
 
 QRect R(int x, int y, int w, int h) {
     return {x, y, w, h};
@@ -95,18 +90,18 @@ struct ProportionCase {
     int listWidth, x, r;
 };
 
-class ProportionTest : public ::testing::TestWithParam<ProportionCase> {};
+class ProportionTest : public LayoutTest, public ::testing::WithParamInterface<ProportionCase> {};
 
 TEST_P(ProportionTest, LaysOutTheMinimumWindow) {
     const ProportionCase& c = GetParam();
-    Window w(c.proportion, 680, 430);
-    ExpectLayout(*w, 680, 430, c.listWidth, c.x, c.r);
+    OpenAt(c.proportion, 680, 430);
+    ExpectLayout(*mainF, 680, 430, c.listWidth, c.x, c.r);
 }
 
 TEST_P(ProportionTest, StoredSizeBelowTheMinimumOpensAtTheMinimum) {
     const ProportionCase& c = GetParam();
-    Window w(c.proportion, 500, 300);
-    ExpectLayout(*w, 680, 430, c.listWidth, c.x, c.r);
+    OpenAt(c.proportion, 500, 300);
+    ExpectLayout(*mainF, 680, 430, c.listWidth, c.x, c.r);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layout, ProportionTest,
@@ -115,25 +110,25 @@ INSTANTIATE_TEST_SUITE_P(Layout, ProportionTest,
                                            ProportionCase{"Thirty", 30, 128, 138, 537}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Layout, ResizingTheShownWindowLaysItOutAgain) {
-    Window w(7, 680, 430);
-    w->show();
-    w->resize(1000, 700);
+TEST_F(Layout, ResizingTheShownWindowLaysItOutAgain) {
+    OpenAt(7, 680, 430);
+    mainF->show();
+    mainF->resize(1000, 700);
     // 7 % of 1000 is 70: L = 492 - 70.
-    ExpectLayout(*w, 1000, 700, 422, 432, 563);
+    ExpectLayout(*mainF, 1000, 700, 422, 432, 563);
 }
 
-TEST(Layout, ResizeBelowTheMinimumSnapsBackDimensionByDimension) {
-    Window w(0, 900, 600);
-    w->show();
+TEST_F(Layout, ResizeBelowTheMinimumSnapsBackDimensionByDimension) {
+    OpenAt(0, 900, 600);
+    mainF->show();
     // FormResize holds the minimum by itself, whatever the platform's hint.
-    w->setMinimumSize(0, 0);
-    w->resize(500, 600);
-    ExpectLayout(*w, 680, 600, 332, 342, 333);
-    w->resize(900, 200);
-    ExpectLayout(*w, 900, 430, 442, 452, 443);
-    w->resize(400, 100);
-    ExpectLayout(*w, 680, 430, 332, 342, 333);
+    mainF->setMinimumSize(0, 0);
+    mainF->resize(500, 600);
+    ExpectLayout(*mainF, 680, 600, 332, 342, 333);
+    mainF->resize(900, 200);
+    ExpectLayout(*mainF, 900, 430, 442, 452, 443);
+    mainF->resize(400, 100);
+    ExpectLayout(*mainF, 680, 430, 332, 342, 333);
 }
 
 // ---- A hand-edited size and proportion -----------------------------------
@@ -150,77 +145,76 @@ void ExpectButtonsInside(TMainF& f) {
 // A size far beyond the screen and a proportion far beyond the settings'
 // range open a window inside the screen's available area, laid out as at
 // Proportion 30; the settings and the file stay as they were.
-TEST(Layout, HandEditedSizeAndProportionFitTheScreen) {
-    Window w(200, 100000, 80000);
-    const std::string file = test::ReadBytes(StockFilePath(w.dir.path()));
-    w->ShowCentred();
-    const QRect area = w->screen()->availableGeometry();
-    EXPECT_TRUE(area.contains(w->frameGeometry()))
-        << w->frameGeometry().width() << " x " << w->frameGeometry().height() << " in "
+TEST_F(Layout, HandEditedSizeAndProportionFitTheScreen) {
+    OpenAt(200, 100000, 80000);
+    const std::string file = test::ReadBytes(Path());
+    mainF->ShowCentred();
+    const QRect area = mainF->screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(mainF->frameGeometry()))
+        << mainF->frameGeometry().width() << " x " << mainF->frameGeometry().height() << " in "
         << area.width() << " x " << area.height();
-    EXPECT_GT(w->width(), area.width() * 9 / 10) << "fitted, not shrunk to the minimum";
-    EXPECT_GT(w->height(), area.height() * 8 / 10);
-    const Columns c = ComputeColumns(w->width(), 30);
-    ExpectLayout(*w, w->width(), w->height(), c.listWidth, c.rightLeft, c.rightWidth);
-    ExpectButtonsInside(*w);
-    EXPECT_EQ(w->Document().Options().Proportion, 200);
-    EXPECT_EQ(w->Document().Options().WindowWidth, 100000);
-    EXPECT_EQ(w->Document().Options().WindowHeight, 80000);
-    EXPECT_FALSE(w->Document().UnsavedChanges()) << "closing asks nothing";
-    EXPECT_EQ(test::ReadBytes(StockFilePath(w.dir.path())), file);
-    EXPECT_TRUE(w.platform.boxes.empty());
+    EXPECT_GT(mainF->width(), area.width() * 9 / 10) << "fitted, not shrunk to the minimum";
+    EXPECT_GT(mainF->height(), area.height() * 8 / 10);
+    const Columns c = ComputeColumns(mainF->width(), 30);
+    ExpectLayout(*mainF, mainF->width(), mainF->height(), c.listWidth, c.rightLeft, c.rightWidth);
+    ExpectButtonsInside(*mainF);
+    EXPECT_EQ(mainF->Document().Options().Proportion, 200);
+    EXPECT_EQ(mainF->Document().Options().WindowWidth, 100000);
+    EXPECT_EQ(mainF->Document().Options().WindowHeight, 80000);
+    EXPECT_FALSE(mainF->Document().UnsavedChanges()) << "closing asks nothing";
+    EXPECT_EQ(test::ReadBytes(Path()), file);
+    EXPECT_TRUE(platform.boxes.empty());
 }
 
 // A reload of such a file fits the shown window again and keeps it on the
 // screen; a negative proportion is laid out as 0.
-TEST(Layout, ReloadOfAHandEditedSizeKeepsTheWindowOnTheScreen) {
-    Window w(0, 680, 430);
-    w->ShowCentred();
-    const QRect area = w->screen()->availableGeometry();
-    w->move(area.right() - 700, area.bottom() - 450);
-    test::WriteLines(StockFilePath(w.dir.path()),
-                     {SettingsLine(-200, 2147483647, 2147483647), std::string(DefaultKindLine)});
-    w.platform.AnswerNext(true);
-    Ui(*w).PrzeladujListeSB->click();
-    ASSERT_EQ(w.platform.boxes.size(), 1u) << "the reload's question only";
-    EXPECT_TRUE(area.contains(w->frameGeometry()))
-        << w->frameGeometry().x() << ", " << w->frameGeometry().y() << ", "
-        << w->frameGeometry().width() << " x " << w->frameGeometry().height();
-    EXPECT_GT(w->width(), 680);
-    EXPECT_EQ(w->Document().Options().Proportion, -200);
-    const Columns c = ComputeColumns(w->width(), 0);
-    ExpectLayout(*w, w->width(), w->height(), c.listWidth, c.rightLeft, c.rightWidth);
-    ExpectButtonsInside(*w);
+TEST_F(Layout, ReloadOfAHandEditedSizeKeepsTheWindowOnTheScreen) {
+    OpenAt(0, 680, 430);
+    mainF->ShowCentred();
+    const QRect area = mainF->screen()->availableGeometry();
+    mainF->move(area.right() - 700, area.bottom() - 450);
+    StockAt(-200, 2147483647, 2147483647).Write(Path());
+    platform.AnswerNext(true);
+    Ui(*mainF).PrzeladujListeSB->click();
+    ASSERT_EQ(platform.boxes.size(), 1u) << "the reload's question only";
+    EXPECT_TRUE(area.contains(mainF->frameGeometry()))
+        << mainF->frameGeometry().x() << ", " << mainF->frameGeometry().y() << ", "
+        << mainF->frameGeometry().width() << " x " << mainF->frameGeometry().height();
+    EXPECT_GT(mainF->width(), 680);
+    EXPECT_EQ(mainF->Document().Options().Proportion, -200);
+    const Columns c = ComputeColumns(mainF->width(), 0);
+    ExpectLayout(*mainF, mainF->width(), mainF->height(), c.listWidth, c.rightLeft, c.rightWidth);
+    ExpectButtonsInside(*mainF);
 }
 
-TEST(Layout, PanelResizedBelowItsMinimumIsRaised) {
-    Window w(0, 680, 430);
-    w->show();
-    Ui(*w).OpisP->resize(200, 60);
-    EXPECT_EQ(Ui(*w).OpisP->size(), QSize(310, 100));
-    EXPECT_EQ(Ui(*w).InfoM->geometry(), R(5, 40, 300, 54));
-    Ui(*w).GlownyP->resize(100, 50);
-    EXPECT_EQ(Ui(*w).GlownyP->size(), QSize(310, 50));
-    EXPECT_EQ(Ui(*w).ZamknijSB->x(), 269);
+TEST_F(Layout, PanelResizedBelowItsMinimumIsRaised) {
+    OpenAt(0, 680, 430);
+    mainF->show();
+    Ui(*mainF).OpisP->resize(200, 60);
+    EXPECT_EQ(Ui(*mainF).OpisP->size(), QSize(310, 100));
+    EXPECT_EQ(Ui(*mainF).InfoM->geometry(), R(5, 40, 300, 54));
+    Ui(*mainF).GlownyP->resize(100, 50);
+    EXPECT_EQ(Ui(*mainF).GlownyP->size(), QSize(310, 50));
+    EXPECT_EQ(Ui(*mainF).ZamknijSB->x(), 269);
 }
 
-TEST(Layout, PanelResizedWhileHiddenIsLaidOutWhenShown) {
-    Window w(0, 680, 430);
-    w->show();
-    ASSERT_TRUE(Ui(*w).RodzajP->isHidden());
-    w->resize(900, 600);
-    Ui(*w).PokazRodzajeSB->click();
-    ASSERT_TRUE(Ui(*w).RodzajP->isVisible());
+TEST_F(Layout, PanelResizedWhileHiddenIsLaidOutWhenShown) {
+    OpenAt(0, 680, 430);
+    mainF->show();
+    ASSERT_TRUE(Ui(*mainF).RodzajP->isHidden());
+    mainF->resize(900, 600);
+    Ui(*mainF).PokazRodzajeSB->click();
+    ASSERT_TRUE(Ui(*mainF).RodzajP->isVisible());
     // 133 wider than its design width of 310: the edits and the memo by as
     // much, the close button 41 from the right edge, the buttons 41 above
     // the bottom edge.
-    EXPECT_EQ(Ui(*w).RodzajP->geometry(), R(452, 5, 443, 530));
-    EXPECT_EQ(Ui(*w).NazwaRodzajE->width(), 241 + 133);
-    EXPECT_EQ(Ui(*w).SynonimyRodzajE->width(), 217 + 133);
-    EXPECT_EQ(Ui(*w).CenaJE->width(), 161 + 133);
-    EXPECT_EQ(Ui(*w).OpisRodzajM->geometry(), R(5, 152, 433, 327));
-    EXPECT_EQ(Ui(*w).RodzajOK->geometry(), R(402, 489, 36, 36));
-    EXPECT_EQ(Ui(*w).UsunRodzajSB->geometry(), R(45, 489, 36, 36));
+    EXPECT_EQ(Ui(*mainF).RodzajP->geometry(), R(452, 5, 443, 530));
+    EXPECT_EQ(Ui(*mainF).NazwaRodzajE->width(), 241 + 133);
+    EXPECT_EQ(Ui(*mainF).SynonimyRodzajE->width(), 217 + 133);
+    EXPECT_EQ(Ui(*mainF).CenaJE->width(), 161 + 133);
+    EXPECT_EQ(Ui(*mainF).OpisRodzajM->geometry(), R(5, 152, 433, 327));
+    EXPECT_EQ(Ui(*mainF).RodzajOK->geometry(), R(402, 489, 36, 36));
+    EXPECT_EQ(Ui(*mainF).UsunRodzajSB->geometry(), R(45, 489, 36, 36));
 }
 
 // ---- View switches -------------------------------------------------------
@@ -232,29 +226,30 @@ struct SwitchCase {
     std::array<bool, 5> shown;
 };
 
-class ViewSwitchTest : public ::testing::TestWithParam<SwitchCase> {};
+class ViewSwitchTest : public LayoutTest, public ::testing::WithParamInterface<SwitchCase> {};
 
 TEST_P(ViewSwitchTest, ShowsTheViewAndFitsTheDetailsPanel) {
     const SwitchCase& c = GetParam();
-    Window w(0, 680, 430);
-    const QRect list = Ui(*w).CzesciLB->geometry();
-    const QRect bar = Ui(*w).GlownyP->geometry();
-    const QRect editor = Ui(*w).RodzajP->geometry();
+    OpenAt(0, 680, 430);
+    const QRect list = Ui(*mainF).CzesciLB->geometry();
+    const QRect bar = Ui(*mainF).GlownyP->geometry();
+    const QRect editor = Ui(*mainF).RodzajP->geometry();
     for (const char* button : c.pressed)
-        w->findChild<QToolButton*>(button)->click();
-    const std::array<QWidget*, 5> panels{Ui(*w).RodzajP, Ui(*w).EdytujPojStanP, Ui(*w).EdytujStanyP,
-                                         Ui(*w).OpisP, Ui(*w).SzukajP};
+        mainF->findChild<QToolButton*>(button)->click();
+    const std::array<QWidget*, 5> panels{Ui(*mainF).RodzajP, Ui(*mainF).EdytujPojStanP,
+                                         Ui(*mainF).EdytujStanyP, Ui(*mainF).OpisP,
+                                         Ui(*mainF).SzukajP};
     for (size_t i = 0; i < panels.size(); ++i)
         EXPECT_EQ(!panels[i]->isHidden(), c.shown[i]) << panels[i]->objectName().toStdString();
-    EXPECT_FALSE(Ui(*w).CzesciLB->isHidden());
-    EXPECT_FALSE(Ui(*w).GlownyP->isHidden());
+    EXPECT_FALSE(Ui(*mainF).CzesciLB->isHidden());
+    EXPECT_FALSE(Ui(*mainF).GlownyP->isHidden());
     // The details panel makes room for the stock panel only while it is shown.
-    EXPECT_EQ(Ui(*w).OpisP->geometry(), R(342, 5, 333, c.shown[1] ? 240 : 305));
-    EXPECT_EQ(Ui(*w).InfoM->height(), c.shown[1] ? 194 : 259);
+    EXPECT_EQ(Ui(*mainF).OpisP->geometry(), R(342, 5, 333, c.shown[1] ? 240 : 305));
+    EXPECT_EQ(Ui(*mainF).InfoM->height(), c.shown[1] ? 194 : 259);
     // Nothing else moves.
-    EXPECT_EQ(Ui(*w).CzesciLB->geometry(), list);
-    EXPECT_EQ(Ui(*w).GlownyP->geometry(), bar);
-    EXPECT_EQ(Ui(*w).RodzajP->geometry(), editor);
+    EXPECT_EQ(Ui(*mainF).CzesciLB->geometry(), list);
+    EXPECT_EQ(Ui(*mainF).GlownyP->geometry(), bar);
+    EXPECT_EQ(Ui(*mainF).RodzajP->geometry(), editor);
 }
 
 constexpr std::array<bool, 5> Details{false, false, false, true, true};
@@ -283,52 +278,53 @@ INSTANTIATE_TEST_SUITE_P(
         SwitchCase{"CloseInDetailsStaysInDetails", {"StanyOK"}, Details}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Layout, FullLayoutInTheSingleStockViewKeepsTheDetailsClearOfIt) {
+TEST_F(Layout, FullLayoutInTheSingleStockViewKeepsTheDetailsClearOfIt) {
     // As after the settings dialog: ApplyLayout while the stock panel is open.
-    Window w(0, 680, 430);
-    Ui(*w).EdytujPojStanSB->click();
-    w->Document().Options().Proportion = 30;
-    w->ApplyLayout();
-    EXPECT_EQ(Ui(*w).OpisP->geometry(), R(138, 5, 537, 240));
-    EXPECT_EQ(Ui(*w).EdytujPojStanP->geometry(), R(138, 250, 537, 115));
-    EXPECT_EQ(Ui(*w).CzesciLB->width(), 128);
+    OpenAt(0, 680, 430);
+    Ui(*mainF).EdytujPojStanSB->click();
+    mainF->Document().Options().Proportion = 30;
+    mainF->ApplyLayout();
+    EXPECT_EQ(Ui(*mainF).OpisP->geometry(), R(138, 5, 537, 240));
+    EXPECT_EQ(Ui(*mainF).EdytujPojStanP->geometry(), R(138, 250, 537, 115));
+    EXPECT_EQ(Ui(*mainF).CzesciLB->width(), 128);
 }
 
-TEST(Layout, ViewSwitchLeavesFieldsAndFocusAlone) {
-    Window w(0, 680, 430);
-    w->show();
-    Ui(*w).NazwaRodzajE->setText("typed");
-    Ui(*w).StanIloscM->setPlainText("<i|1|i> <n|x|n>");
-    Ui(*w).CzesciLB->setFocus();
+TEST_F(Layout, ViewSwitchLeavesFieldsAndFocusAlone) {
+    OpenAt(0, 680, 430);
+    mainF->show();
+    Ui(*mainF).NazwaRodzajE->setText("typed");
+    Ui(*mainF).StanIloscM->setPlainText("<i|1|i> <n|x|n>");
+    Ui(*mainF).CzesciLB->setFocus();
     for (const char* button : {"PokazRodzajeSB", "EdytujStanySB", "EdytujPojStanSB", "PojStanOK"})
-        w->findChild<QToolButton*>(button)->click();
-    EXPECT_EQ(Ui(*w).NazwaRodzajE->text(), "typed");
-    EXPECT_EQ(Ui(*w).StanIloscM->toPlainText(), "<i|1|i> <n|x|n>");
-    EXPECT_EQ(Ui(*w).CzesciLB->Count(), 1);
-    EXPECT_EQ(w->focusWidget(), Ui(*w).CzesciLB);
+        mainF->findChild<QToolButton*>(button)->click();
+    EXPECT_EQ(Ui(*mainF).NazwaRodzajE->text(), "typed");
+    EXPECT_EQ(Ui(*mainF).StanIloscM->toPlainText(), "<i|1|i> <n|x|n>");
+    EXPECT_EQ(Ui(*mainF).CzesciLB->Count(), 1);
+    EXPECT_EQ(mainF->focusWidget(), Ui(*mainF).CzesciLB);
 }
 
 // ---- Look ----------------------------------------------------------------
 
-TEST(Look, BoldWindowRegularListEditsAndMemosAt13Pixels) {
-    Window w(0, 680, 430);
-    for (QWidget* bold :
-         std::initializer_list<QWidget*>{&*w, Ui(*w).Label6, Ui(*w).Label3, Ui(*w).Label5}) {
+TEST_F(Look, BoldWindowRegularListEditsAndMemosAt13Pixels) {
+    OpenAt(0, 680, 430);
+    for (QWidget* bold : std::initializer_list<QWidget*>{mainF.get(), Ui(*mainF).Label6,
+                                                         Ui(*mainF).Label3, Ui(*mainF).Label5}) {
         EXPECT_EQ(bold->font().pixelSize(), 13) << bold->objectName().toStdString();
         EXPECT_TRUE(bold->font().bold()) << bold->objectName().toStdString();
     }
     for (QWidget* regular : std::initializer_list<QWidget*>{
-             Ui(*w).CzesciLB, Ui(*w).InfoM, Ui(*w).SzukajE, Ui(*w).NazwaRodzajE, Ui(*w).CenaJE,
-             Ui(*w).OpisRodzajM, Ui(*w).StanIloscM, Ui(*w).PojStanIloscE}) {
+             Ui(*mainF).CzesciLB, Ui(*mainF).InfoM, Ui(*mainF).SzukajE, Ui(*mainF).NazwaRodzajE,
+             Ui(*mainF).CenaJE, Ui(*mainF).OpisRodzajM, Ui(*mainF).StanIloscM,
+             Ui(*mainF).PojStanIloscE}) {
         EXPECT_EQ(regular->font().pixelSize(), 13) << regular->objectName().toStdString();
         EXPECT_FALSE(regular->font().bold()) << regular->objectName().toStdString();
     }
-    EXPECT_EQ(Ui(*w).CzesciLB->sizeHintForRow(0), 16);
+    EXPECT_EQ(Ui(*mainF).CzesciLB->sizeHintForRow(0), 16);
 }
 
-TEST(Look, EveryButtonIsAFlatPictureButtonWithItsHint) {
-    Window w(0, 680, 430);
-    const auto buttons = w->findChildren<QToolButton*>();
+TEST_F(Look, EveryButtonIsAFlatPictureButtonWithItsHint) {
+    OpenAt(0, 680, 430);
+    const auto buttons = mainF->findChildren<QToolButton*>();
     EXPECT_EQ(buttons.size(), 24);
     for (QToolButton* b : buttons) {
         const std::string name = b->objectName().toStdString();
@@ -338,19 +334,19 @@ TEST(Look, EveryButtonIsAFlatPictureButtonWithItsHint) {
         EXPECT_FALSE(b->icon().pixmap(24, 24).isNull()) << name;
         EXPECT_FALSE(b->toolTip().isEmpty()) << name;
     }
-    EXPECT_EQ(Ui(*w).ZamknijSB->toolTip(), "Zamyka program");
-    EXPECT_EQ(Ui(*w).PrzeladujListeSB->toolTip(), "Wczytuje ponownie bazę elementów z pliku.");
+    EXPECT_EQ(Ui(*mainF).ZamknijSB->toolTip(), "Zamyka program");
+    EXPECT_EQ(Ui(*mainF).PrzeladujListeSB->toolTip(), "Wczytuje ponownie bazę elementów z pliku.");
 }
 
-TEST(Look, DialogPicturesLogoAndWindowIconsAreCompiledIn) {
+TEST_F(Look, DialogPicturesLogoAndWindowIconsAreCompiledIn) {
     for (const char* name : {"StronaSB", "KontaktSB", "WersjaNowaSB", "OpcjeOK", "MainIcon",
                              "OpcjeIcon", "OProgramieIcon"})
         EXPECT_FALSE(ButtonPicture(name).pixmap(32, 32).isNull()) << name;
     const QPixmap logo = ButtonPicture("Logo").pixmap(128, 128);
     EXPECT_EQ(logo.size(), QSize(128, 128));
     EXPECT_TRUE(ButtonPicture("NoSuchPicture").isNull());
-    Window w(0, 680, 430);
-    EXPECT_FALSE(w->windowIcon().isNull());
+    OpenAt(0, 680, 430);
+    EXPECT_FALSE(mainF->windowIcon().isNull());
 }
 
 // The drawing in the sources, rendered here; the same picture as the icons
@@ -381,17 +377,17 @@ int Difference(const QImage& a, const QImage& b) {
     return most;
 }
 
-TEST(Look, WindowIconAndAboutLogoAreTheProgramsOwnDrawing) {
+TEST_F(Look, WindowIconAndAboutLogoAreTheProgramsOwnDrawing) {
     // The generic package picture the window showed before.
     const QImage generic("/usr/share/icons/Adwaita/48x48/mimetypes/package-x-generic.png");
     ASSERT_FALSE(generic.isNull());
-    Window w(0, 680, 430);
-    TOProgramieF about(w->windowTitle(), w->Document().ProgramVersion(), &*w);
+    OpenAt(0, 680, 430);
+    TOProgramieF about(mainF->windowTitle(), mainF->Document().ProgramVersion(), mainF.get());
     for (const int size : {16, 48, 256}) {
-        const QImage icon = w->windowIcon().pixmap(size, size).toImage();
+        const QImage icon = mainF->windowIcon().pixmap(size, size).toImage();
         EXPECT_LE(Difference(icon, OwnIcon(size)), 2) << size;
     }
-    EXPECT_GT(Difference(w->windowIcon().pixmap(48, 48).toImage(), generic), 64);
+    EXPECT_GT(Difference(mainF->windowIcon().pixmap(48, 48).toImage(), generic), 64);
     const QLabel* logo = about.findChild<QLabel*>("Logo");
     ASSERT_NE(logo, nullptr);
     EXPECT_LE(Difference(logo->pixmap().toImage(), OwnIcon(128)), 2);

@@ -5,7 +5,9 @@
 #include "store/settings.h"
 #include "store/stockfile.h"
 #include "store/tagged.h"
+#include "support/MainWindow.h"
 #include "support/ScriptedPlatform.h"
+#include "support/TableRows.h"
 #include "support/TestFiles.h"
 #include "support/WindowControls.h"
 #include "widgets/KindListBox.h"
@@ -25,7 +27,8 @@ using wm::test::Ui;
 
 namespace {
 
-#include "support/TableRows.h"
+using test::ByWhat;
+using test::operator<<;
 
 QString Unbroken(qsizetype n, QChar c = 'x') {
     return QString(n, c);
@@ -183,26 +186,27 @@ INSTANTIATE_TEST_SUITE_P(Memo, MemoDeferredTest, ::testing::ValuesIn(DeferredRow
 
 // ---- through the window --------------------------------------------------------
 
-TEST(MemoWindowTest, LongDescriptionSurvivesAChangeOfPrice) {
-    QTemporaryDir dir;
-    test::ScriptedPlatform platform;
-    Settings settings;
-    settings.AskConfirm = false;
+// The main window on a stock file whose settings line has every switch off
+// and no size, as a default Settings builds it.
+class MemoWindowTest : public test::MainWindowTest<> {
+protected:
+    void OpenOn(std::vector<std::string> kinds) {
+        Open(test::TestStock(std::move(kinds)).Size(0, 0));
+    }
+};
+
+TEST_F(MemoWindowTest, LongDescriptionSurvivesAChangeOfPrice) {
     std::string description;
     while (description.size() < 20000)
         description += std::string(5000, 'd') + " zwyk\xB3y opis ";
-    test::WriteLines(
-        StockFilePath(dir.path()),
-        {BuildSettingsLine(settings), KindLine("Opornik", "5", "1", "", description, "0,5")});
-    Catalogue lines;
-    TMainF mainF(lines, dir.path());
-    mainF.ShowCentred();
-    Ui(mainF).PokazRodzajeSB->click();
+    OpenOn({KindLine("Opornik", "5", "1", "", description, "0,5")});
+    mainF->ShowCentred();
+    Ui(*mainF).PokazRodzajeSB->click();
     QCoreApplication::processEvents();
-    EXPECT_GT(Ui(mainF).OpisRodzajM->document()->blockCount(), 2) << "shown in pieces";
-    EXPECT_GT(Ui(mainF).InfoM->document()->blockCount(), 8);
-    Ui(mainF).CenaJE->setText("2");
-    Ui(mainF).EdytujRodzajSB->click();
+    EXPECT_GT(Ui(*mainF).OpisRodzajM->document()->blockCount(), 2) << "shown in pieces";
+    EXPECT_GT(Ui(*mainF).InfoM->document()->blockCount(), 8);
+    Ui(*mainF).CenaJE->setText("2");
+    Ui(*mainF).EdytujRodzajSB->click();
     ASSERT_EQ(lines.size(), 1u);
     // The memo holds the description as its one line, which the editor stores
     // with a blank after it.
@@ -212,38 +216,30 @@ TEST(MemoWindowTest, LongDescriptionSurvivesAChangeOfPrice) {
 
 // The editor's memo of a kind just selected is read, saved and cleared right
 // as if it had been shown, and shows the text when opened.
-TEST(MemoWindowTest, EditorNeverOpenedHoldsTheSelectedDescription) {
-    QTemporaryDir dir;
-    test::ScriptedPlatform platform;
-    Settings settings;
-    settings.AskConfirm = false;
+TEST_F(MemoWindowTest, EditorNeverOpenedHoldsTheSelectedDescription) {
     const std::string description(20000, 'u');
-    test::WriteLines(StockFilePath(dir.path()),
-                     {BuildSettingsLine(settings),
-                      KindLine("A opis", "5", "1", "", description, "0,5"),
-                      KindLine("B krotki", "1", "0", "", "b", "1")});
-    Catalogue lines;
-    TMainF mainF(lines, dir.path());
-    mainF.ShowCentred();
-    Ui(mainF).CzesciLB->SetItemIndex(1);
-    test::ClickSelected(mainF);
-    Ui(mainF).CzesciLB->SetItemIndex(0);
-    test::ClickSelected(mainF);
-    ASSERT_FALSE(Ui(mainF).OpisRodzajM->isVisible());
-    EXPECT_TRUE(MemoText(Ui(mainF).OpisRodzajM) == QString::fromStdString(description) + "\n");
-    Ui(mainF).CenaJE->setText("2");
-    Ui(mainF).EdytujRodzajSB->click();
+    OpenOn({KindLine("A opis", "5", "1", "", description, "0,5"),
+            KindLine("B krotki", "1", "0", "", "b", "1")});
+    mainF->ShowCentred();
+    Ui(*mainF).CzesciLB->SetItemIndex(1);
+    test::ClickSelected(*mainF);
+    Ui(*mainF).CzesciLB->SetItemIndex(0);
+    test::ClickSelected(*mainF);
+    ASSERT_FALSE(Ui(*mainF).OpisRodzajM->isVisible());
+    EXPECT_TRUE(MemoText(Ui(*mainF).OpisRodzajM) == QString::fromStdString(description) + "\n");
+    Ui(*mainF).CenaJE->setText("2");
+    Ui(*mainF).EdytujRodzajSB->click();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_TRUE(TagValue(lines[0], 'o') == description + " ");
     EXPECT_EQ(TagValue(lines[0], 'c'), "2");
     // Selected again, cleared unseen, then opened: nothing comes back.
-    Ui(mainF).WyczyscPolaRadzajeSB->click();
-    Ui(mainF).PokazRodzajeSB->click();
+    Ui(*mainF).WyczyscPolaRadzajeSB->click();
+    Ui(*mainF).PokazRodzajeSB->click();
     QCoreApplication::processEvents();
-    EXPECT_TRUE(Ui(mainF).OpisRodzajM->toPlainText().isEmpty());
-    Ui(mainF).CzesciLB->SetItemIndex(0);
-    test::ClickSelected(mainF);
-    EXPECT_GT(Ui(mainF).OpisRodzajM->document()->blockCount(), 2) << "shown in pieces at once";
+    EXPECT_TRUE(Ui(*mainF).OpisRodzajM->toPlainText().isEmpty());
+    Ui(*mainF).CzesciLB->SetItemIndex(0);
+    test::ClickSelected(*mainF);
+    EXPECT_GT(Ui(*mainF).OpisRodzajM->document()->blockCount(), 2) << "shown in pieces at once";
 }
 
 } // namespace

@@ -5,8 +5,10 @@
 #include "store/stockfile.h"
 #include "store/tagged.h"
 #include "support/FailCall.h"
+#include "support/MainWindow.h"
 #include "support/Printers.h"
 #include "support/ScriptedPlatform.h"
+#include "support/TableRows.h"
 #include "support/TestFiles.h"
 #include "support/WindowControls.h"
 
@@ -26,7 +28,8 @@ using Kind = ScriptedPlatform::Kind;
 
 namespace {
 
-#include "support/TableRows.h"
+using test::ByWhat;
+using test::operator<<;
 
 const std::string Resistor = KindLine("Rezystor 1k", "5", "2", "opornik", "", "0,03");
 const std::string Capacitor = KindLine("Kondensator 100nF", "10", "0", "C100n", "", "0,1");
@@ -41,14 +44,14 @@ struct FaultCase {
     const char* says;
 };
 
-class SaveFaultTest : public ::testing::TestWithParam<FaultCase> {};
+class SaveFaultTest : public test::MainWindowTest<>,
+                      public ::testing::WithParamInterface<FaultCase> {};
 
 TEST_P(SaveFaultTest, BoxShownAndTheWindowStaysUnsaved) {
     ASSERT_TRUE(FailCall::Loaded());
     const FaultCase& c = GetParam();
-    QTemporaryDir dir;
-    const QString path = StockFilePath(dir.path());
-    test::WriteLines(path, {std::string(DefaultSettingsLine), Resistor});
+    const QString path = Path();
+    test::TestStock::NewFile({Resistor}).Write(path);
     const std::string old = test::ReadBytes(path);
     {
         // Written long ago: the save does not read the file again to tell
@@ -58,17 +61,15 @@ TEST_P(SaveFaultTest, BoxShownAndTheWindowStaysUnsaved) {
         ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
                                      QFileDevice::FileModificationTime));
     }
-    ScriptedPlatform platform;
-    Catalogue lines;
-    TMainF mainF(lines, dir.path());
+    OpenFolder();
     lines.append(Capacitor);
     const std::string changed =
         JoinStockText({std::string(DefaultSettingsLine), Resistor, Capacitor});
-    ASSERT_TRUE(mainF.Document().UnsavedChanges());
+    ASSERT_TRUE(mainF->Document().UnsavedChanges());
 
     FailCall fail(dir.path());
     fail.Arm(c.family, c.n, "EIO");
-    Ui(mainF).ZapiszSB->click();
+    Ui(*mainF).ZapiszSB->click();
     ASSERT_FALSE(fail.StruckAt().isEmpty()) << "the call was not made";
     fail.Disarm();
     ASSERT_EQ(platform.boxes.size(), 1u);
@@ -77,7 +78,7 @@ TEST_P(SaveFaultTest, BoxShownAndTheWindowStaysUnsaved) {
         << platform.boxes[0].text.toStdString();
     EXPECT_TRUE(platform.boxes[0].text.contains(QString("„%1”").arg(ShownPath(path))))
         << platform.boxes[0].text.toStdString();
-    EXPECT_TRUE(mainF.Document().UnsavedChanges()) << "a failed save marked the window saved";
+    EXPECT_TRUE(mainF->Document().UnsavedChanges()) << "a failed save marked the window saved";
     EXPECT_EQ(test::ReadBytes(path), c.inPlace ? changed : old);
     // No file of the save left; the copy is kept only once it was made.
     QStringList names = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
@@ -89,9 +90,9 @@ TEST_P(SaveFaultTest, BoxShownAndTheWindowStaysUnsaved) {
     // since the bytes in it are this window's own.
     platform.boxes.clear();
     const std::string before = test::ReadBytes(path);
-    Ui(mainF).ZapiszSB->click();
+    Ui(*mainF).ZapiszSB->click();
     EXPECT_TRUE(platform.boxes.empty());
-    EXPECT_FALSE(mainF.Document().UnsavedChanges());
+    EXPECT_FALSE(mainF->Document().UnsavedChanges());
     EXPECT_EQ(test::ReadBytes(path), changed);
     EXPECT_EQ(test::ReadBytes(path + ".bak"), before);
 }

@@ -3,6 +3,7 @@
 #include "store/stockfile.h"
 #include "store/tagged.h"
 #include "support/FileSizeLimit.h"
+#include "support/MainWindow.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TestFiles.h"
 #include "support/WindowControls.h"
@@ -32,33 +33,17 @@ const char* const ReloadQuestion =
     "ostatniego zapisu oraz anulowanie ostatnio zmienionych ustawień programu. Czy chcesz "
     "przeładowac listę magazynową i ustawienia programu?";
 
-// A stock folder holding a file with the given settings line and two kinds,
-// and the main window opened on it.
-class SaveReloadTest : public ::testing::Test {
+// A stock folder holding a file of two kinds, with a new file's settings
+// unless a test gives others, and the main window opened on it.
+class SaveReloadTest : public test::MainWindowTest<> {
 protected:
-    void Open(const std::string& settings = std::string(DefaultSettingsLine)) {
-        dir = std::make_unique<QTemporaryDir>();
-        folder = dir->path() + "/program";
-        ASSERT_TRUE(QDir().mkpath(folder));
-        test::WriteLines(Path(), {settings, Resistor, Capacitor});
-        mainF = std::make_unique<TMainF>(lines, folder);
+    void SetUp() override { UseProgramSubfolder(); }
+    void Open(const test::TestStock& stock = test::TestStock::NewFile({Resistor, Capacitor})) {
+        MainWindowTest::Open(stock);
         ASSERT_TRUE(platform.boxes.empty());
     }
-    QString Path() const { return StockFilePath(folder); }
     // The settings of the window's stock.
     Settings& Options() { return mainF->Document().Options(); }
-    std::vector<std::string> Entries() const {
-        std::vector<std::string> entries;
-        for (int i = 0; i < Ui(*mainF).CzesciLB->Count(); ++i)
-            entries.push_back(Ui(*mainF).CzesciLB->Item(i));
-        return entries;
-    }
-
-    ScriptedPlatform platform;
-    std::unique_ptr<QTemporaryDir> dir;
-    QString folder;
-    Catalogue lines;
-    std::unique_ptr<TMainF> mainF;
 };
 
 // ---- saving -------------------------------------------------------------------
@@ -195,11 +180,7 @@ TEST_F(SaveReloadTest, ReloadAnsweredYesBringsBackKindsSettingsAndSize) {
 }
 
 TEST_F(SaveReloadTest, ReloadWithoutAskConfirmGoesAheadAtOnce) {
-    Settings state;
-    state.ShowErrors = state.ShowInfo = true;
-    state.WindowWidth = 720;
-    state.WindowHeight = 500;
-    Open(BuildSettingsLine(state));
+    Open(test::TestStock({Resistor, Capacitor}).ShowErrors(true).ShowInfo(true).Size(720, 500));
     lines.remove(0);
     Ui(*mainF).PrzeladujListeSB->click();
     EXPECT_TRUE(platform.boxes.empty());

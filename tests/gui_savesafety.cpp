@@ -5,8 +5,10 @@
 #include "store/settings.h"
 #include "store/stockfile.h"
 #include "store/tagged.h"
+#include "support/MainWindow.h"
 #include "support/RealBoxes.h"
 #include "support/ScriptedPlatform.h"
+#include "support/TableRows.h"
 #include "support/TestFiles.h"
 #include "support/WindowControls.h"
 
@@ -31,7 +33,8 @@ using Kind = ScriptedPlatform::Kind;
 
 namespace {
 
-#include "support/TableRows.h"
+using test::ByWhat;
+using test::operator<<;
 
 const std::string Settings(DefaultSettingsLine);
 const std::string Resistor = KindLine("Rezystor 1k", "5", "2", "opornik", "", "0,03");
@@ -48,16 +51,14 @@ void ShiftModified(const QString& path, qint64 msecs) {
 }
 
 // The main window opened on a stock file of one kind, at the stock path of
-// the folder given (the program's folder).
-class SaveSafetyTest : public ::testing::Test {
+// the program's folder or at the file given, which that path leads to. A
+// test may take the scripted platform away to see the real boxes.
+class SaveSafetyTest : public test::MainWindowTest<test::ScriptedUntilReset> {
 protected:
-    void SetUp() override { ASSERT_TRUE(QDir().mkpath(Folder())); }
-    QString Folder() const { return dir.path() + "/program"; }
-    QString Path() const { return StockFilePath(Folder()); }
-    void Open() { mainF = std::make_unique<TMainF>(lines, Folder()); }
+    void SetUp() override { UseProgramSubfolder(); }
     void OpenOn(const QString& file) {
-        test::WriteLines(file, {Settings, Resistor});
-        Open();
+        test::TestStock::NewFile({Resistor}).Write(file);
+        OpenFolder();
         ASSERT_TRUE(platform->boxes.empty());
     }
     // A change of the stock, the bytes it saves, and the save.
@@ -65,11 +66,6 @@ protected:
         lines.append(Capacitor);
         return JoinStockText({Settings, Resistor, Capacitor});
     }
-
-    QTemporaryDir dir;
-    std::optional<ScriptedPlatform> platform{std::in_place};
-    Catalogue lines;
-    std::unique_ptr<TMainF> mainF;
 };
 
 // ---- another program's change -------------------------------------------------
@@ -193,7 +189,7 @@ TEST_F(SaveSafetyTest, EachSaveKeepsThePreviousBytesBesideTheFile) {
     lines.remove(0);
     Ui(*mainF).ZapiszSB->click();
     EXPECT_EQ(test::ReadBytes(Path() + ".bak"), second) << "the older copy replaced";
-    EXPECT_EQ(QDir(Folder()).entryList(QDir::Files | QDir::Hidden),
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
               (QStringList{"Warmelio.wlx", "Warmelio.wlx.bak"}));
     EXPECT_TRUE(platform->boxes.empty());
 }
@@ -210,7 +206,7 @@ TEST_F(SaveSafetyTest, CopyThatCannotBeMadeSavesNothing) {
     EXPECT_TRUE(platform->boxes[0].text.contains("Warmelio.wlx.bak"))
         << platform->boxes[0].text.toStdString();
     EXPECT_EQ(test::ReadBytes(Path()), before);
-    EXPECT_EQ(QDir(Folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{"Warmelio.wlx", "Warmelio.wlx.bak"}));
     EXPECT_EQ(lines.lines(), memory);
     EXPECT_TRUE(mainF->Document().UnsavedChanges());
@@ -221,18 +217,18 @@ TEST_F(SaveSafetyTest, CopyThatCannotBeMadeSavesNothing) {
 TEST_F(SaveSafetyTest, LinkToAFileInAnotherFolderStaysALink) {
     ASSERT_TRUE(QDir().mkpath(dir.path() + "/data"));
     const QString target = dir.path() + "/data/magazyn.wlx";
-    ASSERT_TRUE(QFile::link("../data/magazyn.wlx", Folder() + "/Warmelio.wlx"));
+    ASSERT_TRUE(QFile::link("../data/magazyn.wlx", folder + "/Warmelio.wlx"));
     OpenOn(target);
     const std::string before = test::ReadBytes(target);
     const std::string after = Change();
     Ui(*mainF).ZapiszSB->click();
     EXPECT_TRUE(platform->boxes.empty());
-    const QFileInfo link(Folder() + "/Warmelio.wlx");
+    const QFileInfo link(folder + "/Warmelio.wlx");
     EXPECT_TRUE(link.isSymLink());
     EXPECT_EQ(link.symLinkTarget(), target);
     EXPECT_EQ(test::ReadBytes(target), after);
     EXPECT_EQ(test::ReadBytes(target + ".bak"), before);
-    EXPECT_EQ(QDir(Folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"Warmelio.wlx"});
     // The stamp is the target's: another save asks nothing.
     Ui(*mainF).ZapiszSB->click();
@@ -240,9 +236,9 @@ TEST_F(SaveSafetyTest, LinkToAFileInAnotherFolderStaysALink) {
 }
 
 TEST_F(SaveSafetyTest, LinkThatPointsNowhereIsAnErrorAndStays) {
-    ASSERT_TRUE(QFile::link("../data/magazyn.wlx", Folder() + "/Warmelio.wlx"));
+    ASSERT_TRUE(QFile::link("../data/magazyn.wlx", folder + "/Warmelio.wlx"));
     ASSERT_TRUE(QDir().mkpath(dir.path() + "/data"));
-    Open();
+    OpenFolder();
     // Start-up makes the new file's lines, but does not write through the link.
     ASSERT_EQ(platform->boxes.size(), 2u);
     EXPECT_EQ(platform->boxes[0].title, "Tworzenie Pliku");
@@ -253,7 +249,7 @@ TEST_F(SaveSafetyTest, LinkThatPointsNowhereIsAnErrorAndStays) {
     EXPECT_EQ(platform->boxes[0].kind, Kind::StandardError);
     EXPECT_TRUE(platform->boxes[0].text.contains("magazyn.wlx"))
         << platform->boxes[0].text.toStdString();
-    EXPECT_TRUE(QFileInfo(Folder() + "/Warmelio.wlx").isSymLink());
+    EXPECT_TRUE(QFileInfo(folder + "/Warmelio.wlx").isSymLink());
     EXPECT_TRUE(QDir(dir.path() + "/data").isEmpty());
 }
 

@@ -3,6 +3,7 @@
 #include "store/settings.h"
 #include "store/stockfile.h"
 #include "store/tagged.h"
+#include "support/MainWindow.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TestFiles.h"
 #include "support/WindowControls.h"
@@ -44,34 +45,17 @@ const std::vector<std::string> AllEntries = {"Dioda", "Kondensator 100nF", "REZO
                                              "Rezystor 1k"};
 
 // The main window on four kinds, shown and active so that focus moves count.
-class SearchTest : public ::testing::Test {
+class SearchTest : public test::MainWindowTest<> {
 protected:
     void Open(bool dynamicSearch) {
-        Settings settings;
-        settings.ShowErrors = settings.AskConfirm = settings.ShowStats = true;
-        settings.DynamicSearch = dynamicSearch;
-        settings.WindowWidth = 680;
-        settings.WindowHeight = 430;
-        std::vector<std::string> file{BuildSettingsLine(settings)};
-        file.insert(file.end(), Kinds.begin(), Kinds.end());
-        test::WriteLines(StockFilePath(dir.path()), file);
-        mainF = std::make_unique<TMainF>(lines, dir.path());
+        test::TestStock stock(Kinds);
+        stock.ShowErrors(true).AskConfirm(true).ShowStats(true).DynamicSearch(dynamicSearch);
+        MainWindowTest::Open(stock);
         ASSERT_TRUE(platform.boxes.empty());
         mainF->show();
         QApplication::setActiveWindow(mainF.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(mainF.get()));
     }
-    std::vector<std::string> Entries() const {
-        std::vector<std::string> entries;
-        for (int i = 0; i < Ui(*mainF).CzesciLB->Count(); ++i)
-            entries.push_back(Ui(*mainF).CzesciLB->Item(i));
-        return entries;
-    }
-
-    QTemporaryDir dir;
-    ScriptedPlatform platform;
-    Catalogue lines;
-    std::unique_ptr<TMainF> mainF;
 };
 
 TEST_F(SearchTest, ButtonNarrowsTheListSelectsAndShowsTheFirst) {
@@ -173,13 +157,13 @@ TEST_F(SearchTest, EnterInTheListWithAnEmptyFieldRunsNoSearch) {
 
 // ---- speed on a large stock -----------------------------------------------------
 
-// A stock of many kinds shaped like a hobbyist's: values, packages and serial
-// numbers in names, synonyms with other spellings.
+// Many kinds shaped like a hobbyist's: values, packages and serial numbers in
+// names, synonyms with other spellings.
 std::vector<std::string> LargeStock(int count) {
     static const char* const families[] = {
         "Rezystor %d,%dk 0,25W nr %d", "Kondensator ceramiczny %d,%dnF nr %d",
         "Tranzystor BC%d%d7 nr %d", "Dioda LED %d,%dmm nr %d", "Układ NE%d%d5 DIP8 nr %d"};
-    std::vector<std::string> lines{std::string(DefaultSettingsLine)};
+    std::vector<std::string> kinds;
     char name[96];
     char synonyms[96];
     for (int i = 1; i <= count; ++i) {
@@ -187,10 +171,10 @@ std::vector<std::string> LargeStock(int count) {
         const int b = i % 10;
         std::snprintf(name, sizeof name, families[i % 5], a, b, i);
         std::snprintf(synonyms, sizeof synonyms, "%dk%d, opornik %d,%d, typ %d", a, b, a, b, i % 7);
-        lines.push_back(KindLine(FromUnicode(QString::fromUtf8(name)), "10", "2", synonyms,
+        kinds.push_back(KindLine(FromUnicode(QString::fromUtf8(name)), "10", "2", synonyms,
                                  "element z odzysku ", "0,1"));
     }
-    return lines;
+    return kinds;
 }
 
 size_t CountMatches(const LineList& lines, const QString& typed) {
@@ -207,20 +191,19 @@ size_t CountMatches(const LineList& lines, const QString& typed) {
 // list's refill and the details, and then the repaint. Checks every result
 // against a plain scan; asserts nothing about time. WARMELIO_SEARCH_STOCK
 // names a stock file to use instead of the generated one.
-TEST(SearchSpeed, PrintsKeystrokeTimesOnALargeStock) {
-    QTemporaryDir dir;
+using SearchSpeed = test::MainWindowTest<>;
+
+TEST_F(SearchSpeed, PrintsKeystrokeTimesOnALargeStock) {
     const QString given = qEnvironmentVariable("WARMELIO_SEARCH_STOCK");
     if (given.isEmpty())
-        test::WriteLines(StockFilePath(dir.path()), LargeStock(100000));
+        test::TestStock::NewFile(LargeStock(100000)).Write(Path());
     else
-        ASSERT_TRUE(QFile::copy(given, StockFilePath(dir.path())));
-    ScriptedPlatform platform;
-    Catalogue lines;
-    TMainF mainF(lines, dir.path());
-    mainF.Document().Options().DynamicSearch = true;
-    mainF.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainF));
-    Ui(mainF).SzukajE->setFocus();
+        ASSERT_TRUE(QFile::copy(given, Path()));
+    OpenFolder();
+    mainF->Document().Options().DynamicSearch = true;
+    mainF->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mainF.get()));
+    Ui(*mainF).SzukajE->setFocus();
 
     // Wall time counts whatever else the machine is doing; the thread's CPU
     // time does not, so both are printed.
@@ -242,16 +225,16 @@ TEST(SearchSpeed, PrintsKeystrokeTimesOnALargeStock) {
     const auto keystroke = [&](auto press) {
         measure(filter, press);
         measure(paint, [] { QCoreApplication::processEvents(); });
-        EXPECT_EQ(static_cast<size_t>(Ui(mainF).CzesciLB->Count()),
-                  CountMatches(lines, Ui(mainF).SzukajE->text()))
-            << Ui(mainF).SzukajE->text().toStdString();
+        EXPECT_EQ(static_cast<size_t>(Ui(*mainF).CzesciLB->Count()),
+                  CountMatches(lines, Ui(*mainF).SzukajE->text()))
+            << Ui(*mainF).SzukajE->text().toStdString();
     };
     const QString text = QString::fromUtf8("rezystor 4,7k");
     for (const QChar c : text)
-        keystroke([&] { QTest::keyClick(Ui(mainF).SzukajE, c.toLatin1()); });
+        keystroke([&] { QTest::keyClick(Ui(*mainF).SzukajE, c.toLatin1()); });
     for (qsizetype i = 0; i < text.size(); ++i)
-        keystroke([&] { QTest::keyClick(Ui(mainF).SzukajE, Qt::Key_Backspace); });
-    ASSERT_EQ(Ui(mainF).CzesciLB->Count(), static_cast<int>(lines.size()));
+        keystroke([&] { QTest::keyClick(Ui(*mainF).SzukajE, Qt::Key_Backspace); });
+    ASSERT_EQ(Ui(*mainF).CzesciLB->Count(), static_cast<int>(lines.size()));
 
     const auto report = [](const char* what, std::vector<double> ms) {
         const double first = ms.front();

@@ -1,5 +1,6 @@
 #include "app/ui/MainForm.h"
 #include "settings/ui/OpcjeForm.h"
+#include "support/MainWindow.h"
 #include "support/ScriptedPlatform.h"
 #include "support/WindowControls.h"
 #include "widgets/KindListBox.h"
@@ -31,10 +32,10 @@ namespace {
 
 // The main window (default stock file) with its settings dialog; the dialog
 // is opened through the main window's button handler.
-class SettingsDialog : public ::testing::Test {
+class SettingsDialog : public test::MainWindowTest<> {
 protected:
     void SetUp() override {
-        mainF = std::make_unique<TMainF>(lines, dir.path());
+        OpenFolder();
         opcjeF = std::make_unique<TOpcjeF>(settings(), mainF.get());
         mainF->SetDialogs(nullptr, opcjeF.get());
     }
@@ -60,10 +61,6 @@ protected:
     const OptionsControls& ui() const { return OptionsUi(*opcjeF); }
     Settings& settings() { return mainF->Document().Options(); }
 
-    QTemporaryDir dir;
-    ScriptedPlatform platform;
-    Catalogue lines;
-    std::unique_ptr<TMainF> mainF;
     std::unique_ptr<TOpcjeF> opcjeF;
 };
 

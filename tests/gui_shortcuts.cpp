@@ -34,7 +34,6 @@ protected:
         QApplication::setActiveWindow(mainF.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(mainF.get()));
     }
-    QString Path() const { return StockFilePath(dir.path()); }
     void Press(QWidget* focused, Qt::Key key) {
         focused->setFocus();
         QTest::keyClick(focused, key, Qt::ControlModifier);

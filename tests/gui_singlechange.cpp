@@ -2,6 +2,7 @@
 #include "store/settings.h"
 #include "store/stockfile.h"
 #include "store/tagged.h"
+#include "support/MainWindow.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TestFiles.h"
 #include "support/WindowControls.h"
@@ -28,16 +29,13 @@ const std::string Capacitor = KindLine("Kondensator 100nF", "10", "0", "C100n", 
 
 // The main window on two kinds, listed as Kondensator 100nF, Rezystor 1k,
 // with the resistor selected; errors shown, statistics on.
-class SingleChangeTest : public ::testing::Test {
+class SingleChangeTest : public test::MainWindowTest<> {
 protected:
     void Open(const char* onHand, const char* used) {
-        Settings settings;
-        settings.ShowErrors = settings.AskConfirm = settings.ShowStats = true;
-        settings.WindowWidth = 680;
-        settings.WindowHeight = 430;
-        test::WriteLines(StockFilePath(dir.path()),
-                         {BuildSettingsLine(settings), Resistor(onHand, used), Capacitor});
-        mainF = std::make_unique<TMainF>(lines, dir.path());
+        MainWindowTest::Open(test::TestStock({Resistor(onHand, used), Capacitor})
+                                 .ShowErrors(true)
+                                 .AskConfirm(true)
+                                 .ShowStats(true));
         ASSERT_TRUE(platform.boxes.empty());
         Ui(*mainF).CzesciLB->SetItemIndex(1);
         mainF->ShowKindInfo();
@@ -46,11 +44,6 @@ protected:
         Ui(*mainF).PojStanIloscE->setText(quantity);
         button->click();
     }
-
-    QTemporaryDir dir;
-    ScriptedPlatform platform;
-    Catalogue lines;
-    std::unique_ptr<TMainF> mainF;
 };
 
 TEST_F(SingleChangeTest, AddAndTakeRewriteTheLineInPlaceAndShowIt) {
@@ -101,13 +94,8 @@ TEST_F(SingleChangeTest, StatisticsShowTheStockAsItIsAfterEachChange) {
 // A hand-edited used count that does not read: every place that reads it
 // says which kind and which line of the file to mend.
 TEST_F(SingleChangeTest, NumberThatDoesNotReadNamesTheKindAndItsLine) {
-    Settings settings;
-    settings.ShowErrors = settings.ShowStats = true;
-    settings.WindowWidth = 680;
-    settings.WindowHeight = 430;
-    test::WriteLines(StockFilePath(dir.path()),
-                     {BuildSettingsLine(settings), Capacitor, Resistor("5", "12a")});
-    mainF = std::make_unique<TMainF>(lines, dir.path());
+    MainWindowTest::Open(
+        test::TestStock({Capacitor, Resistor("5", "12a")}).ShowErrors(true).ShowStats(true));
     const auto inKind = [](const char* message) {
         return QString::fromUtf8(message) +
                QString::fromUtf8(" (rodzaj „Rezystor 1k”, wiersz 3 pliku).");

@@ -1,6 +1,14 @@
-// Included inside a test file's anonymous namespace, beside its row types, so
-// that GoogleTest finds the printer by argument-dependent lookup.
+#pragma once
 // Every row of a table names what it checks; tests and messages show that.
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace wm::test {
+
+// Prints a row as its name. A test file keeps its rows in its anonymous
+// namespace and brings this in there (using wm::test::operator<<), so that
+// GoogleTest finds it by argument-dependent lookup.
 template <class Row>
 requires requires(const Row& row) {
     std::string_view(row.what);
@@ -8,4 +16,8 @@ requires requires(const Row& row) {
 std::ostream& operator<<(std::ostream& out, const Row& row) {
     return out << row.what;
 }
-constexpr auto ByWhat = [](const auto& info) { return std::string(info.param.what); };
+
+// Names each instance of a parametrized test after its row.
+inline constexpr auto ByWhat = [](const auto& info) { return std::string(info.param.what); };
+
+} // namespace wm::test

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <stdexcept>
 #include <unistd.h>
+#include <utility>
 
 namespace wm::test {
 
@@ -32,14 +33,21 @@ void WriteLines(const QString& path, const std::vector<std::string>& lines) {
     WriteBytes(path, text);
 }
 
-void WriteStock(const QString& folder, const std::vector<std::string>& kinds, bool boxes) {
-    Settings settings;
-    settings.ShowErrors = settings.AskConfirm = settings.ShowInfo = boxes;
-    settings.WindowWidth = 680;
-    settings.WindowHeight = 430;
-    std::vector<std::string> lines{BuildSettingsLine(settings)};
-    lines.insert(lines.end(), kinds.begin(), kinds.end());
-    WriteLines(StockFilePath(folder), lines);
+TestStock::TestStock(std::vector<std::string> kinds) : kinds_(std::move(kinds)) {
+    settings_.WindowWidth = 680;
+    settings_.WindowHeight = 430;
+}
+
+TestStock TestStock::NewFile(std::vector<std::string> kinds) {
+    TestStock stock(std::move(kinds));
+    stock.ShowHints(true).Boxes(true).DynamicSearch(true);
+    return stock;
+}
+
+void TestStock::Write(const QString& path) const {
+    std::vector<std::string> lines{BuildSettingsLine(settings_)};
+    lines.insert(lines.end(), kinds_.begin(), kinds_.end());
+    WriteLines(path, lines);
 }
 
 void WriteUnreadableStock(const QString& folder) {
