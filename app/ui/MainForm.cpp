@@ -1,6 +1,7 @@
 #include "app/ui/MainForm.h"
 
 #include "app/stocklocation.h"
+#include "app/version.h"
 #include "kinds/ui/DetailsPanel.h"
 #include "kinds/ui/KindEditorPanel.h"
 #include "layout/layout.h"
@@ -49,7 +50,7 @@ TMainF::~TMainF() = default;
 
 void TMainF::FormCreate() {
     // ProgramDir is set by the constructor from the executable's folder.
-    ProgramVersion = WARMELIO_VERSION;
+    ProgramVersion = Version;
     QString version = QString::fromStdString(WriteFrac(ProgramVersion));
     version.replace(',', '.');
     setWindowTitle("Warmelio v" + version);
