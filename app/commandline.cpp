@@ -1,5 +1,7 @@
 #include "app/commandline.h"
 
+#include "app/version.h"
+
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
@@ -105,8 +107,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     if (!parser.parse(arguments))
         return Stop(CommandLineMistake, {}, ParseMistake(parser, arguments) + "\n\n" + help);
     if (parser.isSet(helpOption)) return Stop(0, help, {});
-    if (parser.isSet(versionOption))
-        return Stop(0, QString("Warmelio %1\n").arg(WARMELIO_VERSION_TEXT), {});
+    if (parser.isSet(versionOption)) return Stop(0, QString("Warmelio %1\n").arg(VersionText), {});
 
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) {

@@ -1,4 +1,5 @@
 #include "app/stockdocument.h"
+#include "app/version.h"
 
 #include "store/errors.h"
 #include "store/savefile.h"
@@ -12,7 +13,7 @@ namespace wm {
 StockDocument::StockDocument(Catalogue& stock, QString stockFile, DocumentPrompts prompts,
                              QObject* parent)
     : QObject(parent), stock_(stock), stockFile_(std::move(stockFile)),
-      prompts_(std::move(prompts)), programVersion_(WARMELIO_VERSION) {
+      prompts_(std::move(prompts)), programVersion_(Version) {
     // A failed first load then leaves the stock empty, as nothing was read.
     stock_.clear();
     MarkSaved();

@@ -18,7 +18,7 @@ set(WARMELIO_MAINTAINER "Warmelio <autor@warmelio.pl>")
 
 set(pkg ${CMAKE_BINARY_DIR}/packaging)
 
-add_executable(warmelio_installed app/main.cpp)
+add_executable(warmelio_installed main/main.cpp)
 target_link_libraries(warmelio_installed PRIVATE warmelio_forms)
 target_compile_definitions(warmelio_installed PRIVATE WARMELIO_INSTALLED_LAYOUT)
 set_target_properties(warmelio_installed PROPERTIES OUTPUT_NAME warmelio

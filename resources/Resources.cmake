@@ -6,10 +6,6 @@
 # run time. A picture is found in the resources as :/pictures/<name>/<size>.png,
 # or as :/pictures/<name>/scalable.svg for the program's own drawings in
 # resources/, which the program renders at the sizes asked for.
-set(WARMELIO_RESOURCE_SOURCES)
-file(GLOB qrc_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*.qrc)
-list(APPEND WARMELIO_RESOURCE_SOURCES ${qrc_files})
-
 set(WARMELIO_ICON_THEME_DIR /usr/share/icons/Adwaita CACHE PATH
     "The Adwaita icon theme the button pictures are taken from")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
@@ -59,4 +55,4 @@ endforeach()
 file(CONFIGURE OUTPUT ${picture_dir}/pictures.qrc
     CONTENT "<RCC>\n  <qresource prefix=\"/pictures\">\n${qrc_entries}  </qresource>\n</RCC>\n"
     @ONLY)
-list(APPEND WARMELIO_RESOURCE_SOURCES ${picture_dir}/pictures.qrc)
+set(WARMELIO_RESOURCE_SOURCES ${picture_dir}/pictures.qrc)

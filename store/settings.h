@@ -28,9 +28,9 @@ bool SameChoices(const Settings& a, const Settings& b);
 
 // Reads line 0 into the settings and, when it is the settings line, takes it
 // off the list; otherwise the fallback values apply.
-void ApplySettingsLine(LineList& lines, Settings& settings);
+void ApplySettingsLine(LineList& lines, Settings& state);
 
 // The settings line for the current settings and WindowWidth x WindowHeight.
-std::string BuildSettingsLine(const Settings& settings);
+std::string BuildSettingsLine(const Settings& state);
 
 } // namespace wm

@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Fails when an include of the program's sources points upward in its layers,
-or when a logic folder includes a Qt Gui or Widgets header.
+or when a logic folder includes a widget folder or a Qt Gui or Widgets header.
 
     check-layers.py [ROOT]      ROOT defaults to the project folder
 
 A folder may include itself and any folder of a lower layer; folders of one
-layer stay out of each other, except app/ and app/ui/, which are the top.
+layer stay out of each other. app/ is the logic under the main window, over
+every subsystem's logic; being logic, it reaches none of the widgets below it.
+main/, the entry point, is the top.
 """
 import os
 import re
@@ -18,13 +20,12 @@ LAYERS = [
     ["kinds", "stock", "search", "settings", "about", "layout"],
     ["widgets"],
     ["store/ui", "catalogue/ui", "kinds/ui", "stock/ui", "search/ui", "settings/ui", "about/ui"],
-    ["app", "app/ui"],
+    ["app"],
+    ["app/ui"],
+    ["main"],
 ]
-TOP = {"app", "app/ui"}
-# Built into the library that links Qt Core only.
+# Built into the libraries that link Qt Core only.
 LOGIC = set(LAYERS[0] + LAYERS[1] + LAYERS[2]) | {"app"}
-# The entry point is the one file of app/ that builds widgets.
-LOGIC_EXCEPTIONS = {"app/main.cpp"}
 
 QT_HEADERS = os.environ.get("QT_HEADERS", "/usr/include/x86_64-linux-gnu/qt6")
 GUI_MODULES = ["QtGui", "QtWidgets"]
@@ -70,17 +71,17 @@ def main():
                         kind, header = m.groups()
                         if kind == "<":
                             module = header.split("/")[0]
-                            if (folder in LOGIC and source not in LOGIC_EXCEPTIONS and
-                                    (module in GUI_MODULES or header in gui)):
+                            if folder in LOGIC and (module in GUI_MODULES or header in gui):
                                 faults.append(f"{where}: logic includes the Qt GUI header <{header}>")
                             continue
                         target = os.path.dirname(header)
                         target_rank = layer_of(target)
                         if target_rank is None:
                             continue
-                        if target == folder or target_rank < rank:
+                        if folder in LOGIC and target not in LOGIC:
+                            faults.append(f'{where}: logic includes the widgets of "{header}"')
                             continue
-                        if folder in TOP and target in TOP:
+                        if target == folder or target_rank < rank:
                             continue
                         side = "sideways" if target_rank == rank else "upward"
                         faults.append(f'{where}: {folder}/ includes "{header}" {side}')

@@ -8,16 +8,18 @@
 # BUILD_DIR (default build/) is built already: clang-tidy reads its
 # compile_commands.json and the generated moc files. FOLDERS, a regular
 # expression, narrows the run, e.g. 'store' or 'stock/bom\.cpp'.
+# WARMELIO_TIDY_JOBS (default 2) is the number of clang-tidy processes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${1:-build}
-FOLDERS=${2:-app|widgets|store|catalogue|kinds|stock|search|settings|about|layout}
+FOLDERS=${2:-main|app|widgets|store|catalogue|kinds|stock|search|settings|about|layout}
+JOBS=${WARMELIO_TIDY_JOBS:-2}
 [ -f "$BUILD_DIR/compile_commands.json" ] || { echo "no $BUILD_DIR/compile_commands.json" >&2; exit 2; }
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 status=0
 # The file arguments are regular expressions over the build's file names.
-run-clang-tidy -p "$BUILD_DIR" -j2 -quiet \
+run-clang-tidy -p "$BUILD_DIR" -j"$JOBS" -quiet \
   "^$PWD/($FOLDERS)(/|$)" >"$log" 2>&1 || status=$?
 # The findings, without the per-file chatter.
 grep -v -e 'warnings\? generated\.$' -e '^Suppressed [0-9]* warnings' -e '^Use -header-filter' \

@@ -1,6 +1,7 @@
 #include "app/ui/MainForm.h"
 
 #include "app/stocklocation.h"
+#include "app/version.h"
 #include "kinds/ui/DetailsPanel.h"
 #include "kinds/ui/KindEditorPanel.h"
 #include "layout/layout.h"

@@ -8,8 +8,8 @@
 
 #include <QApplication>
 
-// An installed copy keeps its stock in the user's data folder (CMakeLists.txt
-// builds the installed executable with this set).
+// An installed copy keeps its stock in the user's data folder
+// (packaging/Packaging.cmake builds the installed executable with this set).
 #ifdef WARMELIO_INSTALLED_LAYOUT
 constexpr wm::StockHome Home = wm::StockHome::UserDataFolder;
 #else
