@@ -304,14 +304,26 @@ template <class Analyse> Outcome Run(const std::vector<std::string>& list, Analy
     return outcome;
 }
 
+// The program's analysis, its lines as far as it got when stopped.
+Outcome Analysed(const std::vector<std::string>& list, const Catalogue& stock, EditListUse use) {
+    EditList edits(list);
+    Outcome outcome;
+    try {
+        outcome.verdict = AnalyseEditList(edits, stock, use);
+    } catch (const ConversionError&) {
+    }
+    outcome.lines = edits.Lines();
+    return outcome;
+}
+
 // The kinds each line names by EditLineMatchesKind over every kind, for all
 // the lists' names or, past the budget, a random sample of them; the
 // program's matcher for the rest, once its answers on the sample agree.
 class KindsByDefinition {
 public:
-    KindsByDefinition(Random& random, const LineList& stock,
+    KindsByDefinition(Random& random, const Catalogue& catalogue, const LineList& stock,
                       const std::vector<std::vector<std::string>>& lists)
-        : stock_(stock), matcher_(stock) {
+        : stock_(stock) {
         std::unordered_map<std::string, std::string> lineOf;
         for (const auto& list : lists)
             for (const std::string& line : list)
@@ -324,7 +336,7 @@ public:
         total_ = names.size();
         const size_t sample = std::max<size_t>(1, MatchTests / stock.size());
         if (names.size() > sample) {
-            matcher_.Prepare(names);
+            matcher_.Prepare(catalogue, std::vector<std::string_view>(names.begin(), names.end()));
             prepared_.insert(names.begin() + static_cast<std::ptrdiff_t>(sample), names.end());
             names.resize(sample);
         }
@@ -369,7 +381,9 @@ private:
     size_t total_ = 0;
 };
 
-void CompareEditLists(Random& random, const LineList& stock, const std::vector<std::string>& list) {
+void CompareEditLists(Random& random, const Catalogue& catalogue,
+                      const std::vector<std::string>& list) {
+    const LineList& stock = catalogue.Lines();
     const std::vector<std::vector<std::string>> lists = {list, Tidied(random, list),
                                                          Messed(random, list, stock)};
     const char* listNames[] = {"generated", "tidied", "messed"};
@@ -379,10 +393,8 @@ void CompareEditLists(Random& random, const LineList& stock, const std::vector<s
     std::vector<Outcome> actual;
     for (const auto& lines : lists)
         for (const EditListUse use : uses)
-            actual.push_back(Run(lines, [&](std::vector<std::string>& l) {
-                return AnalyseEditList(l, stock, use);
-            }));
-    KindsByDefinition kindsOf(random, stock, lists);
+            actual.push_back(Analysed(lines, catalogue, use));
+    KindsByDefinition kindsOf(random, catalogue, stock, lists);
     const char* verdictNames[] = {"ok", "shortage", "errors"};
     std::string verdicts;
     for (size_t l = 0; l < lists.size(); ++l) {

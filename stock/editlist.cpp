@@ -1,6 +1,6 @@
 #include "stock/editlist.h"
 
-#include "stock/editlist_match.h"
+#include "catalogue/catalogue.h"
 #include "store/codepage.h"
 #include "store/errors.h"
 #include "store/numbers.h"
@@ -14,12 +14,14 @@
 namespace wm {
 namespace {
 
+using EditLines = std::vector<EditLine>;
+
 // Walks the lines once, keeping some and dropping others. Dropped lines are
 // closed up when the walk ends, also when an error ends it: then the line
 // being examined and all after it stay.
 class LineWalk {
 public:
-    explicit LineWalk(std::vector<std::string>& lines) : lines_(lines) {}
+    explicit LineWalk(EditLines& lines) : lines_(lines) {}
     ~LineWalk() {
         lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(kept_),
                      lines_.begin() + static_cast<std::ptrdiff_t>(next_));
@@ -28,33 +30,54 @@ public:
     LineWalk& operator=(const LineWalk&) = delete;
 
     bool More() const { return next_ < lines_.size(); }
-    std::string& Line() { return lines_[next_]; }
+    // Where the current line stood when the walk began.
+    size_t Place() const { return next_; }
+    EditLine& Line() { return lines_[next_]; }
     void Keep() {
         if (kept_ != next_) lines_[kept_] = std::move(lines_[next_]);
         ++kept_;
         ++next_;
     }
     void Drop() { ++next_; }
-    // The lines not yet walked, the current one first.
-    std::vector<std::string> RemainingNames() const {
-        std::vector<std::string> names;
+    // The names of the lines not yet walked, the current one first.
+    std::vector<std::string_view> RemainingNames() const {
+        std::vector<std::string_view> names;
         for (size_t i = next_; i < lines_.size(); ++i)
-            names.push_back(EditLineName(lines_[i]));
+            names.emplace_back(lines_[i].name);
         return names;
     }
 
 private:
-    std::vector<std::string>& lines_;
+    EditLines& lines_;
     size_t kept_ = 0;
     size_t next_ = 0;
 };
 
-std::vector<std::string> NamesOf(const std::vector<std::string>& lines, bool withoutCodes) {
+std::vector<std::string_view> NamesOf(const EditLines& lines) {
+    std::vector<std::string_view> names;
+    names.reserve(lines.size());
+    for (const EditLine& line : lines)
+        names.emplace_back(line.name);
+    return names;
+}
+
+// The names the lines will have once their old codes are gone; a line
+// without any keeps its own.
+std::vector<std::string> NamesWithoutCodes(const EditLines& lines) {
     std::vector<std::string> names;
     names.reserve(lines.size());
-    for (std::string line : lines) {
-        if (withoutCodes) RemoveOldCodes(line);
-        names.push_back(EditLineName(line));
+    for (const EditLine& line : lines) {
+        const bool coded =
+            std::any_of(OldCodes.begin(), OldCodes.end(), [&](std::string_view code) {
+                return line.text.find(code) != std::string::npos;
+            });
+        if (!coded) {
+            names.push_back(line.name);
+            continue;
+        }
+        std::string text = line.text;
+        RemoveOldCodes(text);
+        names.push_back(EditLineName(text));
     }
     return names;
 }
@@ -76,15 +99,19 @@ bool CountsFit(EditListUse use, int32_t quantity, int32_t onHand, std::string_vi
     return true;
 }
 
-Verdict Check(std::vector<std::string>& lines, const LineList& stock, EditListUse use,
-              KindMatcher& matcher) {
-    matcher.Prepare(NamesOf(lines, true));
+Verdict Check(EditLines& lines, const Catalogue& stock, EditListUse use, KindMatcher& matcher) {
+    // Each line loses its codes only when the walk reaches it.
+    std::vector<std::string> names = NamesWithoutCodes(lines);
+    matcher.Prepare(stock, std::vector<std::string_view>(names.begin(), names.end()));
     Verdict verdict = VerdictOk;
     LineWalk walk(lines);
     while (walk.More()) {
-        std::string& line = walk.Line();
+        EditLine& edit = walk.Line();
+        std::string& line = edit.text;
         RemoveOldCodes(line);
-        const KindMatches kinds = matcher.Find(EditLineName(line));
+        edit.name = std::move(names[walk.Place()]);
+        const size_t uncoded = line.size();
+        const KindMatches kinds = matcher.Find(edit.name);
         if (kinds.count == 0) line.insert(0, "<L>");
         if (kinds.count > 1) line.insert(0, "<N>");
         std::optional<int32_t> quantity = TryReadWhole(TagValue(line, 'i'));
@@ -105,6 +132,8 @@ Verdict Check(std::vector<std::string>& lines, const LineList& stock, EditListUs
             line.insert(0, "<B>");
             verdict = std::max(verdict, VerdictShortage);
         }
+        // Codes in front move the name of a line without an opening marker.
+        if (line.size() != uncoded) edit.name = EditLineName(line);
         if (kinds.count != 1 || !quantity) verdict = VerdictErrors;
         if (Trim(TagValue(line, 'n')).empty() || Trim(TagValue(line, 'i')).empty())
             walk.Drop();
@@ -117,25 +146,24 @@ Verdict Check(std::vector<std::string>& lines, const LineList& stock, EditListUs
 // Merges the lines that name one kind into the first of them, rewritten as
 // "<i|TOTAL|i> <n|NAME|n>" with that line's name; a total outside the 32-bit
 // range is written as it is, for the next check to mark "<I>".
-void Merge(std::vector<std::string>& lines, KindMatcher& matcher) {
+void Merge(EditLines& lines, const Catalogue& stock, KindMatcher& matcher) {
     // Lines are only rewritten or dropped, never moved ahead, so the first
     // kind of each line can be found before anything changes.
-    const std::vector<std::string> names = NamesOf(lines, false);
-    matcher.Prepare(names);
+    matcher.Prepare(stock, NamesOf(lines));
     std::vector<int> kindOf(lines.size());
     std::unordered_map<int, int> mentions;
     for (size_t i = 0; i < lines.size(); ++i) {
-        kindOf[i] = matcher.Find(names[i]).first;
+        kindOf[i] = matcher.Find(lines[i].name).first;
         if (kindOf[i] >= 0) ++mentions[kindOf[i]];
     }
     // Every quantity to add is read before any line changes.
     std::vector<int32_t> quantity(lines.size());
     for (size_t i = 0; i < lines.size(); ++i)
         if (kindOf[i] >= 0 && mentions[kindOf[i]] > 1)
-            quantity[i] = ReadWhole(TagValue(lines[i], 'i'));
+            quantity[i] = ReadWhole(TagValue(lines[i].text, 'i'));
     // The first line of each kind, and its total so far.
     std::unordered_map<int, std::pair<size_t, int64_t>> firstLine;
-    std::vector<std::string> merged;
+    EditLines merged;
     for (size_t i = 0; i < lines.size(); ++i) {
         const int kind = kindOf[i];
         if (kind < 0 || mentions[kind] == 1) {
@@ -148,49 +176,53 @@ void Merge(std::vector<std::string>& lines, KindMatcher& matcher) {
         }
     }
     for (const auto& [kind, first] : firstLine) {
-        std::string& line = merged[first.first];
-        line =
-            "<i|" + WriteWhole(first.second) + "|i> <n|" + std::string(TagValue(line, 'n')) + "|n>";
+        EditLine& line = merged[first.first];
+        line.text = "<i|" + WriteWhole(first.second) + "|i> <n|" +
+                    std::string(TagValue(line.text, 'n')) + "|n>";
+        line.name = EditLineName(line.text);
     }
     lines = std::move(merged);
 }
 
-// Finds the kind of each line to apply and rewrites it, keeping the matcher in
-// step with the stock it changes.
+// Finds the kind of each line to apply and rewrites it through the catalogue.
 class Applier {
 public:
-    Applier(std::vector<std::string>& lines, const LineList& stock, const ReplaceLine& replace)
-        : stock_(stock), replace_(replace), matcher_(stock), walk_(lines) {
-        matcher_.Prepare(NamesOf(lines, false));
+    Applier(EditLines& lines, Catalogue& stock, KindMatcher& matcher)
+        : stock_(stock), matcher_(matcher), walk_(lines) {
+        matcher_.Prepare(stock_, NamesOf(lines));
     }
 
     LineWalk& Walk() { return walk_; }
 
     // The first kind matching the current line.
     size_t Kind() {
-        if (!matcher_.Current()) matcher_.Prepare(walk_.RemainingNames());
-        const int kind = matcher_.Find(EditLineName(walk_.Line())).first;
+        if (!matchesHold_) {
+            matcher_.Prepare(stock_, walk_.RemainingNames());
+            matchesHold_ = true;
+        }
+        const int kind = matcher_.Find(walk_.Line().name).first;
         if (kind < 0)
-            throw WarmelioError("Element z linii „" + ToUnicode(walk_.Line()).toStdString() +
+            throw WarmelioError("Element z linii „" + ToUnicode(walk_.Line().text).toStdString() +
                                 "” nie występuje na liscie magazynowej");
         return static_cast<size_t>(kind);
     }
 
     void Rewrite(size_t kind, std::string_view onHand, std::string_view used) {
         const std::string_view old = stock_[kind];
-        std::string line =
+        const std::string line =
             ReadingKind(old, kind, [&] { return RebuiltKindLine(old, onHand, used); });
         // Only a hand-edited line with stray text can match differently rebuilt.
-        const bool sameKey = MatchKeyOf(old) == MatchKeyOf(line);
-        replace_(kind, std::move(line));
-        if (sameKey) matcher_.AdoptVersion();
+        if (MatchKeyOf(old) != MatchKeyOf(line)) matchesHold_ = false;
+        stock_.replace(kind, line);
     }
 
 private:
-    const LineList& stock_;
-    const ReplaceLine& replace_;
-    KindMatcher matcher_;
+    Catalogue& stock_;
+    KindMatcher& matcher_;
     LineWalk walk_;
+    // Whether the matches read hold still: every rewrite so far kept its
+    // kind's match key.
+    bool matchesHold_ = true;
 };
 
 } // namespace
@@ -200,27 +232,39 @@ void RemoveOldCodes(std::string& line) {
         if (const size_t at = line.find(code); at != std::string::npos) line.erase(at, code.size());
 }
 
-Verdict CheckEditList(std::vector<std::string>& lines, const LineList& stock, EditListUse use) {
-    KindMatcher matcher(stock);
-    return Check(lines, stock, use, matcher);
+EditList::EditList(const std::vector<std::string>& lines) {
+    lines_.reserve(lines.size());
+    for (const std::string& line : lines)
+        lines_.push_back({line, EditLineName(line)});
 }
 
-Verdict AnalyseEditList(std::vector<std::string>& lines, const LineList& stock, EditListUse use) {
-    KindMatcher matcher(stock);
+std::vector<std::string> EditList::Lines() const {
+    std::vector<std::string> lines;
+    lines.reserve(lines_.size());
+    for (const EditLine& line : lines_)
+        lines.push_back(line.text);
+    return lines;
+}
+
+Verdict CheckEditList(EditList& list, const Catalogue& stock, EditListUse use) {
+    return Check(list.lines_, stock, use, list.matcher_);
+}
+
+Verdict AnalyseEditList(EditList& list, const Catalogue& stock, EditListUse use) {
     // Each line is checked alone first; whether a kind's counts stay in range
     // is known only for the merged totals.
-    if (Check(lines, stock, EditListUse::Check, matcher) == VerdictErrors) return VerdictErrors;
-    Merge(lines, matcher);
-    return Check(lines, stock, use, matcher);
+    if (Check(list.lines_, stock, EditListUse::Check, list.matcher_) == VerdictErrors)
+        return VerdictErrors;
+    Merge(list.lines_, stock, list.matcher_);
+    return Check(list.lines_, stock, use, list.matcher_);
 }
 
-void AddEditList(std::vector<std::string>& lines, const LineList& stock,
-                 const ReplaceLine& replace) {
-    Applier applier(lines, stock, replace);
+void AddEditList(EditList& list, Catalogue& stock) {
+    Applier applier(list.lines_, stock, list.matcher_);
     LineWalk& walk = applier.Walk();
     while (walk.More()) {
         const size_t kind = applier.Kind();
-        const std::string& line = walk.Line();
+        const std::string& line = walk.Line().text;
         const int32_t quantity = ReadWhole(TagValue(line, 'i'));
         const std::string_view kindLine = stock[kind];
         const int32_t had =
@@ -232,12 +276,11 @@ void AddEditList(std::vector<std::string>& lines, const LineList& stock,
     }
 }
 
-void TakeEditList(std::vector<std::string>& lines, const LineList& stock,
-                  const ReplaceLine& replace) {
-    Applier applier(lines, stock, replace);
+void TakeEditList(EditList& list, Catalogue& stock) {
+    Applier applier(list.lines_, stock, list.matcher_);
     LineWalk& walk = applier.Walk();
     while (walk.More()) {
-        const std::string& line = walk.Line();
+        const std::string& line = walk.Line().text;
         if (line.find("<B>") != std::string::npos) {
             walk.Keep();
             continue;
@@ -255,16 +298,6 @@ void TakeEditList(std::vector<std::string>& lines, const LineList& stock,
         applier.Rewrite(kind, WriteWhole(*onHand), WriteWhole(*used));
         walk.Drop();
     }
-}
-
-void AddEditList(std::vector<std::string>& lines, LineList& stock) {
-    AddEditList(lines, stock,
-                [&](size_t index, const std::string& line) { stock.replace(index, line); });
-}
-
-void TakeEditList(std::vector<std::string>& lines, LineList& stock) {
-    TakeEditList(lines, stock,
-                 [&](size_t index, const std::string& line) { stock.replace(index, line); });
 }
 
 } // namespace wm

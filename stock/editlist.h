@@ -1,8 +1,7 @@
 #pragma once
-#include "store/stocklines.h"
+#include "stock/editlist_match.h"
 
 #include <array>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +11,8 @@
 // codes, lines of bad syntax go), lines naming one kind are merged, and then
 // the list is added to stock or taken out of it. Lines are Windows-1250.
 namespace wm {
+
+class Catalogue;
 
 enum Verdict { VerdictOk = 0, VerdictShortage = 1, VerdictErrors = 2 };
 
@@ -25,32 +26,58 @@ inline constexpr std::array<std::string_view, 4> OldCodes = {"<L>", "<N>", "<B>"
 // Deletes the first occurrence of each code, wherever it stands.
 void RemoveOldCodes(std::string& line);
 
+// One line of an edit list with its name as the matcher reads it
+// (EditLineName), kept in step with the text by every step that changes it.
+struct EditLine {
+    std::string text;
+    std::string name;
+};
+
+class EditList;
+
 // Removes old codes, marks each line "<L>", "<N>", "<I>" or "<B>", drops lines
 // with an empty name or quantity, and gives the verdict. A matching kind whose
 // own on-hand count does not read throws ConversionError naming the kind and
 // its line of the file (ThrowInKind); the lines keep the codes written so far.
-Verdict CheckEditList(std::vector<std::string>& lines, const LineList& stock,
-                      EditListUse use = EditListUse::Check);
+Verdict CheckEditList(EditList& list, const Catalogue& stock, EditListUse use = EditListUse::Check);
 
 // Check; unless it found errors, merge the lines naming one kind into the
 // first of them and check again with the use in mind.
-Verdict AnalyseEditList(std::vector<std::string>& lines, const LineList& stock,
+Verdict AnalyseEditList(EditList& list, const Catalogue& stock,
                         EditListUse use = EditListUse::Check);
 
 // Applies an analysed list without errors line by line; an applied line leaves
-// the list and its kind's line is rebuilt in place. Add applies every line;
-// take leaves the lines holding "<B>". On take, a kind whose used count does
-// not read throws ConversionError at its line, and so does, on either, a kind
-// whose hand-edited line holds markers inside its values (RebuiltKindLine):
-// earlier lines stay applied. The error names the kind (ThrowInKind).
-// The rebuilt kind lines go to replace, so that a holder of data derived from
-// the stock can follow each change; the plain forms replace them in stock.
-using ReplaceLine = std::function<void(size_t index, std::string line)>;
-void AddEditList(std::vector<std::string>& lines, const LineList& stock,
-                 const ReplaceLine& replace);
-void TakeEditList(std::vector<std::string>& lines, const LineList& stock,
-                  const ReplaceLine& replace);
-void AddEditList(std::vector<std::string>& lines, LineList& stock);
-void TakeEditList(std::vector<std::string>& lines, LineList& stock);
+// the list and its kind's line is rebuilt in place through the catalogue, so
+// that what it derives from the stock follows each change. Add applies every
+// line; take leaves the lines holding "<B>". On take, a kind whose used count
+// does not read throws ConversionError at its line, and so does, on either, a
+// kind whose hand-edited line holds markers inside its values
+// (RebuiltKindLine): earlier lines stay applied. The error names the kind
+// (ThrowInKind).
+void AddEditList(EditList& list, Catalogue& stock);
+void TakeEditList(EditList& list, Catalogue& stock);
+
+// An edit list between the steps of one handler: its lines with their names,
+// and the matcher that the last step found their kinds with. The steps change
+// it in place, so one stopped by an error leaves the lines as far as it got.
+// A take or an add after the analysis goes on with the analysis's matcher: a
+// stock unchanged since is not read again.
+class EditList {
+public:
+    EditList() = default;
+    explicit EditList(const std::vector<std::string>& lines);
+
+    // The lines' texts as the last step left them.
+    std::vector<std::string> Lines() const;
+
+private:
+    friend Verdict CheckEditList(EditList& list, const Catalogue& stock, EditListUse use);
+    friend Verdict AnalyseEditList(EditList& list, const Catalogue& stock, EditListUse use);
+    friend void AddEditList(EditList& list, Catalogue& stock);
+    friend void TakeEditList(EditList& list, Catalogue& stock);
+
+    std::vector<EditLine> lines_;
+    KindMatcher matcher_;
+};
 
 } // namespace wm

@@ -1,13 +1,13 @@
 #include "stock/editlist_match.h"
 
+#include "catalogue/catalogue.h"
+#include "catalogue/parallel.h"
 #include "store/codepage.h"
 #include "store/tagged.h"
 
 #include <algorithm>
 #include <array>
-#include <exception>
 #include <queue>
-#include <thread>
 #include <unordered_set>
 
 namespace wm {
@@ -153,48 +153,15 @@ bool NameMatchesKey(std::string_view editName, const KindMatchKey& key) {
     return !editName.empty() && key.synonyms.find(editName) != std::string::npos;
 }
 
-namespace {
-
-// The matches last read and the stock version they hold for. Versions are
-// unique across line lists, so the version alone names the stock.
-struct LastIndex {
-    uint64_t version = 0;
-    std::shared_ptr<const KindMatcher::Index> index;
-};
-
-LastIndex& Last() {
-    static LastIndex last;
-    return last;
-}
-
-// A stock this large is read by two threads, each over half of the kinds.
-constexpr size_t KindsPerThread = 100000;
-
-} // namespace
-
-KindMatcher::KindMatcher(const LineList& stock) : stock_(stock) {
-    const LastIndex& last = Last();
-    if (last.index && last.version == stock.version()) {
-        index_ = last.index;
-        indexedVersion_ = last.version;
-    }
-}
-
-void KindMatcher::AdoptVersion() {
-    LastIndex& last = Last();
-    if (last.index == index_ && last.version == indexedVersion_) last.version = stock_.version();
-    indexedVersion_ = stock_.version();
-}
-
-void KindMatcher::Prepare(const std::vector<std::string>& names) {
+void KindMatcher::Prepare(const Catalogue& stock, const std::vector<std::string_view>& names) {
     std::vector<std::string> missing;
     std::unordered_set<std::string_view> seen;
-    for (const auto& name : names)
+    for (const std::string_view name : names)
         if ((!index_ || !index_->ids.count(name)) && seen.insert(name).second)
-            missing.push_back(name);
-    if (missing.empty() && Current()) return;
+            missing.emplace_back(name);
+    if (missing.empty() && index_ && indexedVersion_ == stock.version()) return;
     if (index_) missing.insert(missing.begin(), index_->names.begin(), index_->names.end());
-    Build(std::move(missing));
+    Build(stock, std::move(missing));
 }
 
 KindMatches KindMatcher::Find(std::string_view name) const {
@@ -207,8 +174,12 @@ KindMatches KindMatcher::Find(std::string_view name) const {
 
 namespace {
 
+// A stock this large is read by several threads, one a core, each over as
+// many kinds at least.
+constexpr size_t KindsPerThread = 100000;
+
 // The matches of the kinds [begin, end).
-std::vector<KindMatches> ScanKinds(const LineList& stock, size_t begin, size_t end,
+std::vector<KindMatches> ScanKinds(const Catalogue& stock, size_t begin, size_t end,
                                    const KindMatcher::Index& index, const Automaton& automaton) {
     std::vector<KindMatches> matches(index.names.size());
     // The last kind that each name was counted for: a name found several
@@ -234,7 +205,7 @@ std::vector<KindMatches> ScanKinds(const LineList& stock, size_t begin, size_t e
 
 } // namespace
 
-void KindMatcher::Build(std::vector<std::string> names) {
+void KindMatcher::Build(const Catalogue& stock, std::vector<std::string> names) {
     auto index = std::make_shared<Index>();
     index->names = std::move(names);
     std::vector<std::pair<std::string_view, int>> patterns;
@@ -245,40 +216,27 @@ void KindMatcher::Build(std::vector<std::string> names) {
         if (matchable && !name.empty()) patterns.emplace_back(name, static_cast<int>(id));
     }
     const Automaton automaton(patterns);
-    const size_t kinds = stock_.size();
-    if (kinds < 2 * KindsPerThread || std::thread::hardware_concurrency() < 2) {
-        index->matches = ScanKinds(stock_, 0, kinds, *index, automaton);
-    } else {
-        // The first half here, the second beside it; then joined in order.
-        std::vector<KindMatches> later;
-        std::exception_ptr failure;
-        std::thread helper([&] {
-            try {
-                later = ScanKinds(stock_, kinds / 2, kinds, *index, automaton);
-            } catch (...) {
-                failure = std::current_exception();
-            }
-        });
-        try {
-            index->matches = ScanKinds(stock_, 0, kinds / 2, *index, automaton);
-        } catch (...) {
-            helper.join();
-            throw;
-        }
-        helper.join();
-        if (failure) std::rethrow_exception(failure);
-        for (size_t id = 0; id < later.size(); ++id) {
+    const size_t kinds = stock.size();
+    const size_t parts = PartsFor(kinds, KindsPerThread);
+    std::vector<std::vector<KindMatches>> found(parts);
+    RunParts(parts, [&](size_t part) {
+        found[part] =
+            ScanKinds(stock, kinds * part / parts, kinds * (part + 1) / parts, *index, automaton);
+    });
+    // Joined in stock order: each part's kinds come after the earlier parts'.
+    index->matches = std::move(found[0]);
+    for (size_t part = 1; part < parts; ++part) {
+        for (size_t id = 0; id < found[part].size(); ++id) {
             KindMatches& m = index->matches[id];
-            const KindMatches& b = later[id];
+            const KindMatches& b = found[part][id];
             if (b.count == 0) continue;
             if (m.count == 0) m.first = b.first;
             m.count += b.count;
             m.last = b.last;
         }
     }
-    index_ = index;
-    indexedVersion_ = stock_.version();
-    Last() = {indexedVersion_, index_};
+    index_ = std::move(index);
+    indexedVersion_ = stock.version();
 }
 
 } // namespace wm

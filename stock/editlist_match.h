@@ -1,6 +1,4 @@
 #pragma once
-#include "store/stocklines.h"
-
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,9 +9,11 @@
 // Which kinds an edit line names. A kind matches when, both lines lower-cased
 // whole, the edit line's name equals the kind's name or occurs inside its
 // synonyms. Done literally this compares every edit line with every kind; the
-// matcher instead reads each kind once per stock version and finds all the
-// list's names in it at once.
+// matcher instead reads each kind once and finds all the list's names in it at
+// once.
 namespace wm {
+
+class Catalogue;
 
 // The n tag of the edit line lowered whole (so "<N|" reads as "<n|" too).
 std::string EditLineName(std::string_view editLine);
@@ -38,26 +38,21 @@ struct KindMatches {
     int last = -1;
 };
 
+// The matches of a list's names as read from one version of the stock. Its
+// holder goes on asking it while it rewrites kinds in ways that keep every
+// match key, and prepares it again once a rewrite did not.
 class KindMatcher {
 public:
-    // Starts from the matches last read from this version of the stock, if
-    // any: taking a list reads the stock no second time after its analysis.
-    explicit KindMatcher(const LineList& stock);
-
     // Makes Find answer for these edit names. Reads the stock anew only when
-    // it changed since, or when a name is not yet indexed.
-    void Prepare(const std::vector<std::string>& names);
-    // Whether the stock is still the version last read.
-    bool Current() const { return index_ && indexedVersion_ == stock_.version(); }
-    // After the caller rewrote a kind line with the same match key: the
-    // matches stand, so the new version counts as read.
-    void AdoptVersion();
+    // the matches were read from another version of it, or of another stock
+    // (versions are unique across stocks), or when a name is not yet indexed.
+    void Prepare(const Catalogue& stock, const std::vector<std::string_view>& names);
 
     // The kinds matching a prepared name.
     KindMatches Find(std::string_view name) const;
 
     // What one reading of the stock found; never changed once built, so
-    // matchers of one stock version can share it.
+    // copies of a matcher share it.
     struct Index {
         std::vector<std::string> names;
         std::unordered_map<std::string_view, int> ids;
@@ -65,9 +60,8 @@ public:
     };
 
 private:
-    void Build(std::vector<std::string> names);
+    void Build(const Catalogue& stock, std::vector<std::string> names);
 
-    const LineList& stock_;
     uint64_t indexedVersion_ = 0;
     std::shared_ptr<const Index> index_;
 };

@@ -1,3 +1,4 @@
+#include "catalogue/catalogue.h"
 #include "stock/bom.h"
 #include "stock/editlist.h"
 #include "stock/editlist_text.h"
@@ -290,14 +291,14 @@ class BomAnalysisTest : public ::testing::TestWithParam<AnalysedCase> {};
 // The stock holds 10k, 100nF, LM358 and a Polish-named switch; the analysis
 // finds those and marks the rest "<L>".
 TEST_P(BomAnalysisTest, MarksTheMissingParts) {
-    LineList stock;
+    Catalogue stock;
     stock.assign({KindLine("10k", "50", "0", "rezystor", "", "0,01"),
                   KindLine("100nF", "20", "0", "", "", "0,05"),
                   KindLine("LM358", "1", "0", "", "", "1,2"),
                   KindLine(Cp("Łącznik żółty"), "3", "0", "", "", "2")});
-    std::vector<std::string> lines = EncodeEditLines(ReadBom(FileLines(GetParam().bytes)).lines);
-    EXPECT_EQ(AnalyseEditList(lines, stock), VerdictErrors);
-    EXPECT_EQ(lines, GetParam().marked);
+    EditList list(EncodeEditLines(ReadBom(FileLines(GetParam().bytes)).lines));
+    EXPECT_EQ(AnalyseEditList(list, stock), VerdictErrors);
+    EXPECT_EQ(list.Lines(), GetParam().marked);
 }
 
 INSTANTIATE_TEST_SUITE_P(

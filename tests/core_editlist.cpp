@@ -1,3 +1,4 @@
+#include "catalogue/catalogue.h"
 #include "stock/editlist.h"
 #include "stock/editlist_text.h"
 #include "store/errors.h"
@@ -25,14 +26,14 @@ std::string Kind(const std::string& name, const std::string& onHand, const std::
     return KindLine(name, onHand, used, syn, "", "0");
 }
 
-LineList Stock(Lines lines) {
-    LineList stock;
-    stock.assign(std::move(lines));
+Catalogue Stock(const Lines& lines) {
+    Catalogue stock;
+    stock.assign(lines);
     return stock;
 }
 
 // A small stock that every code can be shown on.
-LineList Shop() {
+Catalogue Shop() {
     return Stock({
         Kind("R1", "4", "rezystor, opornik"),
         Kind(Cp("Łącznik"), "10", "przełącznik"),
@@ -91,10 +92,10 @@ class CheckTest : public ::testing::TestWithParam<CheckCase> {};
 
 TEST_P(CheckTest, MarksLinesAndGivesVerdict) {
     const CheckCase& c = GetParam();
-    const LineList stock = Shop();
-    Lines lines = c.lines;
-    EXPECT_EQ(CheckEditList(lines, stock), c.verdict);
-    EXPECT_EQ(lines, c.expected);
+    const Catalogue stock = Shop();
+    EditList list(c.lines);
+    EXPECT_EQ(CheckEditList(list, stock), c.verdict);
+    EXPECT_EQ(list.Lines(), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -168,10 +169,10 @@ INSTANTIATE_TEST_SUITE_P(
     ByWhat);
 
 TEST(CheckEditList, KindOnHandThatDoesNotReadStopsWithCodesSoFar) {
-    const LineList stock = Stock({Kind("R1", "4"), Kind("R2", "4,5"), Kind("R3", "1")});
-    Lines lines = {"", "<i|1|i> <n|R9|n>", "<L><i|1|i> <n|R2|n>", "<B><i|9|i> <n|R3|n>"};
+    const Catalogue stock = Stock({Kind("R1", "4"), Kind("R2", "4,5"), Kind("R3", "1")});
+    EditList list({"", "<i|1|i> <n|R9|n>", "<L><i|1|i> <n|R2|n>", "<B><i|9|i> <n|R3|n>"});
     try {
-        CheckEditList(lines, stock);
+        CheckEditList(list, stock);
         ADD_FAILURE() << "no conversion error";
     } catch (const ConversionError& e) {
         EXPECT_EQ(std::string(e.what()),
@@ -179,15 +180,16 @@ TEST(CheckEditList, KindOnHandThatDoesNotReadStopsWithCodesSoFar) {
     }
     // The blank line is gone, the unknown line marked, the faulty line has lost
     // its old code; the line after it is untouched.
-    EXPECT_EQ(lines, (Lines{"<L><i|1|i> <n|R9|n>", "<i|1|i> <n|R2|n>", "<B><i|9|i> <n|R3|n>"}));
+    EXPECT_EQ(list.Lines(),
+              (Lines{"<L><i|1|i> <n|R9|n>", "<i|1|i> <n|R2|n>", "<B><i|9|i> <n|R3|n>"}));
 }
 
 TEST(CheckEditList, KindOnHandIsReadOnlyForALineThatCounts) {
     // No number, or no single kind: the faulty on-hand count is never read.
-    const LineList stock = Stock({Kind("R1", "x", "opornik"), Kind("R2", "x", "opornik")});
-    Lines lines = {"<i|x|i> <n|R1|n>", "<i|1|i> <n|opornik|n>"};
-    EXPECT_EQ(CheckEditList(lines, stock), VerdictErrors);
-    EXPECT_EQ(lines, (Lines{"<I><i|x|i> <n|R1|n>", "<N><i|1|i> <n|opornik|n>"}));
+    const Catalogue stock = Stock({Kind("R1", "x", "opornik"), Kind("R2", "x", "opornik")});
+    EditList list({"<i|x|i> <n|R1|n>", "<i|1|i> <n|opornik|n>"});
+    EXPECT_EQ(CheckEditList(list, stock), VerdictErrors);
+    EXPECT_EQ(list.Lines(), (Lines{"<I><i|x|i> <n|R1|n>", "<N><i|1|i> <n|opornik|n>"}));
 }
 
 // ---- Merging and the analysis ------------------------------------------
@@ -205,13 +207,17 @@ class AnalyseTest : public ::testing::TestWithParam<AnalyseCase> {};
 
 TEST_P(AnalyseTest, MergesAndChecksAgain) {
     const AnalyseCase& c = GetParam();
-    const LineList stock = Stock(c.stock);
-    Lines lines = c.lines;
-    EXPECT_EQ(AnalyseEditList(lines, stock, c.use), c.verdict);
-    EXPECT_EQ(lines, c.expected);
-    // Analysing the result again changes nothing.
-    EXPECT_EQ(AnalyseEditList(lines, stock, c.use), c.verdict);
-    EXPECT_EQ(lines, c.expected);
+    const Catalogue stock = Stock(c.stock);
+    EditList list(c.lines);
+    EXPECT_EQ(AnalyseEditList(list, stock, c.use), c.verdict);
+    EXPECT_EQ(list.Lines(), c.expected);
+    // Analysing the result again changes nothing, with the list's matcher
+    // and with a new one.
+    EXPECT_EQ(AnalyseEditList(list, stock, c.use), c.verdict);
+    EXPECT_EQ(list.Lines(), c.expected);
+    EditList again(c.expected);
+    EXPECT_EQ(AnalyseEditList(again, stock, c.use), c.verdict);
+    EXPECT_EQ(again.Lines(), c.expected);
 }
 
 const std::string Max = "2147483647";
@@ -301,65 +307,67 @@ INSTANTIATE_TEST_SUITE_P(
     ByWhat);
 
 TEST(AnalyseEditList, EmptyListIsFine) {
-    Lines lines;
-    EXPECT_EQ(AnalyseEditList(lines, Shop()), VerdictOk);
-    EXPECT_TRUE(lines.empty());
+    EditList list;
+    EXPECT_EQ(AnalyseEditList(list, Shop()), VerdictOk);
+    EXPECT_TRUE(list.Lines().empty());
 }
 
 TEST(AnalyseEditList, NeverChangesTheStock) {
-    const LineList stock = Shop();
-    const PackedLines before = stock.lines();
-    Lines lines = {"<i|9|i> <n|LM358|n>", "<i|1|i> <n|lm358|n>", "<i|1|i> <n|timer|n>"};
-    EXPECT_EQ(AnalyseEditList(lines, stock, EditListUse::Take), VerdictShortage);
-    EXPECT_EQ(stock.lines(), before);
+    Catalogue stock = Shop();
+    const uint64_t version = stock.version();
+    EditList list({"<i|9|i> <n|LM358|n>", "<i|1|i> <n|lm358|n>", "<i|1|i> <n|timer|n>"});
+    EXPECT_EQ(AnalyseEditList(list, stock, EditListUse::Take), VerdictShortage);
+    EXPECT_EQ(stock.version(), version);
+    EXPECT_EQ(stock.release(), Shop().release());
 }
 
 // ---- Applying -------------------------------------------------------------
 
 TEST(AddEditList, AddsEveryLineAndRebuildsTheKinds) {
-    LineList stock = Stock({"x <n|R1|n> <c|0,5|c> <i|4|i><u| 7|u> <s|opornik|s> <o|a b |o>",
-                            Kind("C1", "2"), Kind("T1", "1")});
-    Lines lines = {"<i|2|i> <n|r1|n>", "<i|3|i> <n|OPOR|n>", "<i|-5|i> <n|T1|n>"};
-    ASSERT_EQ(AnalyseEditList(lines, stock, EditListUse::Add), VerdictShortage);
-    AddEditList(lines, stock);
-    EXPECT_TRUE(lines.empty());
+    Catalogue stock = Stock({"x <n|R1|n> <c|0,5|c> <i|4|i><u| 7|u> <s|opornik|s> <o|a b |o>",
+                             Kind("C1", "2"), Kind("T1", "1")});
+    EditList list({"<i|2|i> <n|r1|n>", "<i|3|i> <n|OPOR|n>", "<i|-5|i> <n|T1|n>"});
+    ASSERT_EQ(AnalyseEditList(list, stock, EditListUse::Add), VerdictShortage);
+    AddEditList(list, stock);
+    EXPECT_TRUE(list.Lines().empty());
     EXPECT_EQ(stock[0], "<n|R1|n> <i|9|i> <u| 7|u> <s|opornik|s> <o|a b |o> <c|0,5|c>");
     EXPECT_EQ(stock[1], Kind("C1", "2"));
     EXPECT_EQ(stock[2], Kind("T1", "-4"));
 }
 
 TEST(TakeEditList, MovesPiecesToUsedAndLeavesShortLines) {
-    LineList stock = Stock({Kind("R1", "4", "", "1"), Kind("C1", "2"), Kind("T1", "1", "", "3")});
-    Lines lines = {"<i|4|i> <n|R1|n>", "<i|3|i> <n|C1|n>", "<i|-2|i> <n|T1|n>"};
-    ASSERT_EQ(AnalyseEditList(lines, stock, EditListUse::Take), VerdictShortage);
-    TakeEditList(lines, stock);
-    EXPECT_EQ(lines, Lines{"<B><i|3|i> <n|C1|n>"});
+    Catalogue stock = Stock({Kind("R1", "4", "", "1"), Kind("C1", "2"), Kind("T1", "1", "", "3")});
+    EditList list({"<i|4|i> <n|R1|n>", "<i|3|i> <n|C1|n>", "<i|-2|i> <n|T1|n>"});
+    ASSERT_EQ(AnalyseEditList(list, stock, EditListUse::Take), VerdictShortage);
+    TakeEditList(list, stock);
+    EXPECT_EQ(list.Lines(), Lines{"<B><i|3|i> <n|C1|n>"});
     EXPECT_EQ(stock[0], Kind("R1", "0", "", "5"));
     EXPECT_EQ(stock[1], Kind("C1", "2"));
     EXPECT_EQ(stock[2], Kind("T1", "3", "", "1"));
 }
 
 TEST(TakeEditList, UsedThatDoesNotReadStopsAtItsLine) {
-    LineList stock = Stock({Kind("R1", "4", "", "1"), Kind("C1", "5", "", "x"), Kind("T1", "6")});
-    Lines lines = {"<i|1|i> <n|R1|n>", "<i|2|i> <n|C1|n>", "<i|3|i> <n|T1|n>"};
-    ASSERT_EQ(AnalyseEditList(lines, stock, EditListUse::Take), VerdictOk);
+    Catalogue stock = Stock({Kind("R1", "4", "", "1"), Kind("C1", "5", "", "x"), Kind("T1", "6")});
+    EditList list({"<i|1|i> <n|R1|n>", "<i|2|i> <n|C1|n>", "<i|3|i> <n|T1|n>"});
+    ASSERT_EQ(AnalyseEditList(list, stock, EditListUse::Take), VerdictOk);
     try {
-        TakeEditList(lines, stock);
+        TakeEditList(list, stock);
         ADD_FAILURE() << "no conversion error";
     } catch (const ConversionError& e) {
         EXPECT_EQ(std::string(e.what()),
                   "'x' nie jest poprawną liczbą całkowitą (rodzaj „C1”, wiersz 3 pliku)");
     }
-    EXPECT_EQ(lines, (Lines{"<i|2|i> <n|C1|n>", "<i|3|i> <n|T1|n>"}));
-    EXPECT_EQ(stock.lines(),
+    EXPECT_EQ(list.Lines(), (Lines{"<i|2|i> <n|C1|n>", "<i|3|i> <n|T1|n>"}));
+    EXPECT_EQ(stock.release(),
               (Lines{Kind("R1", "3", "", "2"), Kind("C1", "5", "", "x"), Kind("T1", "6")}));
 }
 
 // Applied without an analysis, the errors name the line in the program's quotes.
 TEST(AddEditList, ErrorsQuoteTheLine) {
-    const auto message = [](Lines lines, LineList stock) {
+    const auto message = [](const Lines& lines, Catalogue stock) {
         try {
-            AddEditList(lines, stock);
+            EditList list(lines);
+            AddEditList(list, stock);
         } catch (const WarmelioError& error) {
             return std::string(error.what());
         }
@@ -370,6 +378,41 @@ TEST(AddEditList, ErrorsQuoteTheLine) {
               "całkowitych");
     EXPECT_EQ(message({"<i|1|i> <n|R9|n>"}, Stock({Kind("R1", "1")})),
               "Element z linii „<i|1|i> <n|R9|n>” nie występuje na liscie magazynowej");
+}
+
+// The list goes on from its analysis to the take: a stock changed since, or
+// another stock, has its kinds found again.
+TEST(TakeEditList, FindsTheKindsOfTheStockAsItIsNow) {
+    Catalogue stock = Stock({Kind("R1", "4"), Kind("C1", "5")});
+    EditList list({"<i|1|i> <n|C1|n>"});
+    ASSERT_EQ(AnalyseEditList(list, stock, EditListUse::Take), VerdictOk);
+    EditList same = list;
+    stock.insertFront(Kind("T1", "9"));
+    TakeEditList(list, stock);
+    EXPECT_TRUE(list.Lines().empty());
+    EXPECT_EQ(stock.release(), (Lines{Kind("T1", "9"), Kind("R1", "4"), Kind("C1", "4", "", "1")}));
+
+    Catalogue other = Stock({Kind("C1", "7"), Kind("R1", "4")});
+    TakeEditList(same, other);
+    EXPECT_EQ(other.release(), (Lines{Kind("C1", "6", "", "1"), Kind("R1", "4")}));
+}
+
+// A line without an opening name marker reads its name from its third byte
+// on, so the code put in front of it moves the name: the add looks for the
+// name the line has now.
+TEST(AddEditList, LooksForTheNameAsTheCodesInFrontMovedIt) {
+    Catalogue stock = Stock({Kind("R1", "4")});
+    EditList list({"xxR1|n> <i|9|i>"});
+    ASSERT_EQ(AnalyseEditList(list, stock, EditListUse::Add), VerdictShortage);
+    ASSERT_EQ(list.Lines(), Lines{"<B>xxR1|n> <i|9|i>"});
+    try {
+        AddEditList(list, stock);
+        ADD_FAILURE() << "no error";
+    } catch (const WarmelioError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Element z linii „<B>xxR1|n> <i|9|i>” nie występuje na liscie magazynowej");
+    }
+    EXPECT_EQ(stock[0], Kind("R1", "4"));
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // The analysis and the list operations find kinds through an index; here they
 // are compared with a literal implementation that tests every line against
 // every kind, on random stocks and lists.
+#include "catalogue/catalogue.h"
 #include "stock/editlist.h"
+#include "stock/editlist_match.h"
 #include "store/codepage.h"
 #include "store/errors.h"
 #include "store/numbers.h"
@@ -259,31 +261,50 @@ std::ostream& operator<<(std::ostream& out, const Outcome& o) {
     return out;
 }
 
-template <class Analyse, class Apply>
-Outcome Run(Lines lines, LineList stock, EditListUse use, Analyse analyse, Apply apply) {
+// The list and the stock that an operation changes, by the literal
+// definition and by the program.
+struct Plainly {
+    Plainly(const Lines& lines, const LineList& stock) : list(lines), stock(stock) {}
+    int Analyse(EditListUse use) { return RefAnalyse(list, stock, use); }
+    void Apply(EditListUse use) { RefApply(list, stock, use); }
+    Lines Listed() const { return list; }
+    Lines list;
+    LineList stock;
+};
+
+struct ByProgram {
+    ByProgram(const Lines& lines, const LineList& from) : list(lines) {
+        stock.assign(from.lines());
+    }
+    int Analyse(EditListUse use) { return AnalyseEditList(list, stock, use); }
+    void Apply(EditListUse use) {
+        use == EditListUse::Add ? AddEditList(list, stock) : TakeEditList(list, stock);
+    }
+    Lines Listed() const { return list.Lines(); }
+    EditList list;
+    Catalogue stock;
+};
+
+template <class Work> Outcome Run(const Lines& lines, const LineList& stock, EditListUse use) {
+    Work work(lines, stock);
     Outcome outcome;
     try {
-        outcome.verdict = analyse(lines, stock, use);
-        if (use != EditListUse::Check && outcome.verdict != VerdictErrors) apply(lines, stock, use);
+        outcome.verdict = work.Analyse(use);
+        if (use != EditListUse::Check && outcome.verdict != VerdictErrors) work.Apply(use);
     } catch (const ConversionError&) {
         outcome.error = "conversion";
     } catch (const WarmelioError&) {
         outcome.error = "other";
     }
-    outcome.lines = lines;
-    outcome.stock = stock.lines();
+    outcome.lines = work.Listed();
+    outcome.stock = work.stock.release();
     return outcome;
 }
 
 void Compare(const LineList& stock, const Lines& list, const std::string& label) {
     for (const EditListUse use : {EditListUse::Check, EditListUse::Add, EditListUse::Take}) {
-        const Outcome expected = Run(list, stock, use, RefAnalyse, RefApply);
-        const Outcome actual = Run(
-            list, stock, use,
-            [](Lines& l, const LineList& s, EditListUse u) { return AnalyseEditList(l, s, u); },
-            [](Lines& l, LineList& s, EditListUse u) {
-                u == EditListUse::Add ? AddEditList(l, s) : TakeEditList(l, s);
-            });
+        const Outcome expected = Run<Plainly>(list, stock, use);
+        const Outcome actual = Run<ByProgram>(list, stock, use);
         ASSERT_EQ(actual, expected) << label << ", use " << static_cast<int>(use) << ", list:\n"
                                     << Outcome{list, stock.lines(), -1, ""};
     }
@@ -296,6 +317,35 @@ void Compare(unsigned seed, size_t kinds, size_t lines) {
     Compare(stock, RandomList(random, stock, lines, mess), "seed " + std::to_string(seed));
 }
 
+// The matches stand for the stock as it was read until the matcher is
+// prepared again, which reads a changed stock, or another one, anew.
+TEST(KindMatcher, ReadsAgainAStockChangedSinceOrAnother) {
+    Catalogue stock;
+    stock.assign(
+        {KindLine("R1", "1", "0", "", "", "0"), KindLine("C1", "1", "0", "r1 zapas", "", "0")});
+    const std::vector<std::string_view> names = {"r1", "c1", "t1"};
+    KindMatcher matcher;
+    matcher.Prepare(stock, names);
+    const auto found = [&](std::string_view name) {
+        const KindMatches m = matcher.Find(name);
+        return std::vector<int>{m.count, m.first, m.last};
+    };
+    EXPECT_EQ(found("r1"), (std::vector<int>{2, 0, 1}));
+    EXPECT_EQ(found("t1"), (std::vector<int>{0, -1, -1}));
+    stock.insertFront(KindLine("T1", "1", "0", "", "", "0"));
+    EXPECT_EQ(found("r1"), (std::vector<int>{2, 0, 1}));
+    matcher.Prepare(stock, names);
+    EXPECT_EQ(found("r1"), (std::vector<int>{2, 1, 2}));
+    EXPECT_EQ(found("t1"), (std::vector<int>{1, 0, 0}));
+    EXPECT_EQ(found("c1"), (std::vector<int>{1, 2, 2}));
+
+    Catalogue other;
+    other.assign({KindLine("C1", "1", "0", "", "", "0")});
+    matcher.Prepare(other, {"c1"});
+    EXPECT_EQ(found("c1"), (std::vector<int>{1, 0, 0}));
+    EXPECT_EQ(found("r1"), (std::vector<int>{0, -1, -1}));
+}
+
 // A hand-edited line with a capital tag reads under another name once
 // rebuilt: the next line may now name it.
 TEST(EditListAgainstLiteralDefinition, RebuiltKindIsLookedUpAnew) {
@@ -304,11 +354,13 @@ TEST(EditListAgainstLiteralDefinition, RebuiltKindIsLookedUpAnew) {
         {"<N|ab|n> <i|5|i> <u|0|u> <s||s> <o||o> <c|0|c>", KindLine("|ab", "5", "0", "", "", "0")});
     Compare(stock, {"<i|1|i> <n|ab|n>", "<i|1|i> <n||ab|n>"}, "fixture");
     // The rebuilt first kind is the one the second line names.
-    Lines lines = {"<i|1|i> <n|ab|n>", "<i|1|i> <n||ab|n>"};
-    ASSERT_EQ(AnalyseEditList(lines, stock, EditListUse::Add), VerdictOk);
-    AddEditList(lines, stock);
-    EXPECT_EQ(stock[0], KindLine("|ab", "7", "0", "", "", "0"));
-    EXPECT_EQ(stock[1], KindLine("|ab", "5", "0", "", "", "0"));
+    Catalogue catalogue;
+    catalogue.assign(stock.lines());
+    EditList list({"<i|1|i> <n|ab|n>", "<i|1|i> <n||ab|n>"});
+    ASSERT_EQ(AnalyseEditList(list, catalogue, EditListUse::Add), VerdictOk);
+    AddEditList(list, catalogue);
+    EXPECT_EQ(catalogue[0], KindLine("|ab", "7", "0", "", "", "0"));
+    EXPECT_EQ(catalogue[1], KindLine("|ab", "5", "0", "", "", "0"));
 }
 
 TEST(EditListAgainstLiteralDefinition, SmallStocksAndLists) {
@@ -330,13 +382,14 @@ TEST(EditListAgainstLiteralDefinition, AnalysisOnAMillionKinds) {
     Random random(424242);
     const int mess = 30;
     const LineList stock = RandomStock(random, ManyKinds, mess);
+    Catalogue catalogue;
+    catalogue.assign(stock.lines());
     const Lines list = RandomList(random, stock, 40, mess);
     EveryKindOnce literal(stock);
     const test::KindsNamed kindsOf = [&](const std::string& edit) { return literal(edit); };
     for (const EditListUse use : {EditListUse::Check, EditListUse::Add, EditListUse::Take}) {
         const auto outcome = [&](auto analyse) {
             Outcome o;
-            o.lines = list;
             try {
                 o.verdict = analyse(o.lines);
             } catch (const ConversionError&) {
@@ -344,9 +397,22 @@ TEST(EditListAgainstLiteralDefinition, AnalysisOnAMillionKinds) {
             }
             return o;
         };
-        const Outcome expected =
-            outcome([&](Lines& l) { return test::AnalyseEditListPlainly(l, stock, use, kindsOf); });
-        const Outcome actual = outcome([&](Lines& l) { return AnalyseEditList(l, stock, use); });
+        const Outcome expected = outcome([&](Lines& lines) {
+            lines = list;
+            return test::AnalyseEditListPlainly(lines, stock, use, kindsOf);
+        });
+        // The program's list as the analysis leaves it, also when stopped.
+        const Outcome actual = outcome([&](Lines& lines) {
+            EditList edits(list);
+            try {
+                const Verdict verdict = AnalyseEditList(edits, catalogue, use);
+                lines = edits.Lines();
+                return verdict;
+            } catch (...) {
+                lines = edits.Lines();
+                throw;
+            }
+        });
         ASSERT_EQ(actual, expected) << "use " << static_cast<int>(use);
     }
 }

@@ -1,3 +1,4 @@
+#include "catalogue/catalogue.h"
 #include "stock/editlist.h"
 #include "stock/editlist_text.h"
 #include "store/tagged.h"
@@ -53,14 +54,14 @@ TEST(EditLineText, LostCharacterBecomesZeroByteAndRealSubStays) {
 }
 
 TEST(EditLineText, LostCharacterNeverMatchesAndIsShownAsTyped) {
-    LineList stock;
+    Catalogue stock;
     // A stock line holding 0x1A where the typed character was lost.
     stock.assign({KindLine("R\x1A", "5", "0", "", "", "0"), KindLine("R1", "5", "0", "", "", "0")});
     const QString typed = QString::fromUtf8("<i|1|i> <n|R\xE2\x9C\x93|n> <B>");
     const QStringList memo = {typed, "<i|1|i> <n|R1|n>"};
-    Lines lines = EncodeEditLines(memo);
-    EXPECT_EQ(CheckEditList(lines, stock), VerdictErrors);
-    EXPECT_EQ(DecodeEditLines(lines, memo),
+    EditList list(EncodeEditLines(memo));
+    EXPECT_EQ(CheckEditList(list, stock), VerdictErrors);
+    EXPECT_EQ(DecodeEditLines(list.Lines(), memo),
               (QStringList{"<L>" + QString::fromUtf8("<i|1|i> <n|R\xE2\x9C\x93|n> "),
                            "<i|1|i> <n|R1|n>"}));
 }

@@ -91,15 +91,15 @@ TEST(RebuiltKindLine, StockChangesOfSuchALineStopWithoutChangingIt) {
     EXPECT_THROW(AddPieces(MarkersInName, "1"), ConversionError);
     EXPECT_THROW(TakePieces(MarkersInName, "1"), ConversionError);
 
-    LineList stock;
+    Catalogue stock;
     stock.assign({KindLine("C1", "4", "0", "", "", "1"), MarkersInName});
-    std::vector<std::string> list = {"<i|1|i> <n|C1|n>", "<i|1|i> <n|r <i|10|i> <u|0|u>|n>"};
+    EditList list({"<i|1|i> <n|C1|n>", "<i|1|i> <n|r <i|10|i> <u|0|u>|n>"});
     ASSERT_EQ(AnalyseEditList(list, stock, EditListUse::Take), VerdictOk);
     EXPECT_THROW(TakeEditList(list, stock), ConversionError);
     // The line before it applied, the faulty one and its line untouched.
     EXPECT_EQ(stock[0], KindLine("C1", "3", "1", "", "", "1"));
     EXPECT_EQ(stock[1], MarkersInName);
-    EXPECT_EQ(list.size(), 1u);
+    EXPECT_EQ(list.Lines().size(), 1u);
 }
 
 // ---- numbers at the edges ------------------------------------------------------

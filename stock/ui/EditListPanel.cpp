@@ -32,34 +32,46 @@ const QString FoundText = "Analiza listy elementów została zakończona pomysln
 const QList<FileFilter> EditListFilters = {
     {"txt", "*.txt"}, {"Lista części CSV", "*.csv"}, {"Wszystkie pliki", "*"}};
 
-// The memo's lines for the logic, written back when the work is done, also
-// when an error ends it, so the memo shows every code written so far.
-class MemoLines {
+// The memo's edit list for the logic, read from the memo once for all the
+// steps of a handler.
+class MemoList {
 public:
-    explicit MemoLines(QPlainTextEdit* memo)
-        : memo_(memo), typed_(SplitMemoText(MemoText(memo))), lines(EncodeEditLines(typed_)) {}
-    ~MemoLines() {
-        const QString text = JoinMemoText(DecodeEditLines(lines, typed_));
-        // Untouched, the memo keeps its cursor and undo history.
-        if (text != MemoText(memo_)) SetMemoText(memo_, text);
+    explicit MemoList(QPlainTextEdit* memo)
+        : memo_(memo), typed_(SplitMemoText(MemoText(memo))), list_(EncodeEditLines(typed_)) {}
+
+    // Runs one step on the list and shows its lines in the memo when it ends,
+    // also when an error ends it, so the memo shows every code written so far.
+    template <class Step> auto Run(Step&& step) {
+        const ShownAtEnd shown(*this);
+        return step(list_);
     }
-    MemoLines(const MemoLines&) = delete;
-    MemoLines& operator=(const MemoLines&) = delete;
 
 private:
+    class ShownAtEnd {
+    public:
+        explicit ShownAtEnd(MemoList& memo) : memo_(memo) {}
+        ~ShownAtEnd() { memo_.Show(); }
+        ShownAtEnd(const ShownAtEnd&) = delete;
+        ShownAtEnd& operator=(const ShownAtEnd&) = delete;
+
+    private:
+        MemoList& memo_;
+    };
+
+    void Show() {
+        QStringList shown = DecodeEditLines(list_.Lines(), typed_);
+        const QString text = JoinMemoText(shown);
+        // Untouched, the memo keeps its cursor and undo history.
+        if (text != MemoText(memo_)) SetMemoText(memo_, text);
+        // The memo's lines as a next step starts from them.
+        typed_ = std::move(shown);
+    }
+
     QPlainTextEdit* memo_;
     QStringList typed_;
-
-public:
     // Made from typed_, so declared after it.
-    std::vector<std::string> lines;
+    EditList list_;
 };
-
-// Through the catalogue, so that its totals follow each kind the list
-// changes instead of being read again from every line.
-ReplaceLine ReplaceIn(Catalogue& stock) {
-    return [&stock](size_t index, const std::string& line) { stock.replace(index, line); };
-}
 
 } // namespace
 
@@ -97,11 +109,9 @@ EditListPanel::EditListPanel(QWidget* parent, const PanelContext& context)
 }
 
 void EditListPanel::StanAnalizujListeSBClick() {
-    Verdict verdict;
-    {
-        MemoLines memo(StanIloscM);
-        verdict = AnalyseEditList(memo.lines, context_.stock);
-    }
+    MemoList memo(StanIloscM);
+    const Verdict verdict =
+        memo.Run([&](EditList& list) { return AnalyseEditList(list, context_.stock); });
     if (verdict == VerdictErrors)
         context_.boxes.ErrorMsg(ProblemsText, ProblemsTitle);
     else if (verdict == VerdictShortage)
@@ -114,13 +124,12 @@ void EditListPanel::StanAnalizujListeSBClick() {
 }
 
 void EditListPanel::StanDodajListaSBClick() {
-    Verdict verdict;
-    {
-        MemoLines memo(StanIloscM);
-        verdict = AnalyseEditList(memo.lines, context_.stock, EditListUse::Add);
-        if (verdict != VerdictErrors)
-            AddEditList(memo.lines, context_.stock, ReplaceIn(context_.stock));
-    }
+    MemoList memo(StanIloscM);
+    const Verdict verdict = memo.Run([&](EditList& list) {
+        const Verdict analysed = AnalyseEditList(list, context_.stock, EditListUse::Add);
+        if (analysed != VerdictErrors) AddEditList(list, context_.stock);
+        return analysed;
+    });
     if (verdict == VerdictErrors) {
         context_.boxes.ErrorMsg(ProblemsText, ProblemsTitle);
         return;
@@ -130,11 +139,11 @@ void EditListPanel::StanDodajListaSBClick() {
 }
 
 void EditListPanel::StanZabierzListaSBClick() {
-    Verdict verdict;
-    {
-        MemoLines memo(StanIloscM);
-        verdict = AnalyseEditList(memo.lines, context_.stock, EditListUse::Take);
-    }
+    // The memo shows the analysed lines while the question is asked; the take
+    // goes on from them.
+    MemoList memo(StanIloscM);
+    const Verdict verdict = memo.Run(
+        [&](EditList& list) { return AnalyseEditList(list, context_.stock, EditListUse::Take); });
     if (verdict == VerdictErrors) {
         context_.boxes.ErrorMsg(ProblemsText + ShortageLine, ProblemsTitle);
         return;
@@ -145,10 +154,7 @@ void EditListPanel::StanZabierzListaSBClick() {
                         "chcesz je pominąc?",
             "Brak Elementów"))
         return;
-    {
-        MemoLines memo(StanIloscM);
-        TakeEditList(memo.lines, context_.stock, ReplaceIn(context_.stock));
-    }
+    memo.Run([&](EditList& list) { TakeEditList(list, context_.stock); });
     context_.view.ShowKindInfo();
     context_.boxes.InfoMsg("Towary z listy zostały pomyslnie zabrane z magazynu", "Zabieranie");
 }

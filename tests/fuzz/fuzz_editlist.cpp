@@ -4,6 +4,7 @@
 // matching rule, the verdict follows the codes, a second analysis changes
 // nothing, and applying the list changes only the kinds its lines name.
 #include "FuzzCheck.h"
+#include "catalogue/catalogue.h"
 #include "stock/editlist.h"
 #include "stock/editlist_text.h"
 #include "store/codepage.h"
@@ -143,20 +144,28 @@ bool CheckAnalysed(const std::vector<std::string>& lines, const LineList& stock,
     return certain && stable && verdict == fromCodes;
 }
 
-void CheckApplied(std::vector<std::string> lines, LineList& stock, bool take) {
-    const LineList before = stock;
+// Whether the catalogue holds the lines of the stock.
+bool Holds(const Catalogue& catalogue, const LineList& stock) {
+    if (catalogue.size() != stock.size()) return false;
+    for (size_t k = 0; k < stock.size(); ++k)
+        if (catalogue[k] != stock[k]) return false;
+    return true;
+}
+
+// Applies the analysed list to the catalogue, which holds the stock `before`.
+void CheckApplied(EditList& list, Catalogue& stock, const LineList& before, bool take) {
     // The kind each applied line names, and its quantity, read from the line
     // as the list holds it, codes in front included.
     std::vector<std::pair<int, std::optional<int32_t>>> named;
     bool unreadable = false;
-    for (const std::string& line : lines) {
+    for (const std::string& line : list.Lines()) {
         if (take && line.find("<B>") != std::string::npos) continue;
-        named.emplace_back(Match(line, stock).first, OracleWhole(TagValue(line, 'i')));
+        named.emplace_back(Match(line, before).first, OracleWhole(TagValue(line, 'i')));
         unreadable = unreadable || named.back().first < 0 || !named.back().second;
     }
     bool stopped = false;
     try {
-        take ? TakeEditList(lines, stock) : AddEditList(lines, stock);
+        take ? TakeEditList(list, stock) : AddEditList(list, stock);
     } catch (const WarmelioError&) {
         // A used count that does not read, on take; a hand-edited line that
         // would read other values rebuilt; or a line that, with the codes in
@@ -172,7 +181,7 @@ void CheckApplied(std::vector<std::string> lines, LineList& stock, bool take) {
     for (size_t k = 0; k < stock.size(); ++k)
         if (!changed.count(static_cast<int>(k))) FUZZ_REQUIRE(stock[k] == before[k]);
     if (stopped) return;
-    for (const std::string& line : lines)
+    for (const std::string& line : list.Lines())
         FUZZ_REQUIRE(take && line.find("<B>") != std::string::npos);
     for (const auto& [kind, maybeQuantity] : named) {
         const std::string_view old = before[static_cast<size_t>(kind)];
@@ -206,27 +215,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // The file as the memo shows it, and the memo's lines as the logic gets them.
     const QStringList memo = DecodeEditListFile(SplitStockText(file));
-    std::vector<std::string> lines = EncodeEditLines(memo);
-    const LineList before = stock;
+    EditList list(EncodeEditLines(memo));
+    Catalogue catalogue;
+    catalogue.assign(stock.lines());
     Verdict verdict;
     try {
-        verdict = AnalyseEditList(lines, stock, use);
+        verdict = AnalyseEditList(list, catalogue, use);
     } catch (const ConversionError&) {
         // A matching kind whose own on-hand count does not read.
-        FUZZ_REQUIRE(stock.lines() == before.lines());
+        FUZZ_REQUIRE(Holds(catalogue, stock));
         return 0;
     }
-    FUZZ_REQUIRE(stock.lines() == before.lines());
+    FUZZ_REQUIRE(Holds(catalogue, stock));
+    const std::vector<std::string> lines = list.Lines();
     FUZZ_REQUIRE(DecodeEditLines(lines, memo).size() == static_cast<qsizetype>(lines.size()));
     const bool dropped = lines.size() < static_cast<size_t>(memo.size());
     if (CheckAnalysed(lines, stock, use, verdict, dropped)) {
         // Analysed again, the list stays as it is.
-        std::vector<std::string> again = lines;
-        FUZZ_REQUIRE(AnalyseEditList(again, stock, use) == verdict);
-        FUZZ_REQUIRE(again == lines);
+        EditList again(lines);
+        FUZZ_REQUIRE(AnalyseEditList(again, catalogue, use) == verdict);
+        FUZZ_REQUIRE(again.Lines() == lines);
     }
 
     if (verdict == VerdictErrors || use == EditListUse::Check) return 0;
-    CheckApplied(lines, stock, use == EditListUse::Take);
+    CheckApplied(list, catalogue, stock, use == EditListUse::Take);
     return 0;
 }
