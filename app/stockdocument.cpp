@@ -40,7 +40,7 @@ void StockDocument::LoadOrCreate() {
     // lines; a file that appears later is then another program's.
     stamp_ = {};
     try {
-        stamp_ = WriteStockFile(stockFile_, stock_.lines());
+        stamp_ = WriteStockFile(stockFile_, stock_.packed());
     } catch (const SaveUnconfirmed& error) {
         stamp_ = error.stamp;
         prompts_.report(error);
@@ -50,7 +50,7 @@ void StockDocument::LoadOrCreate() {
 }
 
 void StockDocument::ApplySettingsLine() {
-    wm::ApplySettingsLine(stock_.Lines(), settings_);
+    wm::ApplySettingsLine(stock_.lineList(), settings_);
     // The kind list is shown next; meanwhile the name index is built.
     stock_.prepareIndex();
 }
@@ -93,7 +93,7 @@ bool StockDocument::Save(int32_t clientWidth, int32_t clientHeight) {
     // A save not known to be on the disk is not done, but the file is the
     // one this document wrote: its next save asks nothing.
     try {
-        stamp_ = SaveStock(stock_.Lines(), settings_, clientWidth, clientHeight, stockFile_);
+        stamp_ = SaveStock(stock_.lineList(), settings_, clientWidth, clientHeight, stockFile_);
     } catch (const SaveUnconfirmed& error) {
         stamp_ = error.stamp;
         throw;

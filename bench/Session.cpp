@@ -44,7 +44,7 @@ Session::Session(int kinds) : kinds(kinds) {
     form = std::make_unique<TMainF>(lines, dir.path());
     form->ShowCentred();
     Repaint();
-    loaded = lines.lines();
+    loaded = lines.packed();
     editList = JoinMemoText(DecodeEditListFile(ReadStockFile(EditListPath(kinds))));
 }
 

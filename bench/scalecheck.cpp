@@ -97,7 +97,7 @@ private:
 std::vector<uint32_t> SortedPlainly(const LineList& lines) {
     std::vector<std::string_view> names;
     names.reserve(lines.size());
-    for (const std::string_view line : lines.lines())
+    for (const std::string_view line : lines.packed())
         names.push_back(TagValue(line, 'n'));
     std::vector<uint32_t> order(lines.size());
     std::iota(order.begin(), order.end(), 0u);
@@ -109,7 +109,7 @@ std::vector<uint32_t> SortedPlainly(const LineList& lines) {
 }
 
 void CompareOrder(Catalogue& catalogue, const std::string& what) {
-    const std::vector<uint32_t> expected = SortedPlainly(catalogue.Lines());
+    const std::vector<uint32_t> expected = SortedPlainly(catalogue.lineList());
     const std::vector<uint32_t>& order = catalogue.Order();
     const auto line = [&](uint32_t k) {
         return std::to_string(k) + " '" + Shown(catalogue.Name(k)) + "'";
@@ -157,7 +157,7 @@ std::vector<std::string> ChangeAtRandom(Random& random, Catalogue& catalogue) {
     };
     for (int step = 0; step < Changes; ++step) {
         const size_t at = random.Below(catalogue.size());
-        names.push_back(ChangedName(random, catalogue));
+        names.push_back(ChangedName(random, catalogue.lineList()));
         switch (random.Below(6)) {
         case 0:
         case 1:
@@ -173,7 +173,7 @@ std::vector<std::string> ChangeAtRandom(Random& random, Catalogue& catalogue) {
             break;
         case 4:
             names.emplace_back(catalogue.Name(at));
-            catalogue.Lines().replace(at, kind(names[names.size() - 2]));
+            catalogue.lineList().replace(at, kind(names[names.size() - 2]));
             break;
         default:
             catalogue.replace(at, kind(std::string(catalogue.Name(at))));
@@ -200,15 +200,16 @@ void CompareKindIndex(Random& random, const Catalogue& catalogue,
             ++ofChanges;
             break;
         case 1:
-            name = std::string(random.NameOf(catalogue)) + (random.Chance(50) ? " x" : "x");
+            name =
+                std::string(random.NameOf(catalogue.lineList())) + (random.Chance(50) ? " x" : "x");
             break;
         default:
-            name = random.NameOf(catalogue);
+            name = random.NameOf(catalogue.lineList());
         }
         if (random.Chance(50)) name = random.FlipCase(name);
         if (random.Chance(30)) name = " \t" + name + "  ";
         const int index = FindKindIndex(catalogue, name);
-        const int scanned = test::ScanForKindIndex(catalogue, name);
+        const int scanned = test::ScanForKindIndex(catalogue.lineList(), name);
         if (index != scanned)
             throw Difference{"FindKindIndex: for '" + Shown(name) + "' it gives " +
                              std::to_string(index) + ", a scan of every line " +
@@ -383,7 +384,7 @@ private:
 
 void CompareEditLists(Random& random, const Catalogue& catalogue,
                       const std::vector<std::string>& list) {
-    const LineList& stock = catalogue.Lines();
+    const LineList& stock = catalogue.lineList();
     const std::vector<std::vector<std::string>> lists = {list, Tidied(random, list),
                                                          Messed(random, list, stock)};
     const char* listNames[] = {"generated", "tidied", "messed"};
@@ -447,7 +448,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     Settings settings;
-    ApplySettingsLine(catalogue, settings);
+    ApplySettingsLine(catalogue.lineList(), settings);
     if (catalogue.empty()) {
         std::fprintf(stderr, "%s holds no kinds\n", argv[1]);
         return 2;

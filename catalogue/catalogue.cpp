@@ -156,7 +156,7 @@ void Catalogue::append(std::string_view line) {
 void Catalogue::replace(size_t index, std::string_view line) {
     WaitForSearch();
     const bool inStep = valuesVersion_ == lines_.version();
-    const std::string_view old = lines_.lines().at(index);
+    const std::string_view old = lines_.packed().at(index);
     if (inStep) CountIn(ReadValues(old), false);
     const LineValues values = inStep ? ReadValues(line) : LineValues{};
     lines_.replace(index, line);
@@ -173,7 +173,7 @@ void Catalogue::replace(size_t index, std::string_view line) {
 void Catalogue::remove(size_t index) {
     WaitForSearch();
     const bool inStep = valuesVersion_ == lines_.version();
-    const std::string_view old = lines_.lines().at(index);
+    const std::string_view old = lines_.packed().at(index);
     if (inStep) CountIn(ReadValues(old), false);
     lines_.remove(index);
     if (inStep) {

@@ -30,8 +30,7 @@ template <class T> struct UnwrittenAllocator : std::allocator<T> {
 // the details derive from it: the kind order, the search text and the totals.
 // Each change made through the catalogue moves them by what it changed, so
 // adding or taking a kind costs what that kind costs, not what the stock
-// does. It offers LineList's own methods, so code written for the lines
-// works on it as well.
+// does.
 class Catalogue {
 public:
     Catalogue() = default;
@@ -46,7 +45,8 @@ public:
     size_t size() const { return lines_.size(); }
     bool empty() const { return lines_.empty(); }
     std::string_view operator[](size_t index) const { return lines_[index]; }
-    const PackedLines& lines() const { return lines_.lines(); }
+    // The lines as the file holds them, one block of bytes.
+    const PackedLines& packed() const { return lines_.packed(); }
     uint64_t version() const { return lines_.version(); }
     // Starts building the name index beside the work that follows a load.
     void prepareIndex() const { lines_.prepareIndex(); }
@@ -68,13 +68,11 @@ public:
     // seen by the version: the order and the search follow one change of
     // names, anything more is derived again when next asked for, and the
     // totals are then read again from every line.
-    const LineList& Lines() const { return lines_; }
-    LineList& Lines() {
+    const LineList& lineList() const { return lines_; }
+    LineList& lineList() {
         WaitForSearch();
         return lines_;
     }
-    operator const LineList&() const { return lines_; }
-    operator LineList&() { return Lines(); }
 
     // The indices of the lines in the order in which the kind list shows
     // them: the collation of the user's language, equal names by index.
@@ -178,7 +176,7 @@ private:
 // The index of the first line whose name, lower-cased, equals the given name
 // trimmed and lower-cased; -1 when none does.
 inline int FindKindIndex(const Catalogue& catalogue, std::string_view name) {
-    return FindKindIndex(catalogue.Lines(), name);
+    return FindKindIndex(catalogue.lineList(), name);
 }
 
 } // namespace wm

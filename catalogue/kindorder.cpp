@@ -321,7 +321,7 @@ std::vector<uint32_t> CollationOrder(const std::vector<std::string_view>& names,
 }
 
 std::vector<uint32_t> KindListOrder(const LineList& lines) {
-    return OrderOf(LineNames{lines.lines()}, KindCollation::Instance());
+    return OrderOf(LineNames{lines.packed()}, KindCollation::Instance());
 }
 
 void SortKindNames(std::vector<std::string>& names) {

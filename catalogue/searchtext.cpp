@@ -111,17 +111,17 @@ void SearchText::Build(const LineList& lines) {
     if (inPlace_) {
         ReserveInLargePages(places_, lines.size());
         ReserveInLargePages(marks_, lines.size());
-        for (const std::string_view line : lines.lines())
+        for (const std::string_view line : lines.packed())
             Append(line);
         return;
     }
     size_t total = 0;
-    for (const std::string_view line : lines.lines())
+    for (const std::string_view line : lines.packed())
         total += TagValue(line, 'n').size() + TagValue(line, 's').size() + 2;
     ReserveInLargePages(bytes_, total);
     ReserveInLargePages(starts_, lines.size());
     ReserveInLargePages(marks_, lines.size());
-    for (const std::string_view line : lines.lines())
+    for (const std::string_view line : lines.packed())
         Append(line);
 }
 

@@ -87,9 +87,9 @@ std::vector<uint32_t> FilterKindRows(Catalogue& catalogue, const QString& typed,
     std::string wanted = Lower(Trim(encoded));
     if (wanted.empty()) return catalogue.Order();
     const SearchText& search = catalogue.Search();
-    const PackedLines& lines = catalogue.lines();
+    const PackedLines& lines = catalogue.packed();
     if (!memory) return InListOrder(catalogue, search.Find(wanted, lines));
-    const uint64_t names = catalogue.Lines().namesVersion();
+    const uint64_t names = catalogue.lineList().namesVersion();
     if (const std::vector<uint32_t>* rows = memory->Recall(names, wanted)) return *rows;
     // A search of all the text reads every kind's; a few kinds' texts are
     // cheaper read one by one, and their list order stays.

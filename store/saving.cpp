@@ -10,7 +10,7 @@ StockFileStamp SaveStock(const LineList& lines, Settings& settings, int32_t clie
     settings.WindowWidth = clientWidth;
     settings.WindowHeight = clientHeight;
     settings.SettingsText = BuildSettingsLine(settings);
-    return WriteStockFile(path, settings.SettingsText, lines.lines());
+    return WriteStockFile(path, settings.SettingsText, lines.packed());
 }
 
 } // namespace wm

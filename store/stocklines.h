@@ -69,7 +69,7 @@ public:
     size_t size() const { return lines_.size(); }
     bool empty() const { return lines_.empty(); }
     std::string_view operator[](size_t index) const { return lines_[index]; }
-    const PackedLines& lines() const { return lines_; }
+    const PackedLines& packed() const { return lines_; }
     uint64_t version() const { return version_; }
     // Changes with the version except when a line is rewritten with the same
     // name and synonyms (a stock change): caches of names, synonyms and line

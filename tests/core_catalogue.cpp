@@ -31,7 +31,7 @@ struct Fresh {
 
 // CollectKindList over a copy of the lines: the literal definition.
 Fresh Collect(const LineList& lines, LineList& copy) {
-    copy.assign(lines.lines());
+    copy.assign(lines.packed());
     Fresh fresh;
     try {
         CollectKindList(copy, fresh.totals, fresh.names);
@@ -56,7 +56,7 @@ void ExpectSameTotals(const KindTotals& a, const KindTotals& b, int step) {
 // order of a fresh sort.
 std::vector<std::string> ScanNames(const LineList& lines, const std::string& typed) {
     std::vector<std::string_view> names;
-    for (const std::string_view line : lines.lines())
+    for (const std::string_view line : lines.packed())
         names.push_back(TagValue(line, 'n'));
     const std::string wanted = Lower(Trim(typed));
     std::vector<std::string> found;
@@ -117,23 +117,23 @@ TEST(Catalogue, StaysEqualToAFreshComputationThroughRandomChanges) {
             break;
         case 6:
             // Behind the catalogue's back, as logic given the lines does.
-            catalogue.Lines().replace(at, kind(TagValue(catalogue[at], 'n')));
+            catalogue.lineList().replace(at, kind(TagValue(catalogue[at], 'n')));
             break;
         case 7:
             if (pick(3) == 0)
-                catalogue.Lines().append(kind(anyName()));
+                catalogue.lineList().append(kind(anyName()));
             else
-                catalogue.Lines().remove(at);
+                catalogue.lineList().remove(at);
             break;
         case 8:
-            if (pick(20) == 0) catalogue.assign(PackedLines(catalogue.lines()));
+            if (pick(20) == 0) catalogue.assign(PackedLines(catalogue.packed()));
             break;
         default:
             break;
         }
         if (pick(2) != 0) continue; // several changes between refreshes
 
-        const Fresh fresh = Collect(catalogue.Lines(), copy);
+        const Fresh fresh = Collect(catalogue.lineList(), copy);
         // The totals follow the lines without a refresh, on every other step
         // before it, so that the refresh alone is run too.
         if (!fresh.thrown && step % 2 == 0)
@@ -153,7 +153,7 @@ TEST(Catalogue, StaysEqualToAFreshComputationThroughRandomChanges) {
         }
 
         std::vector<std::string_view> current;
-        for (const std::string_view line : catalogue.lines())
+        for (const std::string_view line : catalogue.packed())
             current.push_back(TagValue(line, 'n'));
         ASSERT_EQ(catalogue.Order(), CollationOrder(current)) << "step " << step;
         // The ranks are asked for now and then, so they are both built anew
@@ -168,7 +168,7 @@ TEST(Catalogue, StaysEqualToAFreshComputationThroughRandomChanges) {
 
         const char* typed = searched[pick(std::size(searched) - 1)];
         EXPECT_EQ(test::FilterKindNames(catalogue, QString::fromUtf8(typed)),
-                  ScanNames(catalogue.Lines(), Cp(typed)))
+                  ScanNames(catalogue.lineList(), Cp(typed)))
             << "step " << step << " typed " << typed;
     }
 }
@@ -187,14 +187,14 @@ TEST(Catalogue, LargeStockReadInPartsTotalsAsOnePass) {
     std::vector<std::string_view> names;
     lines.Refresh(names);
     LineList copy;
-    Fresh fresh = Collect(lines.Lines(), copy);
+    Fresh fresh = Collect(lines.lineList(), copy);
     ASSERT_FALSE(fresh.thrown);
     ExpectSameTotals(lines.Totals(), fresh.totals, 0);
 
     stock[149000] = KindLine("Zły", "x", "0", "", "", "1");
     lines.assign(stock);
     EXPECT_THROW(lines.Refresh(names), ConversionError);
-    fresh = Collect(lines.Lines(), copy);
+    fresh = Collect(lines.lineList(), copy);
     ASSERT_TRUE(fresh.thrown);
     ExpectSameTotals(lines.Totals(), fresh.totals, 1);
     EXPECT_EQ(names.size(), fresh.names.size());
@@ -216,7 +216,7 @@ TEST(Catalogue, TotalsFollowTheLinesWithoutARefresh) {
     EXPECT_EQ(catalogue.Totals().TotalAvailable, 302);
     EXPECT_EQ(catalogue.Totals().TotalUsed, 5);
     EXPECT_EQ(catalogue.Totals().ValueUsed, 4.5);
-    catalogue.Lines().replace(0, KindLine("a", "4", "1", "", "", "0,5"));
+    catalogue.lineList().replace(0, KindLine("a", "4", "1", "", "", "0,5"));
     EXPECT_EQ(catalogue.Totals().TotalAvailable, 304);
     EXPECT_EQ(catalogue.Totals().ValueAvailable, 302);
 

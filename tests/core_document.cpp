@@ -42,7 +42,9 @@ protected:
     }
 
     QString Path() const { return StockFilePath(dir.path()); }
-    std::vector<std::string> Lines() const { return {stock.lines().begin(), stock.lines().end()}; }
+    std::vector<std::string> Lines() const {
+        return {stock.packed().begin(), stock.packed().end()};
+    }
     // Every name in the stock's folder, the leftovers of a save included.
     QStringList Folder() const {
         return QDir(dir.path())

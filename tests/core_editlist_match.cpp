@@ -274,7 +274,7 @@ struct Plainly {
 
 struct ByProgram {
     ByProgram(const Lines& lines, const LineList& from) : list(lines) {
-        stock.assign(from.lines());
+        stock.assign(from.packed());
     }
     int Analyse(EditListUse use) { return AnalyseEditList(list, stock, use); }
     void Apply(EditListUse use) {
@@ -306,7 +306,7 @@ void Compare(const LineList& stock, const Lines& list, const std::string& label)
         const Outcome expected = Run<Plainly>(list, stock, use);
         const Outcome actual = Run<ByProgram>(list, stock, use);
         ASSERT_EQ(actual, expected) << label << ", use " << static_cast<int>(use) << ", list:\n"
-                                    << Outcome{list, stock.lines(), -1, ""};
+                                    << Outcome{list, stock.packed(), -1, ""};
     }
 }
 
@@ -355,7 +355,7 @@ TEST(EditListAgainstLiteralDefinition, RebuiltKindIsLookedUpAnew) {
     Compare(stock, {"<i|1|i> <n|ab|n>", "<i|1|i> <n||ab|n>"}, "fixture");
     // The rebuilt first kind is the one the second line names.
     Catalogue catalogue;
-    catalogue.assign(stock.lines());
+    catalogue.assign(stock.packed());
     EditList list({"<i|1|i> <n|ab|n>", "<i|1|i> <n||ab|n>"});
     ASSERT_EQ(AnalyseEditList(list, catalogue, EditListUse::Add), VerdictOk);
     AddEditList(list, catalogue);
@@ -383,7 +383,7 @@ TEST(EditListAgainstLiteralDefinition, AnalysisOnAMillionKinds) {
     const int mess = 30;
     const LineList stock = RandomStock(random, ManyKinds, mess);
     Catalogue catalogue;
-    catalogue.assign(stock.lines());
+    catalogue.assign(stock.packed());
     const Lines list = RandomList(random, stock, 40, mess);
     EveryKindOnce literal(stock);
     const test::KindsNamed kindsOf = [&](const std::string& edit) { return literal(edit); };

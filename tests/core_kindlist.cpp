@@ -285,7 +285,7 @@ TEST(KindList, OrderOfAMillionNamesIsAStableSortByCompare) {
     for (const std::string& name : stored)
         lines.append(KindLine(name, "1", "0", "", "", "0"));
     std::vector<std::string_view> read;
-    for (const std::string_view line : lines.lines())
+    for (const std::string_view line : lines.packed())
         read.push_back(TagValue(line, 'n'));
     EXPECT_EQ(KindListOrder(lines), CollationOrder(read));
 }
@@ -317,7 +317,7 @@ TEST(KindList, OrderFollowedThroughEditsEqualsAFreshSort) {
         }
         const std::vector<uint32_t> followed = lines.Order();
         std::vector<std::string_view> current;
-        for (const std::string_view line : lines.lines())
+        for (const std::string_view line : lines.packed())
             current.push_back(TagValue(line, 'n'));
         ASSERT_EQ(followed, CollationOrder(current)) << "step " << step;
     }
@@ -344,7 +344,7 @@ TEST_P(TotalsTest, SumsEveryKind) {
     state.TotalAvailable = state.TotalUsed = 99; // stale values from an earlier refresh
     state.ValueAvailable = state.ValueUsed = 99;
     std::vector<std::string> names;
-    CollectKindList(Lines(c.lines), state, names);
+    CollectKindList(Lines(c.lines).lineList(), state, names);
     EXPECT_EQ(state.KindCount, static_cast<int32_t>(c.lines.size()));
     EXPECT_EQ(names.size(), c.lines.size());
     EXPECT_EQ(state.TotalAvailable, c.available);
@@ -389,7 +389,7 @@ TEST_P(TotalsFailureTest, StopsAtTheFirstValueThatDoesNotRead) {
     KindTotals state;
     std::vector<std::string> names;
     try {
-        CollectKindList(Lines(c.lines), state, names);
+        CollectKindList(Lines(c.lines).lineList(), state, names);
         ADD_FAILURE() << "no conversion error";
     } catch (const ConversionError& e) {
         EXPECT_EQ(std::string(e.what()), c.message);

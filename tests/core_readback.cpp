@@ -141,7 +141,7 @@ TEST(KindOrder, ComparisonAgreesWithTheSortOnIgnoredCharacters) {
     lines.append(KindLine("\x7F\x7F", "1", "0", "", "", "0"));
     const std::vector<uint32_t> followed = lines.Order();
     std::vector<std::string_view> names;
-    for (const std::string_view line : lines.lines())
+    for (const std::string_view line : lines.packed())
         names.push_back(TagValue(line, 'n'));
     EXPECT_EQ(followed, CollationOrder(names));
 }

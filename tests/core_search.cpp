@@ -181,7 +181,7 @@ TEST(Filter, FollowsStockChangesThatMoveTheTexts) {
     ASSERT_EQ(FilterKindNames(lines, "a zer"), std::vector<std::string>{"Dioda"});
     lines.replace(4, KindLine("Dioda", "123456", "0", "Rezystancja zero", "", "0,2"));
     EXPECT_EQ(FilterKindNames(lines, "a zer"), std::vector<std::string>{"Dioda"});
-    LineList& raw = lines.Lines();
+    LineList& raw = lines.lineList();
     raw.replace(0, KindLine("Rezystor 1k", "7", "0", "opornik, R1k", "", "0,03"));
     raw.replace(4, KindLine("Dioda", "1", "0", "Rezystancja zero", "", "0,2"));
     raw.replace(5, KindLine(Cp("Łącznik"), "99999", "0", Cp("złącze"), "", "1"));

@@ -121,8 +121,8 @@ TEST(SearchTextFind, BothFormsFindWhatTheDefinitionFindsOfAllAndAmongAny) {
             SCOPED_TRACE((inPlace ? "in place, \"" : "lowered, \"") + wanted.text + '"');
             const std::vector<uint32_t> expected = Holding(lines, wanted.text, all);
             EXPECT_EQ(expected.size() * 16 > lines.size(), wanted.many);
-            EXPECT_EQ(search.Find(wanted.text, lines.lines()), expected);
-            EXPECT_EQ(search.Find(wanted.text, lines.lines(), &among),
+            EXPECT_EQ(search.Find(wanted.text, lines.packed()), expected);
+            EXPECT_EQ(search.Find(wanted.text, lines.packed(), &among),
                       Holding(lines, wanted.text, among));
         }
     }
@@ -145,11 +145,11 @@ TEST(SearchTextFind, InPlaceSharedAmongCoresKeepsTheOrder) {
     for (const char* wanted : {"szukany", "element 1", "element 12", "nt 2499"}) {
         SCOPED_TRACE(wanted);
         const std::vector<uint32_t> expected = Holding(lines, wanted, all);
-        EXPECT_EQ(inPlace.Find(wanted, lines.lines()), expected);
-        EXPECT_EQ(lowered.Find(wanted, lines.lines()), expected);
+        EXPECT_EQ(inPlace.Find(wanted, lines.packed()), expected);
+        EXPECT_EQ(lowered.Find(wanted, lines.packed()), expected);
         const std::vector<uint32_t> expectedAmong = Holding(lines, wanted, among);
-        EXPECT_EQ(inPlace.Find(wanted, lines.lines(), &among), expectedAmong);
-        EXPECT_EQ(lowered.Find(wanted, lines.lines(), &among), expectedAmong);
+        EXPECT_EQ(inPlace.Find(wanted, lines.packed(), &among), expectedAmong);
+        EXPECT_EQ(lowered.Find(wanted, lines.packed(), &among), expectedAmong);
     }
 }
 

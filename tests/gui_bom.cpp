@@ -93,7 +93,7 @@ TEST_F(ScriptedBomLoadTest, KiCadBomIsAnalysedAndTakenAgainstTheStock) {
     EXPECT_EQ(platform.boxes[0].kind, Kind::Info);
     EXPECT_EQ(platform.boxes[0].title, "Wczytywanie listy");
     EXPECT_EQ(platform.boxes[0].text, Loaded);
-    EXPECT_EQ(lines.lines(), Stock()) << "loading changes no stock";
+    EXPECT_EQ(lines.packed(), Stock()) << "loading changes no stock";
 
     Ui(*mainF).StanAnalizujListeSB->click();
     EXPECT_EQ(Memo(),
@@ -104,7 +104,7 @@ TEST_F(ScriptedBomLoadTest, KiCadBomIsAnalysedAndTakenAgainstTheStock) {
     EXPECT_EQ(platform.boxes[1].title, QString::fromUtf8("Analiza Zakończona"));
     EXPECT_EQ(platform.boxes[2].kind, Kind::Question);
     EXPECT_EQ(platform.boxes[3].title, "Zabieranie");
-    EXPECT_EQ(lines.lines(), Stock("17", "3", "48", "2"));
+    EXPECT_EQ(lines.packed(), Stock("17", "3", "48", "2"));
     EXPECT_EQ(Memo(), QStringList{"<B><i|2|i> <n|LM358|n>"});
 }
 
@@ -218,13 +218,13 @@ TEST_F(ScriptedBomLoadTest, EasyEdaListTakenFromTheStock) {
                            "<i|1|i> <n|SS34|n>", "<i|2|i> <n|HDR-M-2.54_1x4|n>"}));
     Ui(*mainF).StanZabierzListaSB->click();
     EXPECT_TRUE(Memo().isEmpty());
-    EXPECT_EQ(lines.lines(), EasyEdaStock({{{"0", "3"},
-                                            {"48", "2"},
-                                            {"9", "1"},
-                                            {"4", "1"},
-                                            {"0", "1"},
-                                            {"3", "1"},
-                                            {"8", "2"}}}));
+    EXPECT_EQ(lines.packed(), EasyEdaStock({{{"0", "3"},
+                                             {"48", "2"},
+                                             {"9", "1"},
+                                             {"4", "1"},
+                                             {"0", "1"},
+                                             {"3", "1"},
+                                             {"8", "2"}}}));
     ASSERT_EQ(platform.boxes.size(), 3u);
     EXPECT_EQ(platform.boxes[1].text,
               QString::fromUtf8("Analiza listy elementów została zakończona pomyslnie. Wszystkie "

@@ -113,7 +113,7 @@ TEST_P(CloseTest, AsksOnlyAboutChangesAndDoesWhatTheAnswerSays) {
     const CloseCase& c = GetParam();
     Open(c.askConfirm);
     if (c.change) AddKind();
-    const PackedLines memory = lines.lines();
+    const PackedLines memory = lines.packed();
     if (c.answer) platform->AnswerNextOfThree(*c.answer);
     if (c.closer == Closer::ZamknijSB)
         Ui(*mainF).ZamknijSB->click();
@@ -133,7 +133,7 @@ TEST_P(CloseTest, AsksOnlyAboutChangesAndDoesWhatTheAnswerSays) {
                   QStringList{"Warmelio.wlx"});
     }
     if (!c.closes) {
-        EXPECT_EQ(lines.lines(), memory) << "the changes stay in the window";
+        EXPECT_EQ(lines.packed(), memory) << "the changes stay in the window";
     }
 }
 
@@ -325,7 +325,7 @@ TEST_F(ClosingTest, ReloadThatFailsKeepsTheChangesMarked) {
 TEST_F(ClosingTest, FailedSaveUnderYesShowsItsErrorAndKeepsTheWindow) {
     Open();
     AddKind();
-    const PackedLines memory = lines.lines();
+    const PackedLines memory = lines.packed();
     // The previous file's copy cannot be made: a folder holds its name.
     ASSERT_TRUE(QDir().mkpath(Path() + ".bak/inside"));
     platform->AnswerNextOfThree(Answer::Yes);
@@ -337,7 +337,7 @@ TEST_F(ClosingTest, FailedSaveUnderYesShowsItsErrorAndKeepsTheWindow) {
     platform->boxes.pop_back();
     ExpectAsked();
     EXPECT_FALSE(Closed());
-    EXPECT_EQ(lines.lines(), memory);
+    EXPECT_EQ(lines.packed(), memory);
     EXPECT_EQ(test::ReadBytes(Path()), original);
     // Still unsaved: asked again, and No closes.
     platform->AnswerNextOfThree(Answer::No);
@@ -381,13 +381,13 @@ protected:
 };
 
 TEST_F(RealCloseBoxTest, EscapeKeepsTheWindowWithItsChanges) {
-    const PackedLines memory = lines.lines();
+    const PackedLines memory = lines.packed();
     RealBoxes boxes({RealBoxes::Key(Qt::Key_Escape)});
     Ui(*mainF).ZamknijSB->click();
     ASSERT_EQ(boxes.shown.size(), 1u);
     ExpectTheQuestion(boxes.shown[0]);
     EXPECT_FALSE(Closed());
-    EXPECT_EQ(lines.lines(), memory);
+    EXPECT_EQ(lines.packed(), memory);
     EXPECT_EQ(test::ReadBytes(Path()), original);
 }
 
@@ -449,11 +449,11 @@ TEST_F(ClosingTest, SessionEndWithoutChangesAsksForNothing) {
 TEST_F(ClosingTest, SessionEndThatMayNotAskWritesNothing) {
     Open();
     AddKind();
-    const PackedLines memory = lines.lines();
+    const PackedLines memory = lines.packed();
     EXPECT_TRUE(mainF->SessionEnding([] { return false; }));
     EXPECT_TRUE(platform->boxes.empty());
     EXPECT_EQ(test::ReadBytes(Path()), original);
-    EXPECT_EQ(lines.lines(), memory);
+    EXPECT_EQ(lines.packed(), memory);
 }
 
 struct SessionCase {

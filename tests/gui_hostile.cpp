@@ -274,7 +274,7 @@ TEST_F(HostileTest, EditListOfAHundredThousandLines) {
     const auto before = Snapshot(dir.path());
     OpenFolder();
     ExpectBoxes({});
-    const PackedLines stock = lines.lines();
+    const PackedLines stock = lines.packed();
     Ui(*mainF).EdytujStanySB->click();
     platform.ChooseFile(list);
     Ui(*mainF).StanZPlikuSB->click();
@@ -286,7 +286,7 @@ TEST_F(HostileTest, EditListOfAHundredThousandLines) {
     Ui(*mainF).StanDodajListaSB->click();
     ExpectBoxes({{Kind::Info, QString::fromUtf8("pomyslnie dodane do magazynu")}});
     EXPECT_TRUE(Ui(*mainF).StanIloscM->toPlainText().isEmpty());
-    EXPECT_NE(lines.lines(), stock);
+    EXPECT_NE(lines.packed(), stock);
     EXPECT_EQ(Snapshot(dir.path()), before) << "nothing reaches the disk before a save";
 }
 
@@ -341,7 +341,7 @@ TEST_P(FailedWriteTest, SaveReportsAndTheOldFileStaysWhole) {
     ExpectBoxes({});
     // Unsaved changes larger than what is left on disk.
     lines.append(KindLine("Nowy", "1", "0", "", std::string(16000, 'x'), "1"));
-    const PackedLines memory = lines.lines();
+    const PackedLines memory = lines.packed();
     std::unique_ptr<test::WithoutOverrides> noOverrides;
     if (GetParam() == WriteFailure::FullFileSystem) {
         Fill(folder);
@@ -354,7 +354,7 @@ TEST_P(FailedWriteTest, SaveReportsAndTheOldFileStaysWhole) {
     Ui(*mainF).ZapiszSB->click();
     ExpectBoxes({{Kind::StandardError, "Warmelio.wlx"}});
     EXPECT_EQ(Snapshot(dir.path()), before) << "the old file whole, nothing left beside it";
-    EXPECT_EQ(lines.lines(), memory);
+    EXPECT_EQ(lines.packed(), memory);
     noOverrides.reset();
     QFile::setPermissions(folder,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

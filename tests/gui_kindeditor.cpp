@@ -60,7 +60,7 @@ TEST_F(KindEditorTest, AddAppendsTheKindAndShowsTheFirstOfTheList) {
 TEST_F(KindEditorTest, AddAfterEmptyingTheFieldsStoresNoDescriptionAndPriceZero) {
     Select(2);
     Ui(*mainF).WyczyscPolaRadzajeSB->click();
-    EXPECT_EQ(lines.lines(), original);
+    EXPECT_EQ(lines.packed(), original);
     EXPECT_EQ(Ui(*mainF).CzesciLB->ItemIndex(), 2) << "emptying the fields keeps the selection";
     EXPECT_TRUE(Ui(*mainF).NazwaRodzajE->text().isEmpty());
     EXPECT_TRUE(Ui(*mainF).SynonimyRodzajE->text().isEmpty());
@@ -93,7 +93,7 @@ TEST_P(AddRefusalTest, ChangesNothingWithOrWithoutTheBox) {
         mainF->Document().Options().ShowErrors = showErrors;
         Fill(c.kindName, c.synonyms, c.price, c.description);
         Ui(*mainF).NowyRodzajSB->click();
-        EXPECT_EQ(lines.lines(), original);
+        EXPECT_EQ(lines.packed(), original);
         EXPECT_EQ(Ui(*mainF).CenaJE->text(), c.priceAfter);
         if (!showErrors) {
             EXPECT_TRUE(platform.boxes.empty());
@@ -176,17 +176,17 @@ TEST_P(GateTest, ActsOnTheSelectedKindOnlyWhenAllowed) {
         EXPECT_TRUE(platform.boxes.empty());
     }
     if (!c.changes) {
-        EXPECT_EQ(lines.lines(), original);
+        EXPECT_EQ(lines.packed(), original);
         EXPECT_EQ(Ui(*mainF).CzesciLB->ItemIndex(), 2);
         return;
     }
     if (c.button == Button::Modify) {
         // Quantities as stored; the loaded description gains one blank.
-        EXPECT_EQ(lines.lines(), (std::vector<std::string>{KindLine("Rezystor 2k", "007", "2",
-                                                                    "opornik", "opis  ", "0,03"),
-                                                           Capacitor, Diode}));
+        EXPECT_EQ(lines.packed(), (std::vector<std::string>{KindLine("Rezystor 2k", "007", "2",
+                                                                     "opornik", "opis  ", "0,03"),
+                                                            Capacitor, Diode}));
     } else {
-        EXPECT_EQ(lines.lines(), (std::vector<std::string>{Capacitor, Diode}));
+        EXPECT_EQ(lines.packed(), (std::vector<std::string>{Capacitor, Diode}));
     }
     EXPECT_EQ(Ui(*mainF).CzesciLB->ItemIndex(), 0);
     EXPECT_EQ(Ui(*mainF).NazwaRodzajE->text(), "Dioda");
@@ -208,7 +208,7 @@ TEST_F(KindEditorTest, ModifyAndDeleteWithoutSelectionDoNothing) {
     Ui(*mainF).EdytujRodzajSB->click();
     Ui(*mainF).UsunRodzajSB->click();
     EXPECT_TRUE(platform.boxes.empty());
-    EXPECT_EQ(lines.lines(), original);
+    EXPECT_EQ(lines.packed(), original);
 }
 
 TEST_F(KindEditorTest, ModifyChecksPriceAndContentBeforeAsking) {
@@ -227,7 +227,7 @@ TEST_F(KindEditorTest, ModifyChecksPriceAndContentBeforeAsking) {
     Ui(*mainF).EdytujRodzajSB->click();
     ASSERT_EQ(platform.boxes.size(), 3u);
     EXPECT_EQ(platform.boxes[2].text, "Nie wpisano nazwy elementu!");
-    EXPECT_EQ(lines.lines(), original);
+    EXPECT_EQ(lines.packed(), original);
 }
 
 struct RenameCase {
@@ -256,7 +256,7 @@ TEST_P(RenameTest, RefusesTheNameOfAnotherKindAsAddingDoes) {
     if (c.stored) platform.AnswerNext(true);
     Ui(*mainF).EdytujRodzajSB->click();
     if (!c.stored) {
-        EXPECT_EQ(lines.lines(), original);
+        EXPECT_EQ(lines.packed(), original);
         EXPECT_EQ(Ui(*mainF).CzesciLB->Count(), 3);
         if (!c.showErrors) {
             EXPECT_TRUE(platform.boxes.empty());
@@ -294,7 +294,7 @@ TEST_F(KindEditorTest, ChangesOnANarrowedListActOnItsSelectionThenShowAll) {
     Ui(*mainF).SzukajSB->click();
     ASSERT_EQ(Entries(), std::vector<std::string>{"Kondensator 100nF"});
     Ui(*mainF).UsunRodzajSB->click();
-    EXPECT_EQ(lines.lines(), (std::vector<std::string>{Resistor, Diode}));
+    EXPECT_EQ(lines.packed(), (std::vector<std::string>{Resistor, Diode}));
     EXPECT_EQ(Entries(), (std::vector<std::string>{"Dioda", "Rezystor 1k"}));
 }
 

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -47,22 +49,44 @@ protected:
     // empty path cancels).
     SeenDialog Load(const QString& file, const QString& goTo = {}) {
         SeenDialog seen;
+        bool noted = false;
+        int ticks = 0;
         QTimer poll;
         poll.callOnTimeout([&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                ADD_FAILURE() << "the dialog answered: " << box->text().toStdString();
+                box->reject();
+                return;
+            }
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             if (!dialog || !dialog->isVisible()) return;
-            poll.stop();
-            for (const QPushButton* button : dialog->findChildren<QPushButton*>())
-                if (button->isVisible()) seen.buttons << button->text().remove('&');
-            for (const QLabel* label : dialog->findChildren<QLabel*>())
-                if (label->isVisible()) seen.labels << label->text().remove('&');
-            seen.folder = dialog->directory().absolutePath();
-            seen.filters = dialog->nameFilters();
-            seen.qtOwn = dialog->testOption(QFileDialog::DontUseNativeDialog);
-            if (!goTo.isEmpty()) dialog->setDirectory(goTo);
-            if (file.isEmpty()) return dialog->reject();
-            dialog->selectFile(file);
-            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open)->click();
+            if (!noted) {
+                noted = true;
+                for (const QPushButton* button : dialog->findChildren<QPushButton*>())
+                    if (button->isVisible()) seen.buttons << button->text().remove('&');
+                for (const QLabel* label : dialog->findChildren<QLabel*>())
+                    if (label->isVisible()) seen.labels << label->text().remove('&');
+                seen.folder = dialog->directory().absolutePath();
+                seen.filters = dialog->nameFilters();
+                seen.qtOwn = dialog->testOption(QFileDialog::DontUseNativeDialog);
+                if (!goTo.isEmpty()) dialog->setDirectory(goTo);
+                if (file.isEmpty()) return dialog->reject();
+            }
+            // A change of folder empties the name once the folder is listed,
+            // so the name is typed into the folder where it stands until the
+            // Open button takes it.
+            const QFileInfo wanted(file);
+            if (dialog->directory() != wanted.absoluteDir())
+                dialog->setDirectory(wanted.absoluteDir());
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            if (name->text() != wanted.fileName()) name->setText(wanted.fileName());
+            QPushButton* open =
+                dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open);
+            if (open->isEnabled()) return open->click();
+            if (++ticks > 1000) {
+                ADD_FAILURE() << "the dialog never took " << file.toStdString();
+                dialog->reject();
+            }
         });
         poll.start(5);
         Ui(*mainF).StanZPlikuSB->click();

@@ -58,7 +58,7 @@ TEST_F(SaveReloadTest, SaveWithNewFileSettingsWritesTheDefaultSettingsLine) {
     EXPECT_TRUE(platform.boxes.empty()) << "saving says nothing";
     EXPECT_EQ(Options().SettingsText, DefaultSettingsLine);
     // Memory, list and selection as before.
-    EXPECT_EQ(lines.lines(), (std::vector<std::string>{Resistor, Capacitor}));
+    EXPECT_EQ(lines.packed(), (std::vector<std::string>{Resistor, Capacitor}));
     EXPECT_EQ(Ui(*mainF).CzesciLB->ItemIndex(), 1);
 }
 
@@ -110,7 +110,7 @@ TEST_P(FailedSaveTest, OldFileStaysWholeAndMemoryIntact) {
     const std::string before = test::ReadBytes(Path());
     // Changes not saved yet: a long new kind makes the new file larger.
     lines.append(KindLine("Nowy", "1", "0", "", std::string(4000, 'x'), "1"));
-    const PackedLines memory = lines.lines();
+    const PackedLines memory = lines.packed();
     mainF->RefreshKindList();
     const std::vector<std::string> entries = Entries();
     QString oldFile = Path();
@@ -133,7 +133,7 @@ TEST_P(FailedSaveTest, OldFileStaysWholeAndMemoryIntact) {
     EXPECT_EQ(QDir(QFileInfo(oldFile).path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{"Warmelio.wlx"})
         << "no half-written file left behind";
-    EXPECT_EQ(lines.lines(), memory);
+    EXPECT_EQ(lines.packed(), memory);
     EXPECT_EQ(Entries(), entries);
 }
 
@@ -170,7 +170,7 @@ TEST_F(SaveReloadTest, ReloadAnsweredYesBringsBackKindsSettingsAndSize) {
     Ui(*mainF).PrzeladujListeSB->click();
     EXPECT_EQ(platform.boxes.size(), 1u);
     EXPECT_EQ(Answer(mainF->LastAnswer), Answer::Yes);
-    EXPECT_EQ(lines.lines(), (std::vector<std::string>{Resistor, Capacitor}));
+    EXPECT_EQ(lines.packed(), (std::vector<std::string>{Resistor, Capacitor}));
     EXPECT_FALSE(Options().ShowStats);
     EXPECT_TRUE(Options().DynamicSearch);
     EXPECT_EQ(mainF->size(), QSize(680, 430));
@@ -196,12 +196,12 @@ TEST_F(SaveReloadTest, SaveThenReloadKeepsKindsSettingsAndSize) {
     // Within the offscreen screen (800 x 800), to which a stored size is fitted.
     mainF->resize(780, 640);
     lines.append(KindLine("Nowy", "1", "0", "", "", "1"));
-    const PackedLines memory = lines.lines();
+    const PackedLines memory = lines.packed();
     Ui(*mainF).ZapiszSB->click();
     mainF->resize(700, 500);
     Ui(*mainF).PrzeladujListeSB->click();
     EXPECT_TRUE(platform.boxes.empty());
-    EXPECT_EQ(lines.lines(), memory);
+    EXPECT_EQ(lines.packed(), memory);
     EXPECT_FALSE(Options().AskConfirm);
     EXPECT_TRUE(Options().ShowStats);
     EXPECT_EQ(Options().Proportion, 7);
@@ -217,7 +217,7 @@ TEST_F(SaveReloadTest, ReloadOfDeletedFileCreatesItAnew) {
     EXPECT_EQ(platform.boxes[1].title, "Tworzenie Pliku");
     EXPECT_EQ(test::ReadBytes(Path()),
               std::string(DefaultSettingsLine) + "\r\n" + std::string(DefaultKindLine) + "\r\n");
-    EXPECT_EQ(lines.lines(), std::vector<std::string>{std::string(DefaultKindLine)});
+    EXPECT_EQ(lines.packed(), std::vector<std::string>{std::string(DefaultKindLine)});
     EXPECT_EQ(Ui(*mainF).CzesciLB->Count(), 1);
 }
 
@@ -226,7 +226,7 @@ TEST_F(SaveReloadTest, ReloadOfUnreadableFileKeepsWhatMemoryHeld) {
     lines.append(KindLine("Nowy", "1", "0", "", "", "1"));
     mainF->RefreshKindList();
     Options().ShowStats = true;
-    const PackedLines memory = lines.lines();
+    const PackedLines memory = lines.packed();
     // As root no permission stops a read; a file whose reads fail does.
     ASSERT_TRUE(QFile::remove(Path()));
     if (geteuid() == 0) {
@@ -240,7 +240,7 @@ TEST_F(SaveReloadTest, ReloadOfUnreadableFileKeepsWhatMemoryHeld) {
     ASSERT_EQ(platform.boxes.size(), 2u);
     EXPECT_EQ(platform.boxes[1].kind, ScriptedPlatform::Kind::StandardError);
     EXPECT_TRUE(platform.boxes[1].text.contains("Warmelio.wlx"));
-    EXPECT_EQ(lines.lines(), memory);
+    EXPECT_EQ(lines.packed(), memory);
     EXPECT_EQ(Entries(), (std::vector<std::string>{"Kondensator 100nF", "Nowy", "Rezystor 1k"}));
     EXPECT_TRUE(Options().ShowStats) << "settings stay as they were";
 }

@@ -172,7 +172,7 @@ TEST_F(SaveSafetyTest, ReloadReadsTheFileAsItIsNowAndSavesWithoutAsking) {
     OtherBytes(Path());
     mainF->Document().Options().AskConfirm = false;
     Ui(*mainF).PrzeladujListeSB->click();
-    EXPECT_EQ(lines.lines(), std::vector<std::string>{KindLine("Obcy", "1", "0", "", "", "0")});
+    EXPECT_EQ(lines.packed(), std::vector<std::string>{KindLine("Obcy", "1", "0", "", "", "0")});
     Ui(*mainF).ZapiszSB->click();
     EXPECT_TRUE(platform->boxes.empty());
 }
@@ -198,7 +198,7 @@ TEST_F(SaveSafetyTest, CopyThatCannotBeMadeSavesNothing) {
     OpenOn(Path());
     const std::string before = test::ReadBytes(Path());
     Change();
-    const PackedLines memory = lines.lines();
+    const PackedLines memory = lines.packed();
     ASSERT_TRUE(QDir().mkpath(Path() + ".bak/inside"));
     Ui(*mainF).ZapiszSB->click();
     ASSERT_EQ(platform->boxes.size(), 1u);
@@ -208,7 +208,7 @@ TEST_F(SaveSafetyTest, CopyThatCannotBeMadeSavesNothing) {
     EXPECT_EQ(test::ReadBytes(Path()), before);
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{"Warmelio.wlx", "Warmelio.wlx.bak"}));
-    EXPECT_EQ(lines.lines(), memory);
+    EXPECT_EQ(lines.packed(), memory);
     EXPECT_TRUE(mainF->Document().UnsavedChanges());
 }
 

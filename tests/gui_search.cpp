@@ -70,7 +70,7 @@ TEST_F(SearchTest, ButtonNarrowsTheListSelectsAndShowsTheFirst) {
     EXPECT_TRUE(details.startsWith("Dioda\n")) << details.toStdString();
     EXPECT_TRUE(details.contains(QString::fromUtf8("Rodzaje elementów: 4")))
         << "statistics describe the whole stock";
-    EXPECT_EQ(lines.lines(), Kinds);
+    EXPECT_EQ(lines.packed(), Kinds);
     EXPECT_TRUE(Ui(*mainF).InfoM->hasFocus()) << "the button leaves the focus where it was";
 
     Ui(*mainF).SzukajE->setText("xyz");
@@ -180,7 +180,7 @@ std::vector<std::string> LargeStock(int count) {
 size_t CountMatches(const LineList& lines, const QString& typed) {
     const std::string wanted = Lower(Trim(FromUnicode(typed)));
     return static_cast<size_t>(
-        std::count_if(lines.lines().begin(), lines.lines().end(), [&](std::string_view line) {
+        std::count_if(lines.packed().begin(), lines.packed().end(), [&](std::string_view line) {
             return Lower(TagValue(line, 'n')).find(wanted) != std::string::npos ||
                    Lower(TagValue(line, 's')).find(wanted) != std::string::npos;
         }));
@@ -226,7 +226,7 @@ TEST_F(SearchSpeed, PrintsKeystrokeTimesOnALargeStock) {
         measure(filter, press);
         measure(paint, [] { QCoreApplication::processEvents(); });
         EXPECT_EQ(static_cast<size_t>(Ui(*mainF).CzesciLB->Count()),
-                  CountMatches(lines, Ui(*mainF).SzukajE->text()))
+                  CountMatches(lines.lineList(), Ui(*mainF).SzukajE->text()))
             << Ui(*mainF).SzukajE->text().toStdString();
     };
     const QString text = QString::fromUtf8("rezystor 4,7k");

@@ -146,12 +146,12 @@ class SingleChangeRefusalTest : public SingleChangeTest,
 TEST_P(SingleChangeRefusalTest, ChangesNothingWithOrWithoutTheBox) {
     const RefusalCase& c = GetParam();
     Open(c.onHand, c.used);
-    const PackedLines before = lines.lines();
+    const PackedLines before = lines.packed();
     for (const bool showErrors : {true, false}) {
         platform.boxes.clear();
         mainF->Document().Options().ShowErrors = showErrors;
         Press(c.take ? Ui(*mainF).PojStanZabierzSB : Ui(*mainF).PojStanDodajSB, c.quantity);
-        EXPECT_EQ(lines.lines(), before);
+        EXPECT_EQ(lines.packed(), before);
         if (!showErrors) {
             EXPECT_TRUE(platform.boxes.empty());
             continue;

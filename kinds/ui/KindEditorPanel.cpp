@@ -92,7 +92,7 @@ std::optional<KindEditorPanel::TypedKind> KindEditorPanel::ReadTypedKind() const
 // A name the code page cannot hold is refused later, by ReadTypedKind.
 bool KindEditorPanel::RefuseNameOfAnotherKind(std::optional<size_t> own) const {
     const Catalogue& stock = context_.stock;
-    if (!NameOfAnotherKind(stock.Lines(), NazwaRodzajE->text(), own)) return false;
+    if (!NameOfAnotherKind(stock.lineList(), NazwaRodzajE->text(), own)) return false;
     context_.boxes.ErrorMsg("Element o takiej nazwie istnieje już na liscie!");
     return true;
 }

@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Settings settings;
     ApplySettingsLine(lines, settings);
     KindTotals state;
-    const PackedLines before = lines.lines();
+    const PackedLines before = lines.packed();
 
     std::vector<std::string> names;
     bool stopped = false;
@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const ConversionError&) {
         stopped = true;
     }
-    FUZZ_REQUIRE(lines.lines() == before);
+    FUZZ_REQUIRE(lines.packed() == before);
     FUZZ_REQUIRE(state.KindCount == static_cast<int32_t>(lines.size()));
     const size_t faulty = FirstFaultyLine(lines);
     FUZZ_REQUIRE(stopped == (faulty < lines.size()));

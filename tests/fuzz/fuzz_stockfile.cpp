@@ -68,13 +68,13 @@ void CheckSettings(const PackedLines& lines) {
     ApplySettingsLine(list, state);
     const bool recognised = !lines.empty() && TagValue(lines[0], 'o') == "opcje";
     if (!recognised) {
-        FUZZ_REQUIRE(list.lines() == lines);
+        FUZZ_REQUIRE(list.packed() == lines);
         FUZZ_REQUIRE(state.SettingsText == "untouched");
         FUZZ_REQUIRE(SameSettings(state, Fallbacks()));
     } else {
         const std::string_view line = lines[0];
         FUZZ_REQUIRE(state.SettingsText == line);
-        FUZZ_REQUIRE(list.lines() == std::vector<std::string>(lines.begin() + 1, lines.end()));
+        FUZZ_REQUIRE(list.packed() == std::vector<std::string>(lines.begin() + 1, lines.end()));
         FUZZ_REQUIRE(state.ShowHints == (TagValue(line, 'h') == "1"));
         FUZZ_REQUIRE(state.ShowInfo == (TagValue(line, 'i') == "1"));
         FUZZ_REQUIRE(state.ShowErrors == (TagValue(line, 'b') == "1"));
