@@ -1,6 +1,6 @@
 // The real open dialog of the edit list's file load, with Qt's platform layer:
 // it speaks Polish whatever the environment's language (the tests run with
-// LANG=C.UTF-8), and it starts in the folder of the file chosen last.
+// LANG=C.UTF-8 or none), and it starts in the folder of the file chosen last.
 #include "store/stockfile.h"
 #include "support/MainWindow.h"
 #include "support/Printers.h"
