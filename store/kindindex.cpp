@@ -79,11 +79,11 @@ void KindNameIndex::Build(const PackedLines& lines) {
     // The table is far larger than the cache, and waiting for each line's
     // slot in turn was most of the build: the hashes of a batch of lines are
     // made first, their slots fetched meanwhile, then the lines put in.
-    constexpr size_t Batch = 32;
-    uint32_t hashes[Batch];
-    std::string_view names[Batch];
-    for (size_t first = 0; first < lines.size(); first += Batch) {
-        const size_t count = std::min(Batch, lines.size() - first);
+    constexpr size_t batchSize = 32;
+    uint32_t hashes[batchSize];
+    std::string_view names[batchSize];
+    for (size_t first = 0; first < lines.size(); first += batchSize) {
+        const size_t count = std::min(batchSize, lines.size() - first);
         for (size_t k = 0; k < count; ++k) {
             names[k] = NameOf(lines[first + k]);
             hashes[k] = HashLowering(names[k]);

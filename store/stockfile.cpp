@@ -44,12 +44,12 @@ const char* FindOrEnd(const char* from, const char* end, char c) {
 // them grow as before. Never more views than would take half the text's
 // size: a dense first piece must not ask for gigabytes.
 size_t ExpectedLines(const char* at, const char* end) {
-    constexpr size_t Sample = size_t{1} << 20;
+    constexpr size_t sample = size_t{1} << 20;
     const auto size = static_cast<size_t>(end - at);
-    if (size <= Sample) return 0;
+    if (size <= sample) return 0;
     const auto breaks = static_cast<size_t>(
-        std::max(std::count(at, at + Sample, '\n'), std::count(at, at + Sample, '\r')));
-    return std::min((breaks + 1) * (size / Sample + 1) * 5 / 4, size / 32);
+        std::max(std::count(at, at + sample, '\n'), std::count(at, at + sample, '\r')));
+    return std::min((breaks + 1) * (size / sample + 1) * 5 / 4, size / 32);
 }
 
 // Cuts the bytes into lines where they lie: the lines are views of the bytes,

@@ -41,9 +41,9 @@ bool ReadInTwoHalves(int handle, char* into, size_t size) {
     if (handle < 0) return false;
     // Halved where a page of the block begins, so that no page is faulted in
     // from both threads.
-    constexpr uintptr_t Page = 4096;
+    constexpr uintptr_t pageSize = 4096;
     const auto base = reinterpret_cast<uintptr_t>(into);
-    const uintptr_t middle = (base + size / 2) & ~(Page - 1);
+    const uintptr_t middle = (base + size / 2) & ~(pageSize - 1);
     const size_t half = middle > base ? static_cast<size_t>(middle - base) : size / 2;
     size_t first = 0;
     std::optional<std::thread> other;

@@ -40,9 +40,9 @@ QVariant KindListModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount()) return {};
     // A row shows far fewer characters than this, and cuts the rest with an
     // ellipsis; Qt would measure a name of megabytes whole at every paint.
-    constexpr size_t Shown = 1024;
+    constexpr size_t shown = 1024;
     const std::string_view entry = Entry(static_cast<size_t>(index.row()));
-    return ToUnicode(entry.substr(0, Shown));
+    return ToUnicode(entry.substr(0, shown));
 }
 
 std::string_view KindListModel::Entry(size_t index) const {

@@ -78,17 +78,17 @@ private:
     QString lastFolder_;
 };
 
-Platform* g_installed = nullptr;
+Platform* installed = nullptr;
 
 } // namespace
 
 Platform& CurrentPlatform() {
     static QtPlatform qtPlatform;
-    return g_installed ? *g_installed : qtPlatform;
+    return installed ? *installed : qtPlatform;
 }
 
 void SetPlatform(Platform* platform) {
-    g_installed = platform;
+    installed = platform;
 }
 
 QString ApplicationTitle() {
