@@ -158,7 +158,7 @@ void CheckApplied(EditList& list, Catalogue& stock, const LineList& before, bool
     // as the list holds it, codes in front included.
     std::vector<std::pair<int, std::optional<int32_t>>> named;
     bool unreadable = false;
-    for (const std::string& line : list.lineList()) {
+    for (const std::string& line : list.Lines()) {
         if (take && line.find("<B>") != std::string::npos) continue;
         named.emplace_back(Match(line, before).first, OracleWhole(TagValue(line, 'i')));
         unreadable = unreadable || named.back().first < 0 || !named.back().second;
@@ -181,7 +181,7 @@ void CheckApplied(EditList& list, Catalogue& stock, const LineList& before, bool
     for (size_t k = 0; k < stock.size(); ++k)
         if (!changed.count(static_cast<int>(k))) FUZZ_REQUIRE(stock[k] == before[k]);
     if (stopped) return;
-    for (const std::string& line : list.lineList())
+    for (const std::string& line : list.Lines())
         FUZZ_REQUIRE(take && line.find("<B>") != std::string::npos);
     for (const auto& [kind, maybeQuantity] : named) {
         const std::string_view old = before[static_cast<size_t>(kind)];
@@ -227,14 +227,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     FUZZ_REQUIRE(Holds(catalogue, stock));
-    const std::vector<std::string> lines = list.lineList();
+    const std::vector<std::string> lines = list.Lines();
     FUZZ_REQUIRE(DecodeEditLines(lines, memo).size() == static_cast<qsizetype>(lines.size()));
     const bool dropped = lines.size() < static_cast<size_t>(memo.size());
     if (CheckAnalysed(lines, stock, use, verdict, dropped)) {
         // Analysed again, the list stays as it is.
         EditList again(lines);
         FUZZ_REQUIRE(AnalyseEditList(again, catalogue, use) == verdict);
-        FUZZ_REQUIRE(again.lineList() == lines);
+        FUZZ_REQUIRE(again.Lines() == lines);
     }
 
     if (verdict == VerdictErrors || use == EditListUse::Check) return 0;
