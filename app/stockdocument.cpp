@@ -61,11 +61,11 @@ void StockDocument::Load() {
     // no copy: they are read only after the file. The lines are moved aside,
     // not copied: a million kinds would take a third of a second to copy.
     const bool stockWasSaved = !StockChanged();
-    PackedLines previous = stock_.release();
+    replaced_ = stock_.release();
     try {
         LoadOrCreate();
     } catch (...) {
-        stock_.assign(std::move(previous));
+        stock_.assign(std::move(replaced_));
         if (stockWasSaved) savedVersion_ = stock_.version();
         emit Changed();
         throw;
@@ -105,6 +105,9 @@ bool StockDocument::Save(int32_t clientWidth, int32_t clientHeight) {
 
 void StockDocument::StockShown() {
     stock_.prepareSearch();
+    // Let go only now: a million kinds' block takes a tenth of the reload
+    // to free, which the window would otherwise wait for before it is drawn.
+    replaced_ = {};
 }
 
 void StockDocument::Close() {

@@ -111,6 +111,8 @@ private:
     uint64_t savedVersion_ = 0;
     Settings savedSettings_;
     std::optional<Moment> discarded_;
+    // The lines a reload read anew over, let go once the new ones are shown.
+    PackedLines replaced_;
 };
 
 } // namespace wm
