@@ -109,6 +109,43 @@ bool FollowChange(std::vector<uint32_t>& order, std::vector<uint32_t>* rank, con
     return false;
 }
 
+// Brings an index of the kinds' texts (the search text, the values) up to
+// the lines by the one change given; false when the change is not one it
+// follows.
+template <class Index>
+bool FollowChangeOf(Index& index, const LineList& lines, const LineList::NamesChange& change) {
+    const size_t count = index.Count();
+    if (change.kind == LineList::NamesChange::Append && count + 1 == lines.size())
+        index.Append(lines[change.index]);
+    else if (change.kind == LineList::NamesChange::Replace && count == lines.size())
+        index.Replace(change.index, lines[change.index]);
+    else if (change.kind == LineList::NamesChange::Remove && count == lines.size() + 1)
+        index.Remove(change.index);
+    else
+        return false;
+    return true;
+}
+
+// The same by all changes of the texts since the index's version.
+template <class Index>
+bool FollowTextsChanges(Index& index, const LineList& lines, uint64_t version) {
+    const std::vector<LineList::NamesChange>& changes = lines.textsChanges();
+    const auto first = std::find_if(changes.begin(), changes.end(), [&](const auto& change) {
+        return change.from == version;
+    });
+    if (first == changes.end()) return false;
+    if (changes.end() - first == 1) return FollowChangeOf(index, lines, *first);
+    // Several: rewrites only, each read from the line as it is now, which is
+    // the line at its index when no kind was added or deleted between.
+    for (auto change = first; change != changes.end(); ++change)
+        if (change->kind != LineList::NamesChange::Replace || change->index >= lines.size())
+            return false;
+    if (index.Count() != lines.size()) return false;
+    for (auto change = first; change != changes.end(); ++change)
+        index.Replace(change->index, lines[change->index]);
+    return true;
+}
+
 } // namespace
 
 // ---- Changes -----------------------------------------------------------------
@@ -189,6 +226,7 @@ void Catalogue::remove(size_t index) {
 void Catalogue::Follow() {
     FollowOrder();
     FollowSearch();
+    FollowValues();
     // Anything the values could not follow is read again at the next refresh;
     // until then they hold no memory.
     if (valuesVersion_ != lines_.version() && !valueAvailable_.empty()) {
@@ -257,58 +295,73 @@ bool Catalogue::FollowSearch() {
 }
 
 bool Catalogue::FollowOne(const LineList::NamesChange& change) {
-    // One kind added, renamed or deleted moves the text after it, instead of
-    // building all of it again.
-    if (searchVersion_ != change.from || SearchFollows() != change.to) return false;
-    const size_t count = search_.Count();
-    if (change.kind == LineList::NamesChange::Append && count + 1 == lines_.size())
-        search_.Append(lines_[change.index]);
-    else if (change.kind == LineList::NamesChange::Replace && count == lines_.size())
-        search_.Replace(change.index, lines_[change.index]);
-    else if (change.kind == LineList::NamesChange::Remove && count == lines_.size() + 1)
-        search_.Remove(change.index);
-    else
-        return false;
-    return true;
+    return searchVersion_ == change.from && SearchFollows() == change.to &&
+           FollowChangeOf(search_, lines_, change);
 }
 
 bool Catalogue::FollowTexts() {
-    const std::vector<LineList::NamesChange>& changes = lines_.textsChanges();
-    const auto first = std::find_if(changes.begin(), changes.end(), [&](const auto& change) {
-        return change.from == searchVersion_;
-    });
-    if (first == changes.end()) return false;
-    if (changes.end() - first == 1) return FollowOne(*first);
-    // Several: rewrites only, each read from the line as it is now, which is
-    // the line at its index when no kind was added or deleted between.
-    for (auto change = first; change != changes.end(); ++change)
-        if (change->kind != LineList::NamesChange::Replace || change->index >= lines_.size())
-            return false;
-    if (search_.Count() != lines_.size()) return false;
-    for (auto change = first; change != changes.end(); ++change)
-        search_.Replace(change->index, lines_[change->index]);
-    return true;
+    return FollowTextsChanges(search_, lines_, searchVersion_);
+}
+
+bool Catalogue::FollowValues() {
+    if (!valuesBuilt_) return false;
+    const uint64_t now = lines_.textsVersion();
+    if (valueIndexVersion_ == now && values_.Count() == lines_.size()) return true;
+    if (FollowTextsChanges(values_, lines_, valueIndexVersion_)) {
+        valueIndexVersion_ = now;
+        return true;
+    }
+    valuesBuilt_ = false;
+    values_.Clear();
+    return false;
+}
+
+const ValueIndex& Catalogue::Values() {
+    WaitForSearch();
+    valuesWanted_ = true;
+    if (!FollowValues()) {
+        values_.Build(lines_.packed());
+        valuesBuilt_ = true;
+        valueIndexVersion_ = lines_.textsVersion();
+    }
+    return values_;
 }
 
 void Catalogue::prepareSearch() {
     WaitForSearch();
-    if (lines_.size() < SearchBesideFrom || (searchBuilt_ && FollowSearch())) return;
+    if (lines_.size() < SearchBesideFrom) return;
+    const bool text = !searchBuilt_ || !FollowSearch();
+    const bool values = valuesWanted_ && (!valuesBuilt_ || !FollowValues());
+    if (!text && !values) return;
     // Every change waits for the thread, so until it ends the lines are only
-    // read; the text it builds follows the names as they are now.
+    // read; what it builds follows the names as they are now.
     besideBuilt_ = false;
-    searchBuilding_.Start([this] {
+    valuesBesideBuilt_ = false;
+    searchBuilding_.Start([this, text, values] {
         try {
-            builtBeside_.Build(lines_);
-            besideBuilt_ = true;
+            if (text) builtBeside_.Build(lines_);
+            besideBuilt_ = text;
+            if (values) valuesBeside_.Build(lines_.packed());
+            valuesBesideBuilt_ = values;
         } catch (...) {
             // Built again at the first search.
+            besideBuilt_ = false;
             builtBeside_.Clear();
+            valuesBesideBuilt_ = false;
+            valuesBeside_.Clear();
         }
     });
 }
 
 void Catalogue::WaitForSearch() {
     searchBuilding_.Wait();
+    if (valuesBesideBuilt_) {
+        valuesBesideBuilt_ = false;
+        values_ = std::move(valuesBeside_);
+        valuesBeside_ = ValueIndex();
+        valuesBuilt_ = true;
+        valueIndexVersion_ = lines_.textsVersion();
+    }
     if (!besideBuilt_) return;
     besideBuilt_ = false;
     search_ = std::move(builtBeside_);

@@ -1,6 +1,7 @@
 #pragma once
 #include "catalogue/kindlist.h"
 #include "catalogue/searchtext.h"
+#include "catalogue/valueindex.h"
 #include "store/stocklines.h"
 
 #include <cstdint>
@@ -83,6 +84,11 @@ public:
     const std::vector<uint32_t>& Ranks();
     // The lower-cased names and synonyms that a search scans.
     const SearchText& Search();
+    // The values the names and synonyms hold, built at the first call and
+    // from then on also beside the search text of a large stock, kept in
+    // step by every change. WantValues() asks for them before the first.
+    const ValueIndex& Values();
+    void WantValues() { valuesWanted_ = true; }
     // A kind's name as stored; empty for an index past the lines, which a
     // list still showing an emptied stock may ask for.
     std::string_view Name(size_t index) const;
@@ -122,6 +128,7 @@ private:
     // since it was built; false when it cannot.
     bool FollowOne(const LineList::NamesChange& change);
     bool FollowTexts();
+    bool FollowValues();
     void CountIn(const LineValues& values, bool in);
     // The line at index and all after it are to be folded again.
     void Unfold(size_t index);
@@ -148,6 +155,12 @@ private:
     // What the thread builds, and whether it is there to be taken.
     SearchText builtBeside_;
     bool besideBuilt_ = false;
+    ValueIndex values_;
+    bool valuesBuilt_ = false;
+    bool valuesWanted_ = false;
+    uint64_t valueIndexVersion_ = 0; // the texts version values_ follows
+    ValueIndex valuesBeside_;
+    bool valuesBesideBuilt_ = false;
 
     // Per line, its products of quantity and price: the sums of values are
     // folded in line order, so that a rounding falls exactly as in one pass

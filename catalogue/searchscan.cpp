@@ -2,6 +2,7 @@
 // copy or the lines themselves, the byte comparisons sixteen places at a time
 // where the processor has a vector unit.
 #include "catalogue/parallel.h"
+#include "catalogue/polish.h"
 #include "catalogue/searchtext.h"
 #include "store/codepage.h"
 
@@ -24,27 +25,30 @@ constexpr size_t FewHits = 16;
 // Below this many kinds a search in place is not shared among the cores.
 constexpr size_t KindsPerThread = 100000;
 
-// Finds the wanted text, already lowered, in texts as the lines store them,
-// lowering them as it compares.
-class LoweringFinder {
+// Finds the wanted text, already mapped, in texts as the lines store them,
+// mapping them as it compares: lowering them, or lowering and folding the
+// Polish letters, by which up to `Variants` bytes map to one.
+template <int Variants> class MappedFinder {
 public:
-    explicit LoweringFinder(std::string_view wanted) : wanted_(wanted), lower_(LowerMap()) {
-        const auto variants = [&](char lowered, char(&found)[2]) {
+    MappedFinder(std::string_view wanted, const std::array<unsigned char, 256>& map)
+        : wanted_(wanted), lower_(map) {
+        const auto variants = [&](char mapped, char(&found)[Variants]) {
             int count = 0;
             for (int byte = 0; byte < 256; ++byte)
-                if (lower_[static_cast<size_t>(byte)] == static_cast<unsigned char>(lowered))
-                    found[std::min(count++, 1)] = static_cast<char>(byte);
-            if (count == 1) found[1] = found[0];
-            return count == 1 || count == 2;
+                if (lower_[static_cast<size_t>(byte)] == static_cast<unsigned char>(mapped))
+                    found[std::min(count++, Variants - 1)] = static_cast<char>(byte);
+            for (int k = std::max(count, 1); k < Variants; ++k)
+                found[k] = found[0];
+            return count >= 1 && count <= Variants;
         };
-        char firsts[2] = {};
-        char lasts[2] = {};
+        char firsts[Variants] = {};
+        char lasts[Variants] = {};
         vector_ = variants(wanted.front(), firsts) && variants(wanted.back(), lasts);
 #if defined(__SSE2__) || defined(_M_X64)
-        first0_ = _mm_set1_epi8(firsts[0]);
-        first1_ = _mm_set1_epi8(firsts[1]);
-        last0_ = _mm_set1_epi8(lasts[0]);
-        last1_ = _mm_set1_epi8(lasts[1]);
+        for (int k = 0; k < Variants; ++k) {
+            firsts_[k] = _mm_set1_epi8(firsts[k]);
+            lasts_[k] = _mm_set1_epi8(lasts[k]);
+        }
 #endif
     }
 
@@ -65,9 +69,13 @@ public:
                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
                 const __m128i ends =
                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at + last));
-                const __m128i both = _mm_and_si128(
-                    _mm_or_si128(_mm_cmpeq_epi8(starts, first0_), _mm_cmpeq_epi8(starts, first1_)),
-                    _mm_or_si128(_mm_cmpeq_epi8(ends, last0_), _mm_cmpeq_epi8(ends, last1_)));
+                __m128i firstFound = _mm_cmpeq_epi8(starts, firsts_[0]);
+                __m128i lastFound = _mm_cmpeq_epi8(ends, lasts_[0]);
+                for (int k = 1; k < Variants; ++k) {
+                    firstFound = _mm_or_si128(firstFound, _mm_cmpeq_epi8(starts, firsts_[k]));
+                    lastFound = _mm_or_si128(lastFound, _mm_cmpeq_epi8(ends, lasts_[k]));
+                }
+                const __m128i both = _mm_and_si128(firstFound, lastFound);
                 auto candidates = static_cast<unsigned>(_mm_movemask_epi8(both));
                 if (places - at < 16) candidates &= (1u << (places - at)) - 1;
                 while (candidates != 0) {
@@ -102,15 +110,18 @@ private:
 
     std::string_view wanted_;
     const std::array<unsigned char, 256>& lower_;
-    // The bytes that lower to the wanted first and last, when at most two do.
+    // The bytes that map to the wanted first and last, when at most
+    // `Variants` do.
     bool vector_ = false;
 #if defined(__SSE2__) || defined(_M_X64)
-    __m128i first0_;
-    __m128i first1_;
-    __m128i last0_;
-    __m128i last1_;
+    __m128i firsts_[Variants];
+    __m128i lasts_[Variants];
 #endif
 };
+
+
+// Lowering: at most two bytes lower to one.
+using LoweringFinder = MappedFinder<2>;
 
 } // namespace
 
@@ -132,7 +143,7 @@ size_t SearchText::KindAt(size_t pos, size_t from) const {
 }
 
 std::vector<uint32_t> SearchText::Find(std::string_view wanted, const PackedLines& lines,
-                                       const std::vector<uint32_t>* among) const {
+                                       const std::vector<uint32_t>* among, bool folded) const {
     // No name or synonyms text holds a line feed: in the lowered copy it
     // ends each field, and would find a text across two.
     if (wanted.find('\n') != std::string_view::npos) return {};
@@ -142,6 +153,7 @@ std::vector<uint32_t> SearchText::Find(std::string_view wanted, const PackedLine
         std::iota(kinds.begin(), kinds.end(), 0U);
         return kinds;
     }
+    if (folded) return FindFolded(wanted, lines, among);
     if (!among) return FindAll(wanted, lines);
     if (inPlace_) return FindInPlace(wanted, lines, among);
     return FindAmong(wanted, *among);
@@ -241,12 +253,11 @@ std::vector<uint32_t> SearchText::FindAmong(std::string_view wanted,
     return rows;
 }
 
-// The marks pass over most kinds unread; a large stock is shared among the
-// cores, each part's kinds kept in their order.
-std::vector<uint32_t> SearchText::FindInPlace(std::string_view wanted, const PackedLines& lines,
-                                              const std::vector<uint32_t>* among) const {
-    const LoweringFinder finder(wanted);
-    const uint64_t needed = MarksOf(wanted);
+// A large stock is shared among the cores, each part's kinds kept in their
+// order.
+template <class Holds>
+std::vector<uint32_t> SearchText::KindsWhere(const std::vector<uint32_t>* among,
+                                             const Holds& holds) const {
     const size_t count = among ? among->size() : Count();
     const size_t parts = PartsFor(count, KindsPerThread);
     std::vector<PartResult<std::vector<uint32_t>>> found(parts);
@@ -254,17 +265,45 @@ std::vector<uint32_t> SearchText::FindInPlace(std::string_view wanted, const Pac
         const size_t end = count * (part + 1) / parts;
         for (size_t k = count * part / parts; k < end; ++k) {
             const size_t kind = among ? (*among)[k] : k;
-            if ((marks_[kind] & needed) != needed) continue;
-            const std::string_view line = lines[kind];
-            const auto [name, synonyms] = TextsOf(kind, line);
-            if (finder.In(name, line) || finder.In(synonyms, line))
-                found[part].value.push_back(static_cast<uint32_t>(kind));
+            if (holds(kind)) found[part].value.push_back(static_cast<uint32_t>(kind));
         }
     });
     std::vector<uint32_t> kinds = std::move(found.front().value);
     for (size_t part = 1; part < parts; ++part)
         kinds.insert(kinds.end(), found[part].value.begin(), found[part].value.end());
     return kinds;
+}
+
+// The marks pass over most kinds unread.
+std::vector<uint32_t> SearchText::FindInPlace(std::string_view wanted, const PackedLines& lines,
+                                              const std::vector<uint32_t>* among) const {
+    const LoweringFinder finder(wanted, LowerMap());
+    const uint64_t needed = MarksOf(wanted);
+    return KindsWhere(among, [&](size_t kind) {
+        if ((marks_[kind] & needed) != needed) return false;
+        const std::string_view line = lines[kind];
+        const auto [name, synonyms] = TextsOf(kind, line);
+        return finder.In(name, line) || finder.In(synonyms, line);
+    });
+}
+
+// Every kind's texts the marks leave are read: a folded text matches where
+// the lowered copy holds other bytes, so no scan of all of it can stand in.
+std::vector<uint32_t> SearchText::FindFolded(std::string_view wanted, const PackedLines& lines,
+                                             const std::vector<uint32_t>* among) const {
+    const MappedFinder<4> finder(wanted, FoldedLowerMap());
+    const uint64_t needed = MarksOf(wanted);
+    const std::string_view copy = bytes_;
+    return KindsWhere(among, [&](size_t kind) {
+        if ((FoldedMarks(marks_[kind]) & needed) != needed) return false;
+        if (!inPlace_) {
+            const size_t start = StartOf(kind);
+            return finder.In(copy.substr(start, StartOf(kind + 1) - start), copy);
+        }
+        const std::string_view line = lines[kind];
+        const auto [name, synonyms] = TextsOf(kind, line);
+        return finder.In(name, line) || finder.In(synonyms, line);
+    });
 }
 
 } // namespace wm

@@ -1,10 +1,13 @@
 #include "catalogue/searchtext.h"
 
+#include "catalogue/polish.h"
 #include "store/codepage.h"
 #include "store/largepages.h"
 #include "store/tagged.h"
 
 #include <array>
+#include <utility>
+#include <vector>
 
 namespace wm {
 namespace {
@@ -51,6 +54,24 @@ uint64_t SearchText::MarksOf(std::string_view lowered) {
     for (const char c : lowered)
         marks |= table[static_cast<unsigned char>(c)];
     return marks;
+}
+
+uint64_t SearchText::FoldedMarks(uint64_t marks) {
+    // The bit of each Polish letter and of the letter it folds to.
+    static const std::vector<std::pair<uint64_t, uint64_t>> folds = [] {
+        std::vector<std::pair<uint64_t, uint64_t>> bits;
+        const auto& lower = LowerMap();
+        const auto& folded = FoldedLowerMap();
+        const auto& table = MarkTable();
+        for (size_t byte = 0; byte < 256; ++byte)
+            if (lower[byte] == byte && folded[byte] != byte)
+                bits.emplace_back(table[byte], table[folded[byte]]);
+        return bits;
+    }();
+    uint64_t expanded = marks;
+    for (const auto& [letter, plain] : folds)
+        if ((marks & letter) != 0) expanded |= plain;
+    return expanded;
 }
 
 bool SearchText::MarkedAlone(char byte) {

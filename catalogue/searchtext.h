@@ -58,9 +58,11 @@ public:
     // the given ones, kept in their order. The empty text is held by every
     // kind; a text with a line feed, which would join two fields, by none.
     // The lines are those the search text follows: searched in place, the
-    // texts are read in them.
+    // texts are read in them. Folded, the wanted text is lowered and folded
+    // (FoldPolish) and so are the texts as they are compared.
     std::vector<uint32_t> Find(std::string_view wanted, const PackedLines& lines,
-                               const std::vector<uint32_t>* among = nullptr) const;
+                               const std::vector<uint32_t>* among = nullptr,
+                               bool folded = false) const;
 
 private:
     // In place: the kind's name and synonyms in its line, as stored.
@@ -82,6 +84,10 @@ private:
     // Which kinds of byte a text holds, a bit for each kind: a text can hold
     // the wanted one only if it holds all of the wanted one's bits.
     static uint64_t MarksOf(std::string_view lowered);
+    // Marks of lowered texts with the bits of the letters their Polish
+    // letters fold to: a folded text can hold the wanted one only if these
+    // hold all of its bits.
+    static uint64_t FoldedMarks(uint64_t marks);
     // Whether the bit of this byte stands for no other byte: a letter or a
     // digit. A text marked with it holds it.
     static bool MarkedAlone(char byte);
@@ -103,6 +109,12 @@ private:
     // In place: the texts in the lines, of all kinds or of those given.
     std::vector<uint32_t> FindInPlace(std::string_view wanted, const PackedLines& lines,
                                       const std::vector<uint32_t>* among) const;
+    // Folded: the texts of all kinds or of those given, in either form.
+    std::vector<uint32_t> FindFolded(std::string_view wanted, const PackedLines& lines,
+                                     const std::vector<uint32_t>* among) const;
+    // The kinds, of all or of those given, for which holds(kind) is true.
+    template <class Holds>
+    std::vector<uint32_t> KindsWhere(const std::vector<uint32_t>* among, const Holds& holds) const;
 
     // Appends a line's texts lowered and returns their marks.
     static uint64_t AppendTexts(std::string& bytes, std::string_view line);

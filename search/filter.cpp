@@ -1,8 +1,12 @@
 #include "search/filter.h"
 
+#include "catalogue/polish.h"
+#include "catalogue/values.h"
 #include "store/codepage.h"
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -78,27 +82,78 @@ void SearchMemory::Keep(uint64_t namesVersion, std::string wanted,
     }
 }
 
-std::vector<uint32_t> FilterKindRows(Catalogue& catalogue, const QString& typed,
-                                     SearchMemory* memory) {
-    bool lossy = false;
-    const std::string encoded = FromUnicode(typed, &lossy);
-    // No stored name holds a character the code page cannot hold.
-    if (lossy) return {};
-    std::string wanted = Lower(Trim(encoded));
-    if (wanted.empty()) return catalogue.Order();
+SearchWays SearchWaysOf(const Settings& settings) {
+    return {settings.SearchWithoutPolish, settings.RecognizeValues};
+}
+
+namespace {
+
+// The kinds whose texts hold the wanted text, lowered (and folded when so
+// asked), in list order.
+std::vector<uint32_t> TextRows(Catalogue& catalogue, std::string wanted, bool folded,
+                               SearchMemory* memory) {
     const SearchText& search = catalogue.Search();
     const PackedLines& lines = catalogue.packed();
-    if (!memory) return InListOrder(catalogue, search.Find(wanted, lines));
-    const uint64_t names = catalogue.lineList().namesVersion();
+    if (!memory) return InListOrder(catalogue, search.Find(wanted, lines, nullptr, folded));
+    // What a folded text found is remembered apart from what a text as typed
+    // found: the same text finds more folded. The names versions are one
+    // counter, far below the top bit.
+    const uint64_t names = catalogue.lineList().namesVersion() | (folded ? uint64_t{1} << 63 : 0);
     if (const std::vector<uint32_t>* rows = memory->Recall(names, wanted)) return *rows;
     // A search of all the text reads every kind's; a few kinds' texts are
     // cheaper read one by one, and their list order stays.
     const std::vector<uint32_t>* among = memory->Narrowest(names, wanted);
     std::vector<uint32_t> rows = among && among->size() * FewHits < catalogue.size()
-                                     ? search.Find(wanted, lines, among)
-                                     : InListOrder(catalogue, search.Find(wanted, lines));
+                                     ? search.Find(wanted, lines, among, folded)
+                                     : InListOrder(catalogue, search.Find(wanted, lines, nullptr, folded));
     memory->Keep(names, std::move(wanted), rows, catalogue.size());
     return rows;
+}
+
+// The typed text for reading a value: the ohm and the Greek mu, which the
+// code page lacks, as the names write them.
+std::optional<ElectricValue> TypedValue(const QString& typed) {
+    QString text = typed;
+    text.replace(QChar(0x03A9), "Ohm").replace(QChar(0x2126), "Ohm");
+    text.replace(QChar(0x03BC), QChar(0x00B5));
+    bool lossy = false;
+    const std::string encoded = FromUnicode(text, &lossy);
+    if (lossy) return std::nullopt;
+    return ReadValue(encoded);
+}
+
+// Both lists of kinds, each in list order, as one.
+std::vector<uint32_t> Union(Catalogue& catalogue, const std::vector<uint32_t>& some,
+                            const std::vector<uint32_t>& others) {
+    if (others.empty()) return some;
+    const std::vector<uint32_t>& ranks = catalogue.Ranks();
+    std::vector<uint32_t> rows;
+    rows.reserve(some.size() + others.size());
+    std::set_union(some.begin(), some.end(), others.begin(), others.end(),
+                   std::back_inserter(rows),
+                   [&](uint32_t a, uint32_t b) { return ranks[a] < ranks[b]; });
+    return rows;
+}
+
+} // namespace
+
+std::vector<uint32_t> FilterKindRows(Catalogue& catalogue, const QString& typed,
+                                     SearchMemory* memory, SearchWays ways) {
+    bool lossy = false;
+    const std::string encoded = FromUnicode(typed, &lossy);
+    const std::optional<ElectricValue> value =
+        ways.values ? TypedValue(typed) : std::optional<ElectricValue>();
+    std::vector<uint32_t> rows;
+    // No stored name holds a character the code page cannot hold.
+    if (!lossy) {
+        std::string wanted = Lower(Trim(encoded));
+        if (wanted.empty()) return catalogue.Order();
+        const bool folded = ways.withoutPolish && !HasPolishLetter(wanted);
+        if (folded) wanted = FoldPolish(wanted);
+        rows = TextRows(catalogue, std::move(wanted), folded, memory);
+    }
+    if (!value) return rows;
+    return Union(catalogue, rows, InListOrder(catalogue, catalogue.Values().Find(*value)));
 }
 
 } // namespace wm

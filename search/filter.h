@@ -1,5 +1,6 @@
 #pragma once
 #include "catalogue/catalogue.h"
+#include "store/settings.h"
 
 #include <QString>
 #include <cstdint>
@@ -35,13 +36,26 @@ private:
     size_t rowsHeld_ = 0;
 };
 
+// The search's ways beyond the text as typed, each off unless chosen.
+struct SearchWays {
+    // A text without a Polish letter finds the names with them: lacznik
+    // finds Łącznik. A text with one is looked for as typed.
+    bool withoutPolish = false;
+    // A text that is a part's value (4k7, 100nF, 2R2: ReadValue) finds,
+    // besides the names holding it, those holding the same value in any
+    // form, with the same unit where both name one.
+    bool values = false;
+};
+SearchWays SearchWaysOf(const Settings& settings);
+
 // The lines of the kinds whose name or synonyms contain the typed search text
 // (trimmed, letter case ignored), in the kind list's order, so the list can
 // show them without sorting. An empty text matches every kind. The
 // catalogue keeps the lower-cased names and synonyms, or for a large stock
 // where they stand in the lines, so a search at every keystroke only scans
-// them; with a memory, often not even that.
+// them; with a memory, often not even that. A value's other forms come from
+// the catalogue's index of values, read afresh at each search.
 std::vector<uint32_t> FilterKindRows(Catalogue& catalogue, const QString& typed,
-                                     SearchMemory* memory = nullptr);
+                                     SearchMemory* memory = nullptr, SearchWays ways = {});
 
 } // namespace wm

@@ -14,6 +14,10 @@ constexpr std::pair<bool Settings::*, char> FlagKeys[] = {
     {&Settings::AskConfirm, 'q'}, {&Settings::DynamicSearch, 's'}, {&Settings::ShowStats, 't'}};
 constexpr std::pair<int32_t Settings::*, char> NumberKeys[] = {
     {&Settings::Proportion, 'p'}, {&Settings::WindowWidth, 'x'}, {&Settings::WindowHeight, 'y'}};
+// Switches added later, after the numbers: each is written only when set, so
+// a line with them off is the line of before.
+constexpr std::pair<bool Settings::*, char> LaterFlagKeys[] = {
+    {&Settings::SearchWithoutPolish, 'd'}, {&Settings::RecognizeValues, 'v'}};
 
 void SetNumberFallbacks(Settings& state) {
     state.Proportion = 0;
@@ -26,6 +30,8 @@ void SetNumberFallbacks(Settings& state) {
 bool SameChoices(const Settings& a, const Settings& b) {
     for (const auto& [flag, key] : FlagKeys)
         if (a.*flag != b.*flag) return false;
+    for (const auto& [flag, key] : LaterFlagKeys)
+        if (a.*flag != b.*flag) return false;
     return a.Proportion == b.Proportion;
 }
 
@@ -37,6 +43,8 @@ void ApplySettingsLine(LineList& lines, Settings& state) {
         state.AskConfirm = true;
         state.DynamicSearch = false;
         state.ShowStats = true;
+        for (const auto& [flag, key] : LaterFlagKeys)
+            state.*flag = false;
         SetNumberFallbacks(state);
         return;
     }
@@ -44,6 +52,8 @@ void ApplySettingsLine(LineList& lines, Settings& state) {
     lines.remove(0);
     const std::string_view text = state.SettingsText;
     for (const auto& [flag, key] : FlagKeys)
+        state.*flag = TagValue(text, key) == "1";
+    for (const auto& [flag, key] : LaterFlagKeys)
         state.*flag = TagValue(text, key) == "1";
     for (const auto& [number, key] : NumberKeys) {
         const auto value = TryReadWhole(TagValue(text, key));
@@ -64,6 +74,8 @@ std::string BuildSettingsLine(const Settings& state) {
         add(key, state.*flag ? "1" : "0");
     for (const auto& [number, key] : NumberKeys)
         add(key, WriteWhole(state.*number));
+    for (const auto& [flag, key] : LaterFlagKeys)
+        if (state.*flag) add(key, "1");
     return line;
 }
 

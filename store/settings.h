@@ -19,9 +19,14 @@ struct Settings {
     int32_t Proportion = 0;
     int32_t WindowWidth = 0;
     int32_t WindowHeight = 0;
+    // The search's two ways beyond the text as typed: a text without Polish
+    // letters finds them too; a text that is a part's value finds it in its
+    // other forms. Written after the window's size, and only when set.
+    bool SearchWithoutPolish = false;
+    bool RecognizeValues = false;
 };
 
-// Whether two settings differ in what the settings dialog sets: the six
+// Whether two settings differ in what the settings dialog sets: the
 // switches and Proportion. The window's size is saved with them, but a
 // resize is no choice worth asking about before closing.
 bool SameChoices(const Settings& a, const Settings& b);

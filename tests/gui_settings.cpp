@@ -66,8 +66,9 @@ protected:
 
 TEST_F(SettingsDialog, ControlsAsDesigned) {
     EXPECT_EQ(opcjeF->windowTitle(), "Ustawienia");
-    EXPECT_EQ(opcjeF->minimumSize(), QSize(231, 358));
-    EXPECT_EQ(opcjeF->maximumSize(), QSize(231, 358));
+    // Wider by a column for the search's later ways.
+    EXPECT_EQ(opcjeF->minimumSize(), QSize(458, 358));
+    EXPECT_EQ(opcjeF->maximumSize(), QSize(458, 358));
     EXPECT_FALSE(opcjeF->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(opcjeF->windowFlags() & Qt::WindowMinimizeButtonHint);
 
@@ -85,6 +86,18 @@ TEST_F(SettingsDialog, ControlsAsDesigned) {
     EXPECT_EQ(ui().OProporcjeB->tickPosition(), QSlider::TicksBelow);
     EXPECT_EQ(ui().OProporcjeB->value(), 7);
     EXPECT_EQ(ui().OpcjeOK->geometry(), QRect(187, 315, 36, 36));
+    EXPECT_EQ(ui().GroupBox3->geometry(), QRect(8, 216, 217, 81));
+    EXPECT_EQ(ui().OPokazStatB->geometry(), QRect(8, 48, 201, 17));
+    EXPECT_EQ(ui().GroupBox4->title(), "  Wyszukiwanie rozszerzone  ");
+    EXPECT_EQ(ui().GroupBox4->geometry(), QRect(233, 216, 217, 81));
+    for (const auto& [box, caption] :
+         {std::pair{ui().OBezPolskichB, "Szukaj bez polskich znaków"},
+          std::pair{ui().OWartosciB, "Rozpoznawaj wartości elementów"}}) {
+        EXPECT_EQ(box->text(), QString::fromUtf8(caption));
+        EXPECT_EQ(box->accessibleName(), QString::fromUtf8(caption));
+        // The whole caption shows.
+        EXPECT_LE(box->sizeHint().width(), box->width()) << caption;
+    }
 
     // Tab runs through the controls in this order and back to the first.
     std::vector<QString> order;
@@ -94,7 +107,8 @@ TEST_F(SettingsDialog, ControlsAsDesigned) {
         w = w->nextInFocusChain();
     } while (w != ui().OPodpowiedziB);
     EXPECT_EQ(order, (std::vector<QString>{"OPodpowiedziB", "OKomIB", "OKomBB", "OKomPB",
-                                           "OProporcjeB", "OSzukajDynB", "OPokazStatB"}));
+                                           "OProporcjeB", "OSzukajDynB", "OPokazStatB",
+                                           "OBezPolskichB", "OWartosciB"}));
 }
 
 TEST_F(SettingsDialog, ShowsTheSwitchesAndLeavesThemAsTheyWere) {
@@ -106,6 +120,8 @@ TEST_F(SettingsDialog, ShowsTheSwitchesAndLeavesThemAsTheyWere) {
         settings().AskConfirm = !first;
         settings().DynamicSearch = first;
         settings().ShowStats = !first;
+        settings().SearchWithoutPolish = first;
+        settings().RecognizeValues = !first;
         WhileOpen([&](TOpcjeF& d) {
             const OptionsControls& o = OptionsUi(d);
             EXPECT_EQ(o.OPodpowiedziB->isChecked(), first);
@@ -114,6 +130,8 @@ TEST_F(SettingsDialog, ShowsTheSwitchesAndLeavesThemAsTheyWere) {
             EXPECT_EQ(o.OKomPB->isChecked(), !first);
             EXPECT_EQ(o.OSzukajDynB->isChecked(), first);
             EXPECT_EQ(o.OPokazStatB->isChecked(), !first);
+            EXPECT_EQ(o.OBezPolskichB->isChecked(), first);
+            EXPECT_EQ(o.OWartosciB->isChecked(), !first);
             CloseWithButton();
         });
         EXPECT_EQ(settings().ShowHints, first);
@@ -122,6 +140,8 @@ TEST_F(SettingsDialog, ShowsTheSwitchesAndLeavesThemAsTheyWere) {
         EXPECT_EQ(settings().AskConfirm, !first);
         EXPECT_EQ(settings().DynamicSearch, first);
         EXPECT_EQ(settings().ShowStats, !first);
+        EXPECT_EQ(settings().SearchWithoutPolish, first);
+        EXPECT_EQ(settings().RecognizeValues, !first);
     }
 }
 

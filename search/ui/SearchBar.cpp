@@ -29,7 +29,8 @@ void SearchBar::FocusSearchField() {
 
 void SearchBar::FilterKindList() {
     KindListBox& list = context_.list;
-    list.SetSortedRows(context_.stock, FilterKindRows(context_.stock, SzukajE->text(), &searched_));
+    list.SetSortedRows(context_.stock, FilterKindRows(context_.stock, SzukajE->text(), &searched_,
+                                                         SearchWaysOf(context_.settings)));
     list.SetItemIndex(0);
     context_.view.ShowKindInfo();
 }

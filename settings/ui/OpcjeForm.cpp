@@ -15,6 +15,8 @@ namespace wm {
 namespace {
 
 const QString OpcjeOKHint = "Zamyka opcje";
+const QString OBezPolskichHint = "Tekst bez polskich liter znajduje też nazwy z nimi";
+const QString OWartosciHint = "Wartość elementu (4k7, 100nF) znajduje ją w każdym zapisie";
 
 QGroupBox* Group(QWidget* parent, const char* name, const QString& caption, int top, int height) {
     auto* group = new QGroupBox(caption, parent);
@@ -42,7 +44,9 @@ void TOpcjeF::BuildControls() {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(231, 358);
+    // Wider than the first seven controls need: the search's later ways
+    // stand in a column of their own, so those keep their places.
+    setFixedSize(458, 358);
     setFont(MainFont(false));
     setWindowIcon(ButtonPicture("OpcjeIcon"));
 
@@ -67,6 +71,13 @@ void TOpcjeF::BuildControls() {
     OSzukajDynB = Box(GroupBox3, "OSzukajDynB", "Szukaj Dynamicznie", 24);
     OPokazStatB = Box(GroupBox3, "OPokazStatB", "Pokazuj Statystyki w Opisie", 48);
 
+    GroupBox4 = Group(this, "GroupBox4", "  Wyszukiwanie rozszerzone  ", 216, 81);
+    GroupBox4->move(233, 216);
+    OBezPolskichB = Box(GroupBox4, "OBezPolskichB", "Szukaj bez polskich znaków", 24);
+    OWartosciB = Box(GroupBox4, "OWartosciB", "Rozpoznawaj wartości elementów", 48);
+    for (QCheckBox* box : {OBezPolskichB, OWartosciB})
+        box->setAccessibleName(box->text());
+
     OpcjeOK = new QToolButton(this);
     OpcjeOK->setObjectName("OpcjeOK");
     OpcjeOK->setGeometry(187, 315, 36, 36);
@@ -80,8 +91,8 @@ void TOpcjeF::BuildControls() {
     connect(OpcjeOK, &QToolButton::clicked, this,
             [this] { Guarded(this, [&] { OpcjeOKClick(); }); });
 
-    QWidget* const order[] = {OPodpowiedziB, OKomIB,      OKomBB,     OKomPB,
-                              OProporcjeB,   OSzukajDynB, OPokazStatB};
+    QWidget* const order[] = {OPodpowiedziB, OKomIB,      OKomBB,      OKomPB,       OProporcjeB,
+                              OSzukajDynB,   OPokazStatB, OBezPolskichB, OWartosciB};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -104,6 +115,8 @@ void TOpcjeF::FormShow() {
     OProporcjeB->setValue(ProportionSliderPosition(settings_.Proportion));
     OSzukajDynB->setChecked(settings_.DynamicSearch);
     OPokazStatB->setChecked(settings_.ShowStats);
+    OBezPolskichB->setChecked(settings_.SearchWithoutPolish);
+    OWartosciB->setChecked(settings_.RecognizeValues);
 }
 
 void TOpcjeF::FormClose() {
@@ -114,7 +127,12 @@ void TOpcjeF::FormClose() {
     settings_.Proportion = ProportionAtSlider(OProporcjeB->value());
     settings_.DynamicSearch = OSzukajDynB->isChecked();
     settings_.ShowStats = OPokazStatB->isChecked();
-    OpcjeOK->setToolTip(OPodpowiedziB->isChecked() ? OpcjeOKHint : QString());
+    settings_.SearchWithoutPolish = OBezPolskichB->isChecked();
+    settings_.RecognizeValues = OWartosciB->isChecked();
+    const bool hints = OPodpowiedziB->isChecked();
+    OpcjeOK->setToolTip(hints ? OpcjeOKHint : QString());
+    OBezPolskichB->setToolTip(hints ? OBezPolskichHint : QString());
+    OWartosciB->setToolTip(hints ? OWartosciHint : QString());
 }
 
 void TOpcjeF::OpcjeOKClick() {

@@ -110,6 +110,9 @@ OptionsControls FindOptions(QWidget& dialog) {
     Find(dialog, "GroupBox3", c.GroupBox3);
     Find(dialog, "OSzukajDynB", c.OSzukajDynB);
     Find(dialog, "OPokazStatB", c.OPokazStatB);
+    Find(dialog, "GroupBox4", c.GroupBox4);
+    Find(dialog, "OBezPolskichB", c.OBezPolskichB);
+    Find(dialog, "OWartosciB", c.OWartosciB);
     Find(dialog, "OpcjeOK", c.OpcjeOK);
     return c;
 }

@@ -92,6 +92,9 @@ struct OptionsControls {
     QGroupBox* GroupBox3 = nullptr;
     QCheckBox* OSzukajDynB = nullptr;
     QCheckBox* OPokazStatB = nullptr;
+    QGroupBox* GroupBox4 = nullptr;
+    QCheckBox* OBezPolskichB = nullptr;
+    QCheckBox* OWartosciB = nullptr;
     QToolButton* OpcjeOK = nullptr;
 };
 
