@@ -67,8 +67,8 @@ protected:
 TEST_F(SettingsDialog, ControlsAsDesigned) {
     EXPECT_EQ(opcjeF->windowTitle(), "Ustawienia");
     // Wider by a column for the search's later ways.
-    EXPECT_EQ(opcjeF->minimumSize(), QSize(458, 358));
-    EXPECT_EQ(opcjeF->maximumSize(), QSize(458, 358));
+    EXPECT_EQ(opcjeF->minimumSize(), QSize(482, 358));
+    EXPECT_EQ(opcjeF->maximumSize(), QSize(482, 358));
     EXPECT_FALSE(opcjeF->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(opcjeF->windowFlags() & Qt::WindowMinimizeButtonHint);
 
@@ -89,7 +89,7 @@ TEST_F(SettingsDialog, ControlsAsDesigned) {
     EXPECT_EQ(ui().GroupBox3->geometry(), QRect(8, 216, 217, 81));
     EXPECT_EQ(ui().OPokazStatB->geometry(), QRect(8, 48, 201, 17));
     EXPECT_EQ(ui().GroupBox4->title(), "  Wyszukiwanie rozszerzone  ");
-    EXPECT_EQ(ui().GroupBox4->geometry(), QRect(233, 216, 217, 81));
+    EXPECT_EQ(ui().GroupBox4->geometry(), QRect(233, 216, 241, 81));
     for (const auto& [box, caption] :
          {std::pair{ui().OBezPolskichB, "Szukaj bez polskich znaków"},
           std::pair{ui().OWartosciB, "Rozpoznawaj wartości elementów"}}) {

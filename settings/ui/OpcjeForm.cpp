@@ -46,7 +46,7 @@ void TOpcjeF::BuildControls() {
                    Qt::WindowCloseButtonHint);
     // Wider than the first seven controls need: the search's later ways
     // stand in a column of their own, so those keep their places.
-    setFixedSize(458, 358);
+    setFixedSize(482, 358);
     setFont(MainFont(false));
     setWindowIcon(ButtonPicture("OpcjeIcon"));
 
@@ -72,11 +72,14 @@ void TOpcjeF::BuildControls() {
     OPokazStatB = Box(GroupBox3, "OPokazStatB", "Pokazuj Statystyki w Opisie", 48);
 
     GroupBox4 = Group(this, "GroupBox4", "  Wyszukiwanie rozszerzone  ", 216, 81);
-    GroupBox4->move(233, 216);
+    // Wide enough for the longer captions.
+    GroupBox4->setGeometry(233, 216, 241, 81);
     OBezPolskichB = Box(GroupBox4, "OBezPolskichB", "Szukaj bez polskich znaków", 24);
     OWartosciB = Box(GroupBox4, "OWartosciB", "Rozpoznawaj wartości elementów", 48);
-    for (QCheckBox* box : {OBezPolskichB, OWartosciB})
+    for (QCheckBox* box : {OBezPolskichB, OWartosciB}) {
+        box->resize(225, box->height());
         box->setAccessibleName(box->text());
+    }
 
     OpcjeOK = new QToolButton(this);
     OpcjeOK->setObjectName("OpcjeOK");
