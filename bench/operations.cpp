@@ -8,6 +8,8 @@
 #include "support/WindowControls.h"
 #include "widgets/KindListBox.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <benchmark/benchmark.h>
@@ -65,20 +67,35 @@ void Forget(Session& s) {
     s.lines.Ranks();
 }
 
-std::vector<QString> TypingCycle() {
+// With the search's ways on: a value typed in one of its forms, a name typed
+// without its Polish letters (the stocks' "Złącze").
+const QString ValueWord = "4k7";
+const QString FoldedWord = "zlacze";
+
+std::vector<QString> TypingCycle(const QString& word) {
     std::vector<QString> texts;
-    for (qsizetype i = 1; i <= SearchWord.size(); ++i)
-        texts.push_back(SearchWord.left(i));
-    for (qsizetype i = SearchWord.size() - 1; i >= 0; --i)
-        texts.push_back(SearchWord.left(i));
+    for (qsizetype i = 1; i <= word.size(); ++i)
+        texts.push_back(word.left(i));
+    for (qsizetype i = word.size() - 1; i >= 0; --i)
+        texts.push_back(word.left(i));
     return texts;
 }
 
-void Keystroke(benchmark::State& state, int kinds) {
+// Both of the search's ways on or off, and the values indexed as after a
+// start with them on.
+void SetWays(Session& s, bool on) {
+    Settings& settings = s.form->Document().Options();
+    settings.SearchWithoutPolish = on;
+    settings.RecognizeValues = on;
+    if (on) s.lines.Values();
+}
+
+void TypeCycle(benchmark::State& state, int kinds, const QString& word, bool ways) {
     Session& s = SessionFor(kinds);
     s.Reset();
     s.form->Document().Options().DynamicSearch = true;
-    const std::vector<QString> texts = TypingCycle();
+    SetWays(s, ways);
+    const std::vector<QString> texts = TypingCycle(word);
     size_t step = 0;
     for (auto _ : state) {
         // Each cycle types the word anew: a kind renamed and named back makes
@@ -88,7 +105,56 @@ void Keystroke(benchmark::State& state, int kinds) {
         state.SetIterationTime(Timed([&] { Ui(*s.form).SzukajE->setText(text); }));
         if (Broken(state, text.isEmpty() && Ui(*s.form).CzesciLB->Count() != kinds,
                    "the empty text did not list every kind"))
+            break;
+    }
+    SetWays(s, false);
+}
+
+void Keystroke(benchmark::State& state, int kinds) {
+    TypeCycle(state, kinds, SearchWord, false);
+}
+
+void KeystrokeValues(benchmark::State& state, int kinds) {
+    TypeCycle(state, kinds, ValueWord, true);
+}
+
+void KeystrokeWithoutPolish(benchmark::State& state, int kinds) {
+    TypeCycle(state, kinds, FoldedWord, true);
+}
+
+// Start-up with the search's ways on, until the values are indexed beside
+// the list shown: the first value searched for is found at once.
+void StartUpWaysOn(benchmark::State& state, int kinds) {
+    EndSession();
+    const QString dir = StockDir(kinds) + "-ways";
+    // The same stock with both ways in its settings line.
+    if (!QFile::exists(dir + "/Warmelio.wlx")) {
+        QDir().mkpath(dir);
+        QFile in(StockDir(kinds) + "/Warmelio.wlx");
+        QFile out(dir + "/Warmelio.wlx");
+        if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) {
+            state.SkipWithError("the stock could not be copied");
             return;
+        }
+        QByteArray bytes = in.readAll();
+        const qsizetype end = bytes.indexOf("\r\n");
+        bytes.insert(end, "<d|1|d><v|1|v>");
+        out.write(bytes);
+    }
+    for (auto _ : state) {
+        auto lines = std::make_unique<Catalogue>();
+        std::unique_ptr<TMainF> form;
+        state.SetIterationTime(Timed([&] {
+            form = std::make_unique<TMainF>(*lines, dir);
+            form->ShowCentred();
+            lines->Values();
+        }));
+        const bool wrong = lines->size() != static_cast<size_t>(kinds) ||
+                           !form->Document().Options().RecognizeValues;
+        form.reset();
+        lines.reset();
+        malloc_trim(0);
+        if (Broken(state, wrong, "the stock was not loaded with its ways")) return;
     }
 }
 
@@ -273,25 +339,28 @@ void Reload(benchmark::State& state, int kinds) {
 struct Operation {
     const char* name;
     void (*run)(benchmark::State&, int);
-    // Each repetition types the search word once and erases it, so its mean is
-    // over the same keystrokes; otherwise the library chooses the iterations.
-    bool typingCycle;
+    // Each repetition types this word once and erases it, so its mean is over
+    // the same keystrokes; without one the library chooses the iterations.
+    const QString* typed = nullptr;
 };
 
 const Operation Operations[] = {
-    {"startup", StartUp, false},
-    {"keystroke", Keystroke, true},
-    {"keystroke_first_letter", KeystrokeFirstLetter, false},
-    {"keystroke_full_list", KeystrokeFullList, false},
-    {"keystroke_after_change", KeystrokeAfterChange, false},
-    {"selection", Selection, false},
-    {"add_kind", AddKind, false},
-    {"single_take", SingleTake, false},
-    {"editlist_analysis", EditListAnalysis, false},
-    {"editlist_take", EditListTake, false},
-    {"refresh_after_editlist_take", RefreshAfterEditListTake, false},
-    {"save", Save, false},
-    {"reload", Reload, false},
+    {"startup", StartUp},
+    {"startup_ways_on", StartUpWaysOn},
+    {"keystroke", Keystroke, &SearchWord},
+    {"keystroke_first_letter", KeystrokeFirstLetter},
+    {"keystroke_full_list", KeystrokeFullList},
+    {"keystroke_after_change", KeystrokeAfterChange},
+    {"keystroke_values", KeystrokeValues, &ValueWord},
+    {"keystroke_without_polish", KeystrokeWithoutPolish, &FoldedWord},
+    {"selection", Selection},
+    {"add_kind", AddKind},
+    {"single_take", SingleTake},
+    {"editlist_analysis", EditListAnalysis},
+    {"editlist_take", EditListTake},
+    {"refresh_after_editlist_take", RefreshAfterEditListTake},
+    {"save", Save},
+    {"reload", Reload},
 };
 
 } // namespace
@@ -304,7 +373,7 @@ void RegisterOperations(const std::vector<int>& sizes) {
             auto* b = benchmark::RegisterBenchmark(
                 name.c_str(), [op, kinds](benchmark::State& state) { op.run(state, kinds); });
             b->UseManualTime()->Unit(benchmark::kMillisecond);
-            if (op.typingCycle) b->Iterations(static_cast<int64_t>(TypingCycle().size()));
+            if (op.typed) b->Iterations(static_cast<int64_t>(TypingCycle(*op.typed).size()));
         }
     }
 }

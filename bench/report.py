@@ -21,11 +21,14 @@ import time
 # machine: seconds at 100,000 and at 1,000,000 kinds (None: no target).
 OPERATIONS = [
     ("start-up", "startup", "sort", 0.5, 5.0),
+    ("start-up, search ways on, values indexed", "startup_ways_on", "sort", 0.5, 5.0),
     ("window shown (Xvfb)", None, "sort", 1.0, None),
     ("keystroke, typing", "keystroke", "grep", 0.016, 0.1),
     ("keystroke, first letter", "keystroke_first_letter", "grep", 0.016, 0.1),
     ("keystroke, full list back", "keystroke_full_list", "grep", 0.016, 0.1),
     ("keystroke after a change", "keystroke_after_change", "grep", 0.016, 0.1),
+    ("keystroke, a value, ways on", "keystroke_values", "grep", 0.016, 0.016),
+    ("keystroke, no Polish letters, ways on", "keystroke_without_polish", "grep", 0.016, 0.016),
     ("selection", "selection", "grep", 0.005, None),
     ("adding a kind", "add_kind", "sort", None, None),
     ("single-kind take", "single_take", "grep", None, None),

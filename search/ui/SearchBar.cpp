@@ -5,6 +5,7 @@
 #include "widgets/KindListBox.h"
 
 #include <QLineEdit>
+#include <QShowEvent>
 #include <QToolButton>
 
 namespace wm {
@@ -20,6 +21,13 @@ SearchBar::SearchBar(QWidget* parent, const PanelContext& context)
     OnTypedKey(SzukajE, [this](QChar& key) { SzukajEKeyPress(key); });
     // Enter in the list starts a new search.
     OnTypedKey(&context_.list, [this](QChar& key) { CzesciLBKeyPress(key); });
+}
+
+void SearchBar::showEvent(QShowEvent* event) {
+    // Shown with the window, just before the stock's search text is built
+    // beside the list: the values are built with it when they are wanted.
+    if (context_.settings.RecognizeValues) context_.stock.WantValues();
+    Panel::showEvent(event);
 }
 
 void SearchBar::FocusSearchField() {

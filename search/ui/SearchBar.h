@@ -17,6 +17,9 @@ public:
     // that typing replaces it.
     void FocusSearchField();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void FilterKindList();
     void SzukajEKeyPress(QChar& key);
