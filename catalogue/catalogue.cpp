@@ -103,6 +103,13 @@ bool FollowChange(std::vector<uint32_t>& order, std::vector<uint32_t>* rank, con
             if (k > index) --k;
         if (rank) rank->erase(rank->begin() + index);
         return true;
+    case LineList::NamesChange::Insert:
+        if (order.size() + 1 != lines.size()) return false;
+        for (uint32_t& k : order)
+            if (k >= index) ++k;
+        if (rank) rank->insert(rank->begin() + static_cast<std::ptrdiff_t>(index), 0);
+        place();
+        return true;
     case LineList::NamesChange::Reset:
         break;
     }
@@ -180,6 +187,22 @@ void Catalogue::remove(size_t index) {
         const auto at = static_cast<std::ptrdiff_t>(index);
         valueAvailable_.erase(valueAvailable_.begin() + at);
         valueUsed_.erase(valueUsed_.begin() + at);
+        valuesVersion_ = lines_.version();
+        Unfold(index);
+    }
+    Follow();
+}
+
+void Catalogue::insert(size_t index, std::string_view line) {
+    WaitForSearch();
+    const bool inStep = valuesVersion_ == lines_.version();
+    const LineValues values = inStep ? ReadValues(line) : LineValues{};
+    lines_.insert(index, line);
+    if (inStep) {
+        CountIn(values, true);
+        const auto at = static_cast<std::ptrdiff_t>(index);
+        valueAvailable_.insert(valueAvailable_.begin() + at, values.valueAvailable);
+        valueUsed_.insert(valueUsed_.begin() + at, values.valueUsed);
         valuesVersion_ = lines_.version();
         Unfold(index);
     }
@@ -267,6 +290,8 @@ bool Catalogue::FollowOne(const LineList::NamesChange& change) {
         search_.Replace(change.index, lines_[change.index]);
     else if (change.kind == LineList::NamesChange::Remove && count == lines_.size() + 1)
         search_.Remove(change.index);
+    else if (change.kind == LineList::NamesChange::Insert && count + 1 == lines_.size())
+        search_.Insert(change.index, lines_[change.index]);
     else
         return false;
     return true;

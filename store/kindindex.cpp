@@ -183,6 +183,13 @@ void KindNameIndex::Replaced(const PackedLines& lines, size_t index, std::string
     Insert(lines, index);
 }
 
+void KindNameIndex::Inserted(const PackedLines& lines, size_t index) {
+    for (Slot& s : slots_)
+        if (s.line > index) ++s.line;
+    // An earlier line of its name keeps its slot; a later one gives it up.
+    Insert(lines, index);
+}
+
 void KindNameIndex::Removed(const PackedLines& lines, size_t index, std::string_view oldLine) {
     const std::string_view oldName = NameOf(oldLine);
     // Found before the lines after it move up, while it alone points there.

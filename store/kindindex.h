@@ -28,6 +28,8 @@ public:
     void Replaced(const PackedLines& lines, size_t index, std::string_view oldLine);
     // After the line at index, which was oldLine, was removed.
     void Removed(const PackedLines& lines, size_t index, std::string_view oldLine);
+    // After a line was put in at index, the lines from there on moved down.
+    void Inserted(const PackedLines& lines, size_t index);
 
 private:
     struct Slot {
