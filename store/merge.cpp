@@ -31,9 +31,14 @@ class KeyTable {
 public:
     explicit KeyTable(size_t expected) : slots_(expected * 10 / 7 + 16) {}
 
+    // Fetches the slot a key of the hash starts from, ahead of its Number.
+    void Prefetch(uint32_t hash) const {
+#if defined(__GNUC__) || defined(__clang__)
+        __builtin_prefetch(&slots_[Home(hash)]);
+#endif
+    }
     // The key's number, a new one when it is new.
-    uint32_t Number(std::string_view key) {
-        const uint32_t hash = HashLowering(key);
+    uint32_t Number(std::string_view key, uint32_t hash) {
         size_t s = Home(hash);
         for (; slots_[s].key != 0; s = Next(s))
             if (slots_[s].hash == hash && SameLowered(keys_[slots_[s].key - 1], key))
@@ -50,8 +55,12 @@ private:
         uint32_t key = 0; // its number + 1; 0 for an empty slot
     };
 
-    size_t Home(uint32_t hash) const { return (uint64_t{hash} * slots_.size()) >> 32; }
-    size_t Next(size_t slot) const { return slot + 1 == slots_.size() ? 0 : slot + 1; }
+    size_t Home(uint32_t hash) const {
+        return (uint64_t{hash} * slots_.size()) >> 32;
+    }
+    size_t Next(size_t slot) const {
+        return slot + 1 == slots_.size() ? 0 : slot + 1;
+    }
     void Grow() {
         std::vector<Slot> old = std::move(slots_);
         slots_.assign(old.size() * 3 / 2 + 16, Slot{});
@@ -76,17 +85,32 @@ std::vector<uint32_t> Chain(const Lines& lines, Side side, KeyTable& keys,
                             std::vector<Heads>& heads) {
     if (lines.size() >= InTheirs) throw std::length_error("Zbyt wiele rodzajów do scalenia");
     std::vector<uint32_t> next(lines.size());
-    for (size_t i = lines.size(); i-- > 0;) {
-        const uint32_t key = keys.Number(KeyOf(lines[i]));
-        if (key == heads.size()) heads.push_back({None, None, None});
-        next[i] = heads[key][side];
-        heads[key][side] = static_cast<uint32_t>(i);
+    // The table is far larger than the cache, and waiting for each key's slot
+    // in turn was most of the time: a batch of keys is hashed first, their
+    // slots fetched meanwhile, then the keys numbered.
+    constexpr size_t batchSize = 32;
+    std::array<std::string_view, batchSize> batch;
+    std::array<uint32_t, batchSize> hashes{};
+    for (size_t end = lines.size(); end > 0;) {
+        const size_t count = std::min(batchSize, end);
+        for (size_t k = 0; k < count; ++k) {
+            batch[k] = KeyOf(lines[end - 1 - k]);
+            hashes[k] = HashLowering(batch[k]);
+            keys.Prefetch(hashes[k]);
+        }
+        for (size_t k = 0; k < count; ++k) {
+            const size_t i = end - 1 - k;
+            const uint32_t key = keys.Number(batch[k], hashes[k]);
+            if (key == heads.size()) heads.push_back({None, None, None});
+            next[i] = heads[key][side];
+            heads[key][side] = static_cast<uint32_t>(i);
+        }
+        end -= count;
     }
     return next;
 }
 
-template <class Lines>
-std::optional<std::string_view> LineAt(const Lines& lines, uint32_t index) {
+template <class Lines> std::optional<std::string_view> LineAt(const Lines& lines, uint32_t index) {
     if (index == None) return std::nullopt;
     return lines[index];
 }
@@ -101,8 +125,10 @@ std::optional<std::string> Copy(std::optional<std::string_view> line) {
 StockMerge::StockMerge(const std::vector<std::string_view>& base, const PackedLines& theirs,
                        const PackedLines& mine)
     : theirs_(&theirs), mine_(&mine) {
-    KeyTable keys(std::max({base.size(), theirs.size(), mine.size()}));
+    const size_t most = std::max({base.size(), theirs.size(), mine.size()});
+    KeyTable keys(most);
     std::vector<Heads> heads;
+    heads.reserve(most);
     const std::vector<uint32_t> nextBase = Chain(base, BaseSide, keys, heads);
     const std::vector<uint32_t> nextTheirs = Chain(theirs, TheirsSide, keys, heads);
     const std::vector<uint32_t> nextMine = Chain(mine, MineSide, keys, heads);

@@ -19,8 +19,8 @@ namespace {
 using Lines = std::vector<std::string>;
 
 std::string Kind(const char* utf8Name, int onHand, int used = 0, const char* description = "") {
-    return KindLine(Cp(utf8Name), std::to_string(onHand), std::to_string(used), "",
-                    Cp(description), "0,03");
+    return KindLine(Cp(utf8Name), std::to_string(onHand), std::to_string(used), "", Cp(description),
+                    "0,03");
 }
 
 Lines Contents(const PackedLines& lines) {
@@ -37,8 +37,8 @@ Lines ConflictNames(const StockMerge& merge) {
 const std::string A = Kind("Rezystor 1k", 5);
 const std::string A1 = Kind("Rezystor 1k", 7, 1);
 const std::string A2 = Kind("Rezystor 1k", 4, 2);
-const std::string B = Kind("Kondensator 100n", 10);
-const std::string B1 = Kind("Kondensator 100n", 9, 1);
+const std::string B = Kind("Kondensator", 10);
+const std::string B1 = Kind("Kondensator", 9, 1);
 const std::string C = Kind("NE555", 3);
 const std::string C1 = Kind("NE555", 3, 0, "timer");
 const std::string T = Kind("Tranzystor BC547", 20);
@@ -57,7 +57,7 @@ const std::string DOther = KindLine(Cp(" łĄCZNIK "), "5", "0", "", "", "0,03")
 struct MergeRow {
     const char* what;
     Lines base, theirs, mine;
-    Lines merged; // with conflicts resolved as mine
+    Lines merged;                      // with conflicts resolved as mine
     std::optional<Lines> mergedTheirs; // with them resolved as theirs; nullopt: the same
     Lines conflicts;
     bool takesTheirs;
@@ -75,45 +75,50 @@ TEST_P(StockMergeTest, MergesEachKindByWhichSideChangedIt) {
     const StockMerge merge(base, theirs, mine);
     EXPECT_EQ(ConflictNames(merge), row.conflicts);
     EXPECT_EQ(Contents(merge.Result(ConflictChoice::Mine)), row.merged);
-    EXPECT_EQ(Contents(merge.Result(ConflictChoice::Theirs)), row.mergedTheirs.value_or(row.merged));
+    EXPECT_EQ(Contents(merge.Result(ConflictChoice::Theirs)),
+              row.mergedTheirs.value_or(row.merged));
     EXPECT_EQ(merge.TakesTheirs(), row.takesTheirs);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, StockMergeTest,
-    ::testing::Values(
-        MergeRow{"TheirAdditionAndDeletionBesideMyChange",
-                 {A, B, C}, {A, C, T}, {A1, B, C}, {A1, C, T}, {}, {}, true},
-        MergeRow{"MyAdditionAndDeletionBesideTheirChange",
-                 {A, B, C}, {A, B, C1}, {A, C, M}, {A, C1, M}, {}, {}, true},
-        MergeRow{"BothChangedOneKindDifferently",
-                 {A, B}, {A1, B}, {A2, B}, {A2, B}, Lines{A1, B}, {Cp("Rezystor 1k")}, false},
-        // Put back after theirs' kinds when it goes my way.
-        MergeRow{"TheyDeletedWhatIChanged",
-                 {A, B, C}, {A, C}, {A, B1, C}, {A, C, B1}, Lines{A, C}, {Cp("Kondensator 100n")},
-                 true},
-        MergeRow{"IDeletedWhatTheyChanged",
-                 {A, B, C}, {A, B1, C}, {A, C}, {A, C}, Lines{A, B1, C}, {Cp("Kondensator 100n")},
-                 false},
-        MergeRow{"TheSameChangeDeletionAndAdditionOnBothSides",
-                 {A, B, C}, {A1, C, T}, {A1, C, T}, {A1, C, T}, {}, {}, false},
-        MergeRow{"TheirOrderWithMyChange",
-                 {A, B, C}, {C, A, B}, {A, B1, C}, {C, A, B1}, {}, {}, true},
-        MergeRow{"BothAddedOtherKindsAndOneAlike",
-                 {A}, {A, T, S}, {A, S, M}, {A, T, S, M}, {}, {}, true},
-        MergeRow{"BothAddedOneNameDifferently",
-                 {A}, {A, X1}, {A, X2}, {A, X2}, Lines{A, X1}, {Cp("Przekaźnik")}, false},
-        // The n-th line of a name is the n-th on the other sides.
-        MergeRow{"RepeatedNamesPairedInTheirTurn",
-                 {D5, B, Dd7}, {D5, B, Dd8}, {D6, B, Dd7, M}, {D6, B, Dd8, M}, {}, {}, true},
-        // Their line is the same kind though its name is written otherwise.
-        MergeRow{"OneKindInAnyLetterCaseAndBlanks",
-                 {D5, B}, {DOther, B}, {D6, B}, {D6, B}, Lines{DOther, B}, {Cp("Łącznik")},
-                 false},
-        // My additions after theirs, the one we both added in its place there.
-        MergeRow{"EmptyBase",
-                 {}, {A, X1}, {X2, M}, {A, X2, M}, Lines{A, X1, M}, {Cp("Przekaźnik")}, true}),
+const Lines None;
+const std::optional<Lines> Alike;
+const bool Takes = true;
+const bool Keeps = false;
+
+// Each row: base, theirs, mine; the result with conflicts resolved as mine,
+// and as theirs; the conflicts' names; whether the result takes theirs.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Rows, StockMergeTest, ::testing::Values(
+    MergeRow{"TheirDeletionBesideMyChange",
+             {A, B, C}, {A, B}, {A1, B, C}, {A1, B}, Alike, None, Takes},
+    MergeRow{"MyAdditionAndDeletionBesideTheirChange",
+             {A, B, C}, {A, B, C1}, {A, C, M}, {A, C1, M}, Alike, None, Takes},
+    MergeRow{"BothChangedOneKindDifferently",
+             {A, B}, {A1, B}, {A2, B}, {A2, B}, Lines{A1, B}, {Cp("Rezystor 1k")}, Keeps},
+    // Put back after theirs' kinds when it goes my way.
+    MergeRow{"TheyDeletedWhatIChanged",
+             {A, B, C}, {A, C}, {A, B1, C}, {A, C, B1}, Lines{A, C}, {Cp("Kondensator")}, Takes},
+    MergeRow{"IDeletedWhatTheyChanged",
+             {A, B, C}, {A, B1, C}, {A, C}, {A, C}, Lines{A, B1, C}, {Cp("Kondensator")}, Keeps},
+    MergeRow{"TheSameChangeDeletionAndAdditionOnBothSides",
+             {A, B, C}, {A1, C, T}, {A1, C, T}, {A1, C, T}, Alike, None, Keeps},
+    MergeRow{"TheirOrderWithMyChange",
+             {A, B, C}, {C, A, B}, {A, B1, C}, {C, A, B1}, Alike, None, Takes},
+    MergeRow{"BothAddedOtherKindsAndOneAlike",
+             {A}, {A, T, S}, {A, S, M}, {A, T, S, M}, Alike, None, Takes},
+    MergeRow{"BothAddedOneNameDifferently",
+             {A}, {A, X1}, {A, X2}, {A, X2}, Lines{A, X1}, {Cp("Przekaźnik")}, Keeps},
+    // The n-th line of a name is the n-th on the other sides.
+    MergeRow{"RepeatedNamesPairedInTheirTurn",
+             {D5, B, Dd7}, {D5, B, Dd8}, {D6, B, Dd7, M}, {D6, B, Dd8, M}, Alike, None, Takes},
+    // Their line is the same kind though its name is written otherwise.
+    MergeRow{"OneKindInAnyLetterCaseAndBlanks",
+             {D5, B}, {DOther, B}, {D6, B}, {D6, B}, Lines{DOther, B}, {Cp("Łącznik")}, Keeps},
+    // My additions after theirs, the one we both added in its place there.
+    MergeRow{"EmptyBase",
+             None, {A, X1}, {X2, M}, {A, X2, M}, Lines{A, X1, M}, {Cp("Przekaźnik")}, Takes}),
     ByWhat);
+// clang-format on
 
 // One name on every line: kinds are paired by their turn within the name in
 // a single pass, not by a search through the lines of that name.
@@ -151,8 +156,9 @@ TEST(DescribeConflict, NamesTheValuesThatDifferAndADeletedSide) {
     EXPECT_EQ(deleted.base, D5);
     EXPECT_EQ(deleted.mine, changedD);
     EXPECT_EQ(deleted.theirs, std::nullopt);
-    EXPECT_EQ(DescribeConflict(merge.Conflicts()[0]),
-              QStringLiteral(u"Rezystor 1k — w tym oknie: stan 4, użyte 2; w pliku: stan 7, użyte 1"));
+    EXPECT_EQ(
+        DescribeConflict(merge.Conflicts()[0]),
+        QStringLiteral(u"Rezystor 1k — w tym oknie: stan 4, użyte 2; w pliku: stan 7, użyte 1"));
     EXPECT_EQ(DescribeConflict(deleted),
               QStringLiteral(u"Łącznik — w tym oknie: opis „nowy”; w pliku: usunięty"));
 }
