@@ -12,8 +12,9 @@ namespace wm {
 
 StockDocument::StockDocument(Catalogue& stock, QString stockFile, DocumentPrompts prompts,
                              QObject* parent)
-    : QObject(parent), stock_(stock), stockFile_(std::move(stockFile)),
-      prompts_(std::move(prompts)), programVersion_(Version) {
+    : QObject(parent), stock_(stock), changes_(stock, StockChanges::LocalNow),
+      stockFile_(std::move(stockFile)), prompts_(std::move(prompts)), programVersion_(Version) {
+    changes_.OnChange([this] { emit StepsChanged(); });
     // A failed first load then leaves the stock empty, as nothing was read.
     stock_.clear();
     MarkSaved();
@@ -71,8 +72,20 @@ void StockDocument::Load() {
         throw;
     }
     ApplySettingsLine();
+    // The file read anew is what undo and the history start from.
+    changes_.Reset();
     MarkSaved();
     emit Changed();
+}
+
+void StockDocument::Undo() {
+    changes_.Undo();
+    if (changes_.AtSaved()) savedVersion_ = stock_.version();
+}
+
+void StockDocument::Redo() {
+    changes_.Redo();
+    if (changes_.AtSaved()) savedVersion_ = stock_.version();
 }
 
 bool StockDocument::Save(int32_t clientWidth, int32_t clientHeight) {
@@ -98,6 +111,7 @@ bool StockDocument::Save(int32_t clientWidth, int32_t clientHeight) {
         stamp_ = error.stamp;
         throw;
     }
+    changes_.Saved();
     MarkSaved();
     emit Changed();
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 #include "catalogue/catalogue.h"
+#include "catalogue/stockchanges.h"
 #include "store/settings.h"
 #include "store/stockfile.h"
 
@@ -12,6 +13,8 @@
 
 namespace wm {
 
+enum class Choice { Yes, No, Cancel };
+
 // How the document speaks to the user: the logic shows no box of its own.
 struct DocumentPrompts {
     // A message the user reads and closes.
@@ -20,6 +23,8 @@ struct DocumentPrompts {
     std::function<bool(const QString& text, const QString& title)> ask;
     // An error the document reports and goes on past.
     std::function<void(const std::exception& error)> report;
+    // A question answered yes, no, or called off.
+    std::function<Choice(const QString& text, const QString& title)> choose;
 };
 
 // The stock as the user's document: the catalogue, the settings its file
@@ -39,6 +44,13 @@ public:
     // The stock with its order, search text and totals.
     Catalogue& Stock() { return stock_; }
     const Catalogue& Stock() const { return stock_; }
+    // The one path of every change of the stock: its undo, redo and history.
+    StockChanges& Changes() { return changes_; }
+    const StockChanges& Changes() const { return changes_; }
+    // Takes the last step back or makes it again; back where the stock was
+    // saved, it counts as saved.
+    void Undo();
+    void Redo();
     // The settings the stock file keeps in its first line.
     Settings& Options() { return settings_; }
     const Settings& Options() const { return settings_; }
@@ -96,12 +108,15 @@ signals:
     // A load, successful or not, a save, or the close has moved what the
     // document holds or what counts as saved.
     void Changed();
+    // A step was made, undone or redone, or the steps were saved or reset.
+    void StepsChanged();
 
 private:
     void LoadOrCreate();
     void ApplySettingsLine();
 
     Catalogue& stock_;
+    StockChanges changes_;
     const QString stockFile_;
     const DocumentPrompts prompts_;
     const double programVersion_;

@@ -103,6 +103,13 @@ bool FollowChange(std::vector<uint32_t>& order, std::vector<uint32_t>* rank, con
             if (k > index) --k;
         if (rank) rank->erase(rank->begin() + index);
         return true;
+    case LineList::NamesChange::Insert:
+        if (order.size() + 1 != lines.size()) return false;
+        for (uint32_t& k : order)
+            if (k >= index) ++k;
+        if (rank) rank->insert(rank->begin() + static_cast<std::ptrdiff_t>(index), 0);
+        place();
+        return true;
     case LineList::NamesChange::Reset:
         break;
     }
@@ -121,6 +128,8 @@ bool FollowChangeOf(Index& index, const LineList& lines, const LineList::NamesCh
         index.Replace(change.index, lines[change.index]);
     else if (change.kind == LineList::NamesChange::Remove && count == lines.size() + 1)
         index.Remove(change.index);
+    else if (change.kind == LineList::NamesChange::Insert && count + 1 == lines.size())
+        index.Insert(change.index, lines[change.index]);
     else
         return false;
     return true;
@@ -217,6 +226,22 @@ void Catalogue::remove(size_t index) {
         const auto at = static_cast<std::ptrdiff_t>(index);
         valueAvailable_.erase(valueAvailable_.begin() + at);
         valueUsed_.erase(valueUsed_.begin() + at);
+        valuesVersion_ = lines_.version();
+        Unfold(index);
+    }
+    Follow();
+}
+
+void Catalogue::insert(size_t index, std::string_view line) {
+    WaitForSearch();
+    const bool inStep = valuesVersion_ == lines_.version();
+    const LineValues values = inStep ? ReadValues(line) : LineValues{};
+    lines_.insert(index, line);
+    if (inStep) {
+        CountIn(values, true);
+        const auto at = static_cast<std::ptrdiff_t>(index);
+        valueAvailable_.insert(valueAvailable_.begin() + at, values.valueAvailable);
+        valueUsed_.insert(valueUsed_.begin() + at, values.valueUsed);
         valuesVersion_ = lines_.version();
         Unfold(index);
     }

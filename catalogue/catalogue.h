@@ -64,6 +64,9 @@ public:
     void replace(size_t index, std::string_view line);
     void remove(size_t index);
     void insertFront(std::string_view line);
+    // Puts a line back at index, as undoing a deletion does: it costs what
+    // the deletion cost.
+    void insert(size_t index, std::string_view line);
 
     // The lines for logic that works on them. A change made through them is
     // seen by the version: the order and the search follow one change of

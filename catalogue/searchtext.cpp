@@ -170,6 +170,22 @@ void SearchText::Replace(size_t kind, std::string_view line) {
     Shift(kind + 1, length, texts.size());
 }
 
+void SearchText::Insert(size_t kind, std::string_view line) {
+    const auto at = static_cast<std::ptrdiff_t>(kind);
+    if (inPlace_) {
+        uint64_t marks = 0;
+        places_.insert(places_.begin() + at, PlacesIn(line, marks));
+        marks_.insert(marks_.begin() + at, marks);
+        return;
+    }
+    std::string texts;
+    marks_.insert(marks_.begin() + at, AppendTexts(texts, line));
+    const size_t start = StartOf(kind);
+    bytes_.insert(start, texts);
+    starts_.insert(starts_.begin() + at, start);
+    Shift(kind + 1, 0, texts.size());
+}
+
 void SearchText::Remove(size_t kind) {
     marks_.erase(marks_.begin() + static_cast<std::ptrdiff_t>(kind));
     if (inPlace_) {

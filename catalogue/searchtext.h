@@ -48,6 +48,8 @@ public:
     // places.
     void Replace(size_t kind, std::string_view line);
     void Remove(size_t kind);
+    // Puts in the texts of a line put back before the kind at index.
+    void Insert(size_t kind, std::string_view line);
     void Clear();
 
     bool InPlace() const { return inPlace_; }

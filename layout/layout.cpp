@@ -64,6 +64,8 @@ std::vector<ChildRule> EditListRules() {
                   {"StanDodajListaSB", "StanZabierzListaSB", "StanAnalizujListeSB", "StanZPlikuSB",
                    "StanuElementWstawSB", "StanyOknoWyczyscSB"},
                   "StanyOK");
+    // The note of the history fills the room left between the buttons.
+    rules.push_back({"DoCzegoE", {}, 34, 292, {}});
     return rules;
 }
 

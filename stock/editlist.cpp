@@ -187,8 +187,8 @@ void Merge(EditLines& lines, const Catalogue& stock, KindMatcher& matcher) {
 // Finds the kind of each line to apply and rewrites it through the catalogue.
 class Applier {
 public:
-    Applier(EditLines& lines, Catalogue& stock, KindMatcher& matcher)
-        : stock_(stock), matcher_(matcher), walk_(lines) {
+    Applier(EditLines& lines, ChangeStep& step, KindMatcher& matcher)
+        : step_(step), stock_(step.Stock()), matcher_(matcher), walk_(lines) {
         matcher_.Prepare(stock_, NamesOf(lines));
     }
 
@@ -213,10 +213,11 @@ public:
             ReadingKind(old, kind, [&] { return RebuiltKindLine(old, onHand, used); });
         // Only a hand-edited line with stray text can match differently rebuilt.
         if (MatchKeyOf(old) != MatchKeyOf(line)) matchesHold_ = false;
-        stock_.replace(kind, line);
+        step_.Replace(kind, line);
     }
 
 private:
+    ChangeStep& step_;
     Catalogue& stock_;
     KindMatcher& matcher_;
     LineWalk walk_;
@@ -259,8 +260,9 @@ Verdict AnalyseEditList(EditList& list, const Catalogue& stock, EditListUse use)
     return Check(list.lines_, stock, use, list.matcher_);
 }
 
-void AddEditList(EditList& list, Catalogue& stock) {
-    Applier applier(list.lines_, stock, list.matcher_);
+void AddEditList(EditList& list, ChangeStep& step) {
+    const Catalogue& stock = step.Stock();
+    Applier applier(list.lines_, step, list.matcher_);
     LineWalk& walk = applier.Walk();
     while (walk.More()) {
         const size_t kind = applier.Kind();
@@ -276,8 +278,9 @@ void AddEditList(EditList& list, Catalogue& stock) {
     }
 }
 
-void TakeEditList(EditList& list, Catalogue& stock) {
-    Applier applier(list.lines_, stock, list.matcher_);
+void TakeEditList(EditList& list, ChangeStep& step) {
+    const Catalogue& stock = step.Stock();
+    Applier applier(list.lines_, step, list.matcher_);
     LineWalk& walk = applier.Walk();
     while (walk.More()) {
         const std::string& line = walk.Line().text;

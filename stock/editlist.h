@@ -1,4 +1,5 @@
 #pragma once
+#include "catalogue/stockchanges.h"
 #include "stock/editlist_match.h"
 
 #include <array>
@@ -47,15 +48,16 @@ Verdict AnalyseEditList(EditList& list, const Catalogue& stock,
                         EditListUse use = EditListUse::Check);
 
 // Applies an analysed list without errors line by line; an applied line leaves
-// the list and its kind's line is rebuilt in place through the catalogue, so
-// that what it derives from the stock follows each change. Add applies every
+// the list and its kind's line is rebuilt in place through the step, so that
+// what the catalogue derives from the stock follows each change and the whole
+// list is undone as one. Add applies every
 // line; take leaves the lines holding "<B>". On take, a kind whose used count
 // does not read throws ConversionError at its line, and so does, on either, a
 // kind whose hand-edited line holds markers inside its values
 // (RebuiltKindLine): earlier lines stay applied. The error names the kind
 // (ThrowInKind).
-void AddEditList(EditList& list, Catalogue& stock);
-void TakeEditList(EditList& list, Catalogue& stock);
+void AddEditList(EditList& list, ChangeStep& step);
+void TakeEditList(EditList& list, ChangeStep& step);
 
 // An edit list between the steps of one handler: its lines with their names,
 // and the matcher that the last step found their kinds with. The steps change
@@ -73,8 +75,8 @@ public:
 private:
     friend Verdict CheckEditList(EditList& list, const Catalogue& stock, EditListUse use);
     friend Verdict AnalyseEditList(EditList& list, const Catalogue& stock, EditListUse use);
-    friend void AddEditList(EditList& list, Catalogue& stock);
-    friend void TakeEditList(EditList& list, Catalogue& stock);
+    friend void AddEditList(EditList& list, ChangeStep& step);
+    friend void TakeEditList(EditList& list, ChangeStep& step);
 
     std::vector<EditLine> lines_;
     KindMatcher matcher_;

@@ -25,25 +25,8 @@ template <typename Map> uint32_t Hash(std::string_view text, const Map& map) {
     return Finish(h);
 }
 
-// Of the name as lower-casing makes it, so that a stored name and the wanted
-// one meet in the same slot.
-uint32_t HashLowering(std::string_view name) {
-    const auto& lower = LowerMap();
-    return Hash(name, [&](unsigned char c) { return lower[c]; });
-}
-
 uint32_t HashLowered(std::string_view lowered) {
     return Hash(lowered, [](unsigned char c) { return c; });
-}
-
-// Two stored names equal once both are lower-cased, without copying either.
-bool SameLowered(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    const auto& map = LowerMap();
-    for (size_t k = 0; k < a.size(); ++k)
-        if (map[static_cast<unsigned char>(a[k])] != map[static_cast<unsigned char>(b[k])])
-            return false;
-    return true;
 }
 
 std::string_view NameOf(std::string_view line) {
@@ -62,6 +45,20 @@ bool Full(size_t used, size_t capacity) {
 }
 
 } // namespace
+
+uint32_t HashLowering(std::string_view name) {
+    const auto& lower = LowerMap();
+    return Hash(name, [&](unsigned char c) { return lower[c]; });
+}
+
+bool SameLowered(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    const auto& map = LowerMap();
+    for (size_t k = 0; k < a.size(); ++k)
+        if (map[static_cast<unsigned char>(a[k])] != map[static_cast<unsigned char>(b[k])])
+            return false;
+    return true;
+}
 
 void KindNameIndex::Clear() {
     slots_.clear();
@@ -180,6 +177,13 @@ void KindNameIndex::Replaced(const PackedLines& lines, size_t index, std::string
     // its old name's; the old name is then first held further on, if at all.
     const size_t slot = SlotPointingAt(HashLowering(oldName), index);
     if (slot < slots_.size()) MoveOn(lines, slot, oldName, index + 1);
+    Insert(lines, index);
+}
+
+void KindNameIndex::Inserted(const PackedLines& lines, size_t index) {
+    for (Slot& s : slots_)
+        if (s.line > index) ++s.line;
+    // An earlier line of its name keeps its slot; a later one gives it up.
     Insert(lines, index);
 }
 

@@ -8,6 +8,12 @@
 
 namespace wm {
 
+// The hash of a name as lower-casing makes it, so that names differing only
+// in letter case meet in the same slot of a table.
+uint32_t HashLowering(std::string_view name);
+// Two stored names equal once both are lower-cased, without copying either.
+bool SameLowered(std::string_view a, std::string_view b);
+
 // The lookup behind FindKindIndex without reading every line: a hash table
 // holding, for each distinct lower-cased name, the first line that has it.
 // The line list keeps it in step with every edit once it is built; a name
@@ -28,6 +34,8 @@ public:
     void Replaced(const PackedLines& lines, size_t index, std::string_view oldLine);
     // After the line at index, which was oldLine, was removed.
     void Removed(const PackedLines& lines, size_t index, std::string_view oldLine);
+    // After a line was put in at index, the lines from there on moved down.
+    void Inserted(const PackedLines& lines, size_t index);
 
 private:
     struct Slot {

@@ -146,6 +146,12 @@ void PackedLines::insertFront(std::string_view line) {
     places_.insert(places_.begin(), stored);
 }
 
+void PackedLines::insert(size_t index, std::string_view line) {
+    Settle();
+    const Place stored = Store(line);
+    places_.insert(places_.begin() + static_cast<std::ptrdiff_t>(index), stored);
+}
+
 void PackedLines::AppendAdopted(std::string_view line) {
     const Block& block = blocks_.back();
     places_.push_back(

@@ -61,6 +61,8 @@ public:
     // Returns the line removed, readable until the next change.
     std::string_view remove(size_t index);
     void insertFront(std::string_view line);
+    // Puts the line before the one at index; at size() it is appended.
+    void insert(size_t index, std::string_view line);
 
     // A line already inside the adopted bytes, taken as it is.
     void AppendAdopted(std::string_view line);

@@ -119,6 +119,14 @@ void LineList::remove(size_t index) {
     if (index_.Built()) index_.Removed(lines_, index, old);
 }
 
+void LineList::insert(size_t index, std::string_view line) {
+    building_.Wait();
+    lines_.insert(index, line);
+    Touch();
+    NamesChanged(NamesChange::Insert, index);
+    if (index_.Built()) index_.Inserted(lines_, index);
+}
+
 void LineList::insertFront(std::string_view line) {
     building_.Wait();
     lines_.insertFront(line);

@@ -59,7 +59,7 @@ public:
     // follow this one change instead of starting over. Reset stands for any
     // change they cannot follow (the lines cleared, assigned, reordered).
     struct NamesChange {
-        enum Kind { Reset, Append, Replace, Remove };
+        enum Kind { Reset, Append, Replace, Remove, Insert };
         uint64_t from = 0;
         uint64_t to = 0;
         Kind kind = Reset;
@@ -93,6 +93,9 @@ public:
     void replace(size_t index, std::string_view line);
     void remove(size_t index);
     void insertFront(std::string_view line);
+    // Puts a kind's line back at its place, the lines from there on moving
+    // down one: what undoing a deletion needs.
+    void insert(size_t index, std::string_view line);
     // Starts building the name index of a large list on a thread of its own,
     // so that it is ready by the first lookup; the list goes on as before.
     void prepareIndex() const;

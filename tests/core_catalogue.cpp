@@ -73,8 +73,18 @@ std::vector<std::string> ScanNames(const LineList& lines, const std::string& typ
 // deleted, through the catalogue and now and then behind its back through
 // its lines, with the list refreshed at random moments. Names tie in letter
 // case so that line order decides among them; quantities reach the ends of
-// 32 bits so the totals wrap; a few values do not read.
-TEST(Catalogue, StaysEqualToAFreshComputationThroughRandomChanges) {
+// 32 bits so the totals wrap; a few values do not read. The search text is
+// kept in either of its forms.
+class CatalogueRandomChanges : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { SearchText::SetInPlaceFrom(GetParam() ? 0 : inPlaceFrom_); }
+    void TearDown() override { SearchText::SetInPlaceFrom(inPlaceFrom_); }
+
+private:
+    size_t inPlaceFrom_ = SearchText::InPlaceFrom();
+};
+
+TEST_P(CatalogueRandomChanges, StayEqualToAFreshComputation) {
     const char* names[] = {"a", "A", "ą", "Ą", "b", "ł", "Ł", "z", "ż", "ab", "AB", "Lm358", ""};
     const char* synonyms[] = {"", "opornik", "LM358, wzmacniacz", "Ab z", "ŁĄCZE"};
     const char* quantities[] = {"0", "1", "7", "120", "2147483647", "-2147483648", "x"};
@@ -128,6 +138,10 @@ TEST(Catalogue, StaysEqualToAFreshComputationThroughRandomChanges) {
         case 8:
             if (pick(20) == 0) catalogue.assign(PackedLines(catalogue.packed()));
             break;
+        case 9:
+            // A deleted kind put back, as an undo does, anywhere up to the end.
+            catalogue.insert(pick(catalogue.size()), kind(anyName()));
+            break;
         default:
             break;
         }
@@ -172,6 +186,9 @@ TEST(Catalogue, StaysEqualToAFreshComputationThroughRandomChanges) {
             << "step " << step << " typed " << typed;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(SearchForms, CatalogueRandomChanges, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "InPlace" : "Lowered"; });
 
 // A large stock's values are read in parts, one a core: the totals come out
 // bit for bit as one pass gives them, wrapping included, and a value that

@@ -30,7 +30,7 @@ const std::string Diode = "<n|Dioda 1N4148|n> <i|7|i> <u|0|u> <s||s> <o||o> <c|0
 
 // A box the document asked for.
 struct Shown {
-    enum Kind { Told, Asked, Reported } kind;
+    enum Kind { Told, Asked, Reported, Chose } kind;
     QString title; // empty for a report
     QString text;
 };
@@ -62,6 +62,7 @@ protected:
     Catalogue stock;
     std::vector<Shown> shown;
     std::deque<bool> answers; // to the questions, in turn
+    std::deque<Choice> choices;
     int changes = 0;
     StockDocument doc{stock, Path(),
                       DocumentPrompts{[this](const QString& text, const QString& title) {
@@ -77,6 +78,14 @@ protected:
                                       },
                                       [this](const std::exception& error) {
                                           shown.push_back({Shown::Reported, {}, error.what()});
+                                      },
+                                      [this](const QString& text, const QString& title) {
+                                          shown.push_back({Shown::Chose, title, text});
+                                          if (choices.empty())
+                                              throw std::logic_error("unexpected choice");
+                                          const Choice choice = choices.front();
+                                          choices.pop_front();
+                                          return choice;
                                       }}};
 };
 

@@ -6,6 +6,7 @@
 #include "support/Oracles.h"
 #include "support/TableRows.h"
 #include "support/TestFiles.h"
+#include "support/OneStep.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
@@ -15,6 +16,9 @@ using wm::test::Cp;
 using wm::test::EditLineMatchesKind;
 
 namespace {
+
+using test::AddEditList;
+using test::TakeEditList;
 
 using test::ByWhat;
 using test::operator<<;

@@ -11,6 +11,7 @@
 #include "support/LargeStock.h"
 #include "support/Oracles.h"
 #include "support/TestFiles.h"
+#include "support/OneStep.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -21,6 +22,9 @@ using namespace wm;
 using wm::test::Cp;
 
 namespace {
+
+using test::AddEditList;
+using test::TakeEditList;
 
 using Lines = std::vector<std::string>;
 

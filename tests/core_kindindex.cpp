@@ -81,8 +81,11 @@ public:
             lines.replace(at, Line());
             break;
         case 6:
-        case 7:
             lines.remove(at);
+            break;
+        case 7:
+            // A deleted kind put back, as an undo does, at or past the end.
+            lines.insert(static_cast<size_t>(Pick(static_cast<int>(lines.size()))), Line());
             break;
         case 8: {
             std::vector<std::string> fresh;

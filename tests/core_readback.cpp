@@ -10,6 +10,7 @@
 #include "store/errors.h"
 #include "store/numbers.h"
 #include "store/tagged.h"
+#include "support/OneStep.h"
 
 #include <cfloat>
 #include <gtest/gtest.h>
@@ -17,6 +18,9 @@
 using namespace wm;
 
 namespace {
+
+using test::AddEditList;
+using test::TakeEditList;
 
 // ---- values of the kind editor -----------------------------------------------
 

@@ -198,6 +198,7 @@ TEST_F(Accessibility, EveryControlHasItsName) {
         {ui().InfoM, "Opis Elementu", ui().Label6},
         {ui().PojStanIloscE, "Ilosc (szt.)", ui().Label5},
         {ui().StanIloscM, "Edycja Ilosci Elementow", ui().Label4},
+        {ui().DoCzegoE, "Do czego", nullptr},
         {ui().SzukajE, QString::fromUtf8("Szuka elementów w magazynie"), nullptr},
     };
     for (const auto& [control, name, label] : named) {
@@ -211,7 +212,8 @@ TEST_F(Accessibility, EveryControlHasItsName) {
     }
 
     const auto buttons = mainF->findChildren<QToolButton*>();
-    ASSERT_EQ(buttons.size(), 24);
+    // The window's own 24 and undo, redo and the history.
+    ASSERT_EQ(buttons.size(), 27);
     for (QToolButton* button : buttons) {
         ASSERT_TRUE(button->toolTip().isEmpty());
         EXPECT_EQ(Accessible(button)->text(QAccessible::Name), button->property("hint").toString())
@@ -222,8 +224,8 @@ TEST_F(Accessibility, EveryControlHasItsName) {
     int controls = 0;
     FindNameless(Accessible(mainF.get()), nameless, controls);
     EXPECT_EQ(nameless, std::vector<std::string>{});
-    // 24 buttons, 8 edits and memos, the list and its first rows.
-    EXPECT_EQ(controls, 24 + 8 + 1 + 3);
+    // 27 buttons, 9 edits and memos, the list and its first rows.
+    EXPECT_EQ(controls, 27 + 9 + 1 + 3);
 }
 
 TEST_F(Accessibility, DialogControlsHaveNames) {

@@ -91,14 +91,14 @@ const TabStop KindDescription{"KindDescription",
                               },
                               [](TMainF& f) -> QWidget* { return Ui(f).CenaJE; },
                               [](TMainF& f) -> QWidget* { return Ui(f).SynonimyRodzajE; }};
-// The list and the memo are the only controls that take the focus while the
-// edit list is open.
+// The list, the memo and the note of what the list is for are the only
+// controls that take the focus while the edit list is open.
 const TabStop EditList{"EditList",
                        [](TMainF& f) -> QWidget* {
                            Ui(f).EdytujStanySB->click();
                            return Ui(f).StanIloscM;
                        },
-                       [](TMainF& f) -> QWidget* { return Ui(f).CzesciLB; },
+                       [](TMainF& f) -> QWidget* { return Ui(f).DoCzegoE; },
                        [](TMainF& f) -> QWidget* { return Ui(f).CzesciLB; }};
 
 // ---- the two filtered fields -----------------------------------------------

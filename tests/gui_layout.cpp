@@ -324,7 +324,15 @@ TEST_F(Look, BoldWindowRegularListEditsAndMemosAt13Pixels) {
 
 TEST_F(Look, EveryButtonIsAFlatPictureButtonWithItsHint) {
     OpenAt(0, 680, 430);
-    const auto buttons = mainF->findChildren<QToolButton*>();
+    const QList<QToolButton*> steps = {Ui(*mainF).CofnijSB, Ui(*mainF).PonowSB,
+                                       Ui(*mainF).HistoriaSB};
+    auto buttons = mainF->findChildren<QToolButton*>();
+    for (QToolButton* step : steps) {
+        EXPECT_TRUE(step->autoRaise());
+        EXPECT_FALSE(step->icon().isNull());
+        EXPECT_FALSE(step->toolTip().isEmpty());
+        buttons.removeOne(step);
+    }
     EXPECT_EQ(buttons.size(), 24);
     for (QToolButton* b : buttons) {
         const std::string name = b->objectName().toStdString();

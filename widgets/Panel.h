@@ -12,6 +12,7 @@ namespace wm {
 
 class Catalogue;
 class KindListBox;
+class StockChanges;
 
 // What the panels ask of the window that holds them, called directly so that
 // an error passes back to the handler that asked, as from any other call.
@@ -26,11 +27,14 @@ protected:
     ~KindView() = default;
 };
 
-// What a panel of the main window works on: the stock, the settings, the
-// window's gated boxes, the kind list whose selection its handlers read, and
-// the window's view of the kinds.
+// What a panel of the main window works on: the stock, the one path its
+// changes take, the settings, the window's gated boxes, the kind list whose
+// selection its handlers read, and the window's view of the kinds. A panel
+// reads the stock and changes it only through the path, so that every change
+// can be undone and is in the history.
 struct PanelContext {
     Catalogue& stock;
+    StockChanges& changes;
     const Settings& settings;
     const Boxes& boxes;
     KindListBox& list;

@@ -32,6 +32,16 @@ DocumentPrompts WindowPrompts(QWidget* window) {
             return CurrentPlatform().QuestionBox(window, text, title) == Answer::Yes;
         },
         [window](const std::exception& error) { ReportUncaught(window, error); },
+        [window](const QString& text, const QString& title) {
+            switch (CurrentPlatform().QuestionCancelBox(window, text, title)) {
+            case Answer::Yes:
+                return Choice::Yes;
+            case Answer::No:
+                return Choice::No;
+            default:
+                return Choice::Cancel;
+            }
+        },
     };
 }
 

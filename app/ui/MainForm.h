@@ -8,6 +8,9 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <optional>
+
+class QToolButton;
 
 namespace wm {
 
@@ -92,6 +95,16 @@ private:
     void StanyOKClick();
     // Ctrl+F: the search field, its text selected.
     void GoToSearchField();
+    // Undo, redo and the history (UndoHistory.cpp).
+    void BuildStepButtons();
+    void PlaceStepButtons(const Bounds& rightTop);
+    void ShowSteps();
+    void CofnijSBClick();
+    void PonowSBClick();
+    // Shows the stock after an undo or redo as the step itself left it shown:
+    // the list anew when names changed, the kind the step touched selected.
+    void ShowStepDone(uint64_t namesBefore, std::optional<size_t> touched);
+    void HistoriaSBClick();
     // Saving and reloading (SaveReload.cpp).
     void ZapiszSBClick();
     // The save of ZapiszSB with the window's client size; false when the user
@@ -120,6 +133,10 @@ private:
     SearchBar* SzukajP = nullptr;
     DetailsPanel* OpisP = nullptr;
     SingleChangePanel* EdytujPojStanP = nullptr;
+    // Over the right end of the title of the right column's top panel.
+    QToolButton* CofnijSB = nullptr;
+    QToolButton* PonowSB = nullptr;
+    QToolButton* HistoriaSB = nullptr;
 };
 
 } // namespace wm

@@ -15,6 +15,7 @@
 
 #include <QKeySequence>
 #include <QShortcut>
+#include <QToolButton>
 
 namespace wm {
 
@@ -29,7 +30,8 @@ void TMainF::BuildControls() {
     CzesciLB->setFont(MainFont(false));
     // The list has no label beside it; a screen reader names it by this.
     CzesciLB->setAccessibleName("Lista elementów");
-    const PanelContext context{document_.Stock(), document_.Options(), boxes_, *CzesciLB, *this};
+    const PanelContext context{document_.Stock(), document_.Changes(), document_.Options(),
+                               boxes_,           *CzesciLB,           *this};
     RodzajP = new KindEditorPanel(this, context);
     RodzajP->hide();
     GlownyP = new ButtonBar(this);
@@ -39,6 +41,7 @@ void TMainF::BuildControls() {
     OpisP = new DetailsPanel(this);
     EdytujPojStanP = new SingleChangePanel(this, context);
     EdytujPojStanP->hide();
+    BuildStepButtons();
 }
 
 void TMainF::ConnectHandlers() {
@@ -67,6 +70,16 @@ void TMainF::ConnectHandlers() {
        &TMainF::ZapiszSBClick);
     on(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this), &QShortcut::activated,
        &TMainF::GoToSearchField);
+    // A text field takes these keys for its own undo first.
+    on(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this), &QShortcut::activated,
+       &TMainF::CofnijSBClick);
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)})
+        on(new QShortcut(keys, this), &QShortcut::activated, &TMainF::PonowSBClick);
+    on(CofnijSB, &QToolButton::clicked, &TMainF::CofnijSBClick);
+    on(PonowSB, &QToolButton::clicked, &TMainF::PonowSBClick);
+    on(HistoriaSB, &QToolButton::clicked, &TMainF::HistoriaSBClick);
+    connect(&document_, &StockDocument::StepsChanged, this, &TMainF::ShowSteps);
 }
 
 void TMainF::SetDialogs(TOProgramieF* about, TOpcjeF* options) {

@@ -43,6 +43,7 @@ void TMainF::ApplyLayout() {
     PlacePanel(GlownyP, b.buttonBar);
     PlacePanel(SzukajP, b.searchBar);
     PlacePanel(EdytujPojStanP, b.singleStock);
+    PlaceStepButtons(b.editList);
 }
 
 void TMainF::PlaceDetailsPanel() {

@@ -1,6 +1,6 @@
 #include "kinds/ui/KindEditorPanel.h"
 
-#include "catalogue/catalogue.h"
+#include "catalogue/stockchanges.h"
 #include "kinds/kindeditor.h"
 #include "store/codepage.h"
 #include "store/tagged.h"
@@ -111,7 +111,7 @@ void KindEditorPanel::NowyRodzajSBClick() {
     if (!kind) return;
     const std::optional<std::string> price = CheckPrice();
     if (!price) return;
-    context_.stock.append(
+    context_.changes.Begin().Append(
         KindLine(kind->name, "0", "0", kind->synonyms, kind->description, *price));
     context_.view.RefreshKindList();
     context_.view.ShowKindInfo();
@@ -134,8 +134,9 @@ void KindEditorPanel::EdytujRodzajSBClick() {
                                     ToUnicode(selected->entry),
                                 "Modyfikacja"))
         return;
-    context_.stock.replace(selected->index, KindLine(kind->name, onHand, used, kind->synonyms,
-                                                     kind->description, *price));
+    context_.changes.Begin().Replace(selected->index, KindLine(kind->name, onHand, used,
+                                                               kind->synonyms, kind->description,
+                                                               *price));
     context_.view.RefreshKindList();
     context_.view.ShowKindInfo();
 }
@@ -147,7 +148,7 @@ void KindEditorPanel::UsunRodzajSBClick() {
                                     ToUnicode(selected->entry),
                                 "Usuwanie"))
         return;
-    context_.stock.remove(selected->index);
+    context_.changes.Begin().Remove(selected->index);
     context_.view.RefreshKindList();
     context_.view.ShowKindInfo();
 }

@@ -1,6 +1,6 @@
 #include "stock/ui/EditListPanel.h"
 
-#include "catalogue/catalogue.h"
+#include "catalogue/stockchanges.h"
 #include "stock/bom.h"
 #include "stock/editlist.h"
 #include "stock/editlist_text.h"
@@ -12,7 +12,9 @@
 #include "widgets/Memo.h"
 #include "widgets/Platform.h"
 
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QToolButton>
 
@@ -95,8 +97,15 @@ EditListPanel::EditListPanel(QWidget* parent, const PanelContext& context)
                                  "Dodaje do listy edycji pole z listy magazynowej", 165, 315)),
       StanyOknoWyczyscSB(
           Button(this, "StanyOknoWyczyscSB", "Kasuje zawartość pola edycyjnego", 205, 315)),
-      StanyOK(Button(this, "StanyOK", "Zamyka pole edycji", 270, 315)) {
+      StanyOK(Button(this, "StanyOK", "Zamyka pole edycji", 270, 315)),
+      DoCzegoE(Edit<QLineEdit>(this, "DoCzegoE", 246, 322, 18, 22)) {
     NameByLabel(StanIloscM, Label4);
+    // Between the buttons and StanyOK: narrow at the least width, so the
+    // placeholder names it; the history keeps what is typed.
+    DoCzegoE->setPlaceholderText("Do czego:");
+    DoCzegoE->setAccessibleName("Do czego");
+    DoCzegoE->setToolTip("Do czego są elementy z listy (np. nazwa płytki): zapisywane w historii");
+    DoCzegoE->setProperty("hint", DoCzegoE->toolTip());
     StanIloscM->setLineWrapMode(QPlainTextEdit::NoWrap);
     StanIloscM->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     OnClick(StanDodajListaSB, [this] { StanDodajListaSBClick(); });
@@ -104,7 +113,10 @@ EditListPanel::EditListPanel(QWidget* parent, const PanelContext& context)
     OnClick(StanAnalizujListeSB, [this] { StanAnalizujListeSBClick(); });
     OnClick(StanZPlikuSB, [this] { StanZPlikuSBClick(); });
     OnClick(StanuElementWstawSB, [this] { InsertSelectedKind(); });
-    OnClick(StanyOknoWyczyscSB, [this] { StanIloscM->clear(); });
+    OnClick(StanyOknoWyczyscSB, [this] {
+        StanIloscM->clear();
+        loadedFrom_.clear();
+    });
     OnClick(StanyOK, [this] { emit CloseRequested(); });
 }
 
@@ -127,7 +139,10 @@ void EditListPanel::StanDodajListaSBClick() {
     MemoList memo(StanIloscM);
     const Verdict verdict = memo.Run([&](EditList& list) {
         const Verdict analysed = AnalyseEditList(list, context_.stock, EditListUse::Add);
-        if (analysed != VerdictErrors) AddEditList(list, context_.stock);
+        if (analysed != VerdictErrors) {
+            ChangeStep step = context_.changes.Begin(Note());
+            AddEditList(list, step);
+        }
         return analysed;
     });
     if (verdict == VerdictErrors) {
@@ -154,7 +169,10 @@ void EditListPanel::StanZabierzListaSBClick() {
                         "chcesz je pominąc?",
             "Brak Elementów"))
         return;
-    memo.Run([&](EditList& list) { TakeEditList(list, context_.stock); });
+    memo.Run([&](EditList& list) {
+        ChangeStep step = context_.changes.Begin(Note());
+        TakeEditList(list, step);
+    });
     context_.view.ShowKindInfo();
     context_.boxes.InfoMsg("Towary z listy zostały pomyslnie zabrane z magazynu", "Zabieranie");
 }
@@ -177,6 +195,12 @@ void EditListPanel::StanZPlikuSBClick() {
         }
     }
     SetMemoText(StanIloscM, JoinMemoText(lines));
+    loadedFrom_ = QFileInfo(path).fileName();
+}
+
+std::string EditListPanel::Note() const {
+    const QString typed = DoCzegoE->text().trimmed();
+    return FromUnicode(typed.isEmpty() ? loadedFrom_ : typed);
 }
 
 void EditListPanel::InsertSelectedKind() {

@@ -1,7 +1,11 @@
 #pragma once
 #include "widgets/Panel.h"
 
+#include <QString>
+#include <string>
+
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 
 namespace wm {
@@ -24,6 +28,9 @@ private:
     void StanDodajListaSBClick();
     void StanZabierzListaSBClick();
     void StanZPlikuSBClick();
+    // What the history says the list was for: the text typed into DoCzegoE,
+    // else the name of the file it was loaded from.
+    std::string Note() const;
 
     PanelContext context_;
     QPlainTextEdit* StanIloscM;
@@ -36,6 +43,8 @@ private:
     QToolButton* StanuElementWstawSB;
     QToolButton* StanyOknoWyczyscSB;
     QToolButton* StanyOK;
+    QLineEdit* DoCzegoE;
+    QString loadedFrom_;
 };
 
 } // namespace wm

@@ -1,6 +1,6 @@
 #include "stock/ui/SingleChangePanel.h"
 
-#include "catalogue/catalogue.h"
+#include "catalogue/stockchanges.h"
 #include "stock/singlechange.h"
 #include "store/codepage.h"
 #include "store/tagged.h"
@@ -56,7 +56,7 @@ void SingleChangePanel::ChangeSelectedKind(bool add) {
     case ChangeResult::Done:
         break;
     }
-    context_.stock.replace(selected->index, std::move(outcome.line));
+    context_.changes.Begin().Replace(selected->index, outcome.line);
     context_.view.ShowKindInfo();
 }
 

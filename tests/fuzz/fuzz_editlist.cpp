@@ -12,6 +12,7 @@
 #include "store/numbers.h"
 #include "store/stockfile.h"
 #include "store/tagged.h"
+#include "tests/support/OneStep.h"
 
 #include <optional>
 #include <set>
@@ -21,6 +22,9 @@ using namespace wm;
 using wm::fuzz::OracleWhole;
 
 namespace {
+
+using test::AddEditList;
+using test::TakeEditList;
 
 // The matching rule as written: both lines lowered whole, the edit line's
 // name equals the kind's name or occurs in its synonyms. A zero byte stands

@@ -77,6 +77,10 @@ WindowControls FindAll(QWidget& window) {
     Find(window, "Bevel3", c.Bevel3);
     Find(window, "Label4", c.Label4);
     Find(window, "StanIloscM", c.StanIloscM);
+    Find(window, "DoCzegoE", c.DoCzegoE);
+    Find(window, "CofnijSB", c.CofnijSB);
+    Find(window, "PonowSB", c.PonowSB);
+    Find(window, "HistoriaSB", c.HistoriaSB);
     Find(window, "StanDodajListaSB", c.StanDodajListaSB);
     Find(window, "StanZabierzListaSB", c.StanZabierzListaSB);
     Find(window, "StanAnalizujListeSB", c.StanAnalizujListeSB);

@@ -68,6 +68,10 @@ struct WindowControls {
     QToolButton* StanuElementWstawSB = nullptr;
     QToolButton* StanyOknoWyczyscSB = nullptr;
     QToolButton* StanyOK = nullptr;
+    QLineEdit* DoCzegoE = nullptr;
+    QToolButton* CofnijSB = nullptr;
+    QToolButton* PonowSB = nullptr;
+    QToolButton* HistoriaSB = nullptr;
 };
 
 // The About dialog's controls.

@@ -1,0 +1,104 @@
+// Undo, redo and the history of the selected kind: the buttons over the right
+// column's title, their keys, and what the window shows after a step.
+#include "app/ui/MainForm.h"
+#include "kinds/ui/DetailsPanel.h"
+#include "widgets/Controls.h"
+#include "widgets/KindListBox.h"
+
+#include <QStyle>
+#include <QToolButton>
+
+namespace wm {
+namespace {
+
+constexpr int StepButtonSize = 21;
+
+QToolButton* StepButton(QWidget* window, const char* name, QStyle::StandardPixmap picture) {
+    QToolButton* button = Make<QToolButton>(window, name, 0, 0, StepButtonSize, StepButtonSize);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setIconSize(QSize(14, 14));
+    button->setIcon(window->style()->standardIcon(picture));
+    return button;
+}
+
+// The hint, kept where ApplyHints finds it, and the name a screen reader reads.
+void SetHint(QToolButton* button, const QString& hint, bool shown) {
+    button->setProperty("hint", hint);
+    button->setToolTip(shown ? hint : QString());
+    button->setAccessibleName(hint);
+}
+
+} // namespace
+
+void TMainF::BuildStepButtons() {
+    CofnijSB = StepButton(this, "CofnijSB", QStyle::SP_ArrowBack);
+    PonowSB = StepButton(this, "PonowSB", QStyle::SP_ArrowForward);
+    HistoriaSB = StepButton(this, "HistoriaSB", QStyle::SP_FileDialogDetailedView);
+    ShowSteps();
+}
+
+void TMainF::PlaceStepButtons(const Bounds& rightTop) {
+    // Inside the title's frame (5, 8, W - 10, 25 in each panel), at its right
+    // end, clear of the centred caption at every width the panels take.
+    const int top = rightTop.top + 10;
+    int left = rightTop.left + rightTop.width - 8 - StepButtonSize;
+    for (QToolButton* button : {HistoriaSB, PonowSB, CofnijSB}) {
+        button->setGeometry(left, top, StepButtonSize, StepButtonSize);
+        button->raise();
+        left -= StepButtonSize + 1;
+    }
+}
+
+void TMainF::ShowSteps() {
+    const StockChanges& changes = document_.Changes();
+    const bool hints = document_.Options().ShowHints;
+    CofnijSB->setEnabled(changes.CanUndo());
+    PonowSB->setEnabled(changes.CanRedo());
+    SetHint(CofnijSB, changes.CanUndo() ? "Cofnij: " + changes.UndoTitle() : "Cofnij", hints);
+    SetHint(PonowSB, changes.CanRedo() ? "Ponów: " + changes.RedoTitle() : "Ponów", hints);
+    SetHint(HistoriaSB, "Historia zaznaczonego elementu", hints);
+}
+
+void TMainF::CofnijSBClick() {
+    StockChanges& changes = document_.Changes();
+    if (!changes.CanUndo()) return;
+    const StockStep& step = changes.UndoSteps().back();
+    // Undone, the first edit leaves the kind at its place as it was before.
+    const LineEdit& first = step.edits.front();
+    const std::optional<size_t> touched =
+        first.kind == LineEdit::Insert ? std::nullopt : std::optional<size_t>(first.index);
+    const uint64_t names = document_.Stock().lineList().namesVersion();
+    document_.Undo();
+    ShowStepDone(names, touched);
+}
+
+void TMainF::PonowSBClick() {
+    StockChanges& changes = document_.Changes();
+    if (!changes.CanRedo()) return;
+    const StockStep& step = changes.RedoSteps().front();
+    const LineEdit& last = step.edits.back();
+    const std::optional<size_t> touched =
+        last.kind == LineEdit::Remove ? std::nullopt : std::optional<size_t>(last.index);
+    const uint64_t names = document_.Stock().lineList().namesVersion();
+    document_.Redo();
+    ShowStepDone(names, touched);
+}
+
+void TMainF::ShowStepDone(uint64_t namesBefore, std::optional<size_t> touched) {
+    Catalogue& stock = document_.Stock();
+    // A list narrowed by a search keeps its selection; the whole list shows
+    // the kind the step touched.
+    bool wholeList = static_cast<size_t>(CzesciLB->Count()) == stock.size();
+    if (stock.lineList().namesVersion() != namesBefore) {
+        RefreshKindList();
+        wholeList = true;
+    }
+    if (touched && wholeList && *touched < stock.size())
+        CzesciLB->SetItemIndex(static_cast<int>(stock.Ranks()[*touched]));
+    ShowKindInfo();
+}
+
+void TMainF::HistoriaSBClick() {}
+
+} // namespace wm

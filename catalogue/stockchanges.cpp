@@ -1,0 +1,267 @@
+#include "catalogue/stockchanges.h"
+
+#include "store/codepage.h"
+#include "store/numbers.h"
+#include "store/tagged.h"
+
+#include <QDateTime>
+#include <algorithm>
+#include <utility>
+
+namespace wm {
+namespace {
+
+size_t BytesOf(const StockStep& step) {
+    size_t bytes = 0;
+    for (const LineEdit& edit : step.edits)
+        bytes += edit.before.size() + edit.after.size() + sizeof(LineEdit);
+    return bytes;
+}
+
+// The fields of a kind line a history entry compares.
+constexpr std::string_view ComparedKeys = KindKeys;
+
+} // namespace
+
+// ---- Entries and titles ---------------------------------------------------------
+
+HistoryEntry EntryOf(const LineEdit& edit) {
+    HistoryEntry entry;
+    if (edit.kind == LineEdit::Insert) {
+        entry.what = HistoryWhat::KindAdded;
+        entry.name = TagValue(edit.after, 'n');
+        return entry;
+    }
+    if (edit.kind == LineEdit::Remove) {
+        entry.what = HistoryWhat::Deleted;
+        entry.name = TagValue(edit.before, 'n');
+        return entry;
+    }
+    entry.name = TagValue(edit.after, 'n');
+    bool onlyCounts = true;
+    for (const char key : ComparedKeys) {
+        const std::string_view before = TagValue(edit.before, key);
+        const std::string_view after = TagValue(edit.after, key);
+        if (before == after) continue;
+        entry.changes.push_back({key, std::string(before), std::string(after)});
+        if (key != 'i' && key != 'u') onlyCounts = false;
+    }
+    const std::optional<int32_t> before = TryReadWhole(TagValue(edit.before, 'i'));
+    const std::optional<int32_t> after = TryReadWhole(TagValue(edit.after, 'i'));
+    if (onlyCounts && before && after && *before != *after) {
+        entry.pieces = int64_t{*after} - *before;
+        entry.what = entry.pieces > 0 ? HistoryWhat::Added : HistoryWhat::Taken;
+        entry.pieces = entry.pieces > 0 ? entry.pieces : -entry.pieces;
+        entry.changes.clear();
+        return entry;
+    }
+    entry.what = HistoryWhat::Modified;
+    return entry;
+}
+
+QString StepTitle(const StockStep& step) {
+    if (step.entries.empty()) return {};
+    const HistoryEntry& first = step.entries.front();
+    const bool alike = std::all_of(step.entries.begin(), step.entries.end(),
+                                   [&](const HistoryEntry& e) { return e.what == first.what; });
+    QString what;
+    switch (first.what) {
+    case HistoryWhat::Added:
+        what = "dodano";
+        break;
+    case HistoryWhat::Taken:
+        what = "zabrano";
+        break;
+    case HistoryWhat::KindAdded:
+        what = "dodano rodzaj";
+        break;
+    case HistoryWhat::Modified:
+        what = "zmieniono";
+        break;
+    case HistoryWhat::Deleted:
+        what = "usunięto";
+        break;
+    }
+    if (step.entries.size() == 1) {
+        const QString name = ToUnicode(first.name);
+        if (first.what == HistoryWhat::Added || first.what == HistoryWhat::Taken)
+            return QString("%1 %2 szt. %3").arg(what).arg(first.pieces).arg(name);
+        return what + ' ' + name;
+    }
+    if (!alike) return QString("zmiany %1 rodzajów").arg(step.entries.size());
+    return QString("%1 z listy: %2 rodzajów").arg(what).arg(step.entries.size());
+}
+
+// ---- The step being made --------------------------------------------------------
+
+ChangeStep::~ChangeStep() {
+    try {
+        changes_.Commit(std::move(edits_), note_);
+    } catch (...) {
+        // Without memory to keep the step it cannot be undone; the stock
+        // itself is as the edits left it.
+    }
+}
+
+void ChangeStep::Replace(size_t index, std::string_view line) {
+    LineEdit edit{LineEdit::Replace, index, std::string(stock_[index]), std::string(line)};
+    if (edit.before == edit.after) return;
+    stock_.replace(index, line);
+    edits_.push_back(std::move(edit));
+}
+
+void ChangeStep::Append(std::string_view line) {
+    LineEdit edit{LineEdit::Insert, stock_.size(), {}, std::string(line)};
+    stock_.append(line);
+    edits_.push_back(std::move(edit));
+}
+
+void ChangeStep::Remove(size_t index) {
+    LineEdit edit{LineEdit::Remove, index, std::string(stock_[index]), {}};
+    stock_.remove(index);
+    edits_.push_back(std::move(edit));
+}
+
+// ---- The path -------------------------------------------------------------------
+
+StockChanges::StockChanges(Catalogue& stock, Clock clock)
+    : stock_(stock), clock_(std::move(clock)) {}
+
+std::string StockChanges::LocalNow() {
+    return QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss").toStdString();
+}
+
+ChangeStep StockChanges::Begin(std::string note) {
+    return ChangeStep(*this, stock_, std::move(note));
+}
+
+void StockChanges::Commit(std::vector<LineEdit> edits, const std::string& note) {
+    if (edits.empty()) return;
+    StockStep step;
+    step.id = ++lastId_;
+    const std::string when = clock_();
+    for (const LineEdit& edit : edits) {
+        HistoryEntry entry = EntryOf(edit);
+        entry.when = when;
+        entry.note = note;
+        step.entries.push_back(std::move(entry));
+    }
+    sinceSaved_.insert(sinceSaved_.end(), edits.begin(), edits.end());
+    step.edits = std::move(edits);
+    unsaved_.insert(unsaved_.end(), step.entries.begin(), step.entries.end());
+    // What could have been redone is no longer where the stock is going.
+    for (const StockStep& dropped : redo_)
+        keptBytes_ -= BytesOf(dropped);
+    redo_.clear();
+    keptBytes_ += BytesOf(step);
+    undo_.push_back(std::move(step));
+    KeepWithinBytes();
+    Heard();
+}
+
+void StockChanges::KeepWithinBytes() {
+    while (keptBytes_ > MostKeptBytes && undo_.size() > 1) {
+        keptBytes_ -= BytesOf(undo_.front());
+        undo_.pop_front();
+    }
+}
+
+void StockChanges::Make(const LineEdit& edit) {
+    switch (edit.kind) {
+    case LineEdit::Replace:
+        stock_.replace(edit.index, edit.after);
+        break;
+    case LineEdit::Insert:
+        stock_.insert(edit.index, edit.after);
+        break;
+    case LineEdit::Remove:
+        stock_.remove(edit.index);
+        break;
+    }
+    sinceSaved_.push_back(edit);
+}
+
+void StockChanges::MakeReversed(const LineEdit& edit) {
+    LineEdit reversed = edit;
+    std::swap(reversed.before, reversed.after);
+    if (edit.kind == LineEdit::Insert) reversed.kind = LineEdit::Remove;
+    if (edit.kind == LineEdit::Remove) reversed.kind = LineEdit::Insert;
+    Make(reversed);
+}
+
+QString StockChanges::UndoTitle() const {
+    return undo_.empty() ? QString() : StepTitle(undo_.back());
+}
+
+QString StockChanges::RedoTitle() const {
+    return redo_.empty() ? QString() : StepTitle(redo_.front());
+}
+
+void StockChanges::Undo() {
+    if (undo_.empty()) return;
+    StockStep& step = undo_.back();
+    for (auto edit = step.edits.rbegin(); edit != step.edits.rend(); ++edit)
+        MakeReversed(*edit);
+    const std::string when = clock_();
+    for (HistoryEntry entry : step.entries) {
+        entry.when = when;
+        entry.undone = true;
+        unsaved_.push_back(std::move(entry));
+    }
+    redo_.push_front(std::move(step));
+    undo_.pop_back();
+    Heard();
+}
+
+void StockChanges::Redo() {
+    if (redo_.empty()) return;
+    StockStep& step = redo_.front();
+    for (const LineEdit& edit : step.edits)
+        Make(edit);
+    const std::string when = clock_();
+    for (HistoryEntry entry : step.entries) {
+        entry.when = when;
+        unsaved_.push_back(std::move(entry));
+    }
+    undo_.push_back(std::move(step));
+    redo_.pop_front();
+    Heard();
+}
+
+void StockChanges::Saved() {
+    unsaved_.clear();
+    sinceSaved_.clear();
+    savedId_ = TopId();
+    Heard();
+}
+
+void StockChanges::Reset() {
+    undo_.clear();
+    redo_.clear();
+    keptBytes_ = 0;
+    unsaved_.clear();
+    sinceSaved_.clear();
+    savedId_ = 0;
+    Heard();
+}
+
+std::vector<std::string_view> StockChanges::SavedLines() const {
+    std::vector<std::string_view> lines(stock_.packed().begin(), stock_.packed().end());
+    for (auto edit = sinceSaved_.rbegin(); edit != sinceSaved_.rend(); ++edit) {
+        const auto at = lines.begin() + static_cast<std::ptrdiff_t>(edit->index);
+        switch (edit->kind) {
+        case LineEdit::Replace:
+            *at = edit->before;
+            break;
+        case LineEdit::Insert:
+            lines.erase(at);
+            break;
+        case LineEdit::Remove:
+            lines.insert(at, edit->before);
+            break;
+        }
+    }
+    return lines;
+}
+
+} // namespace wm
