@@ -66,6 +66,8 @@ std::vector<ChildRule> EditListRules() {
                   "StanyOK");
     // The note of the history fills the room left between the buttons.
     rules.push_back({"DoCzegoE", {}, 34, 292, {}});
+    // In the title's frame, at its right end.
+    rules.push_back(Left("StanDopasujSB", 30));
     return rules;
 }
 

@@ -4,7 +4,9 @@
 #include "stock/bom.h"
 #include "stock/editlist.h"
 #include "stock/editlist_text.h"
+#include "stock/editlist_learn.h"
 #include "stock/ui/BomLoad.h"
+#include "stock/ui/DopasujDialog.h"
 #include "store/codepage.h"
 #include "store/stockfile.h"
 #include "widgets/Controls.h"
@@ -16,6 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QShortcut>
+#include <QTextBlock>
 #include <QToolButton>
 
 namespace wm {
@@ -98,7 +102,19 @@ EditListPanel::EditListPanel(QWidget* parent, const PanelContext& context)
       StanyOknoWyczyscSB(
           Button(this, "StanyOknoWyczyscSB", "Kasuje zawartość pola edycyjnego", 205, 315)),
       StanyOK(Button(this, "StanyOK", "Zamyka pole edycji", 270, 315)),
-      DoCzegoE(Edit<QLineEdit>(this, "DoCzegoE", 246, 322, 18, 22)) {
+      DoCzegoE(Edit<QLineEdit>(this, "DoCzegoE", 246, 322, 18, 22)),
+      // In the title's frame, beside its centred caption: the counts at its
+      // left end, the button at its right.
+      StanDopasujSB(Button(this, "StanDopasujSB",
+                           "Dopasowuje linie oznaczone <L> do rodzajów z magazynu i uczy "
+                           "rodzaje ich nazw",
+                           280, 9)),
+      StanKodyL(Label(this, "StanKodyL", QString(), 9, 12, 60, 16)) {
+    StanDopasujSB->resize(23, 23);
+    StanDopasujSB->setIconSize(QSize(16, 16));
+    StanKodyL->setFont(MainFont(false, 11));
+    // Read by a screen reader as its text, the counts.
+    StanKodyL->setAccessibleDescription("Kody na liście");
     NameByLabel(StanIloscM, Label4);
     // Between the buttons and StanyOK: narrow at the least width, so the
     // placeholder names it; the history keeps what is typed.
@@ -118,6 +134,68 @@ EditListPanel::EditListPanel(QWidget* parent, const PanelContext& context)
         loadedFrom_.clear();
     });
     OnClick(StanyOK, [this] { emit CloseRequested(); });
+    OnClick(StanDopasujSB, [this] { StanDopasujSBClick(); });
+    connect(StanIloscM, &QPlainTextEdit::textChanged, this, [this] { ShowCodeCounts(); });
+    for (const bool forward : {true, false}) {
+        auto* key = new QShortcut(forward ? QKeySequence(Qt::Key_F8)
+                                          : QKeySequence(Qt::SHIFT | Qt::Key_F8),
+                                  StanIloscM, nullptr, nullptr, Qt::WidgetShortcut);
+        connect(key, &QShortcut::activated, this, [this, forward] { GoToCodedLine(forward); });
+    }
+}
+
+void EditListPanel::ShowCodeCounts() {
+    const QString counts = CodeCounts(SplitMemoText(MemoText(StanIloscM)));
+    if (counts == StanKodyL->text()) return;
+    StanKodyL->setText(counts);
+}
+
+void EditListPanel::GoToCodedLine(bool forward) {
+    const QStringList lines = SplitMemoText(MemoText(StanIloscM));
+    QTextCursor cursor = StanIloscM->textCursor();
+    const int line = NextCodedLine(lines, cursor.blockNumber(), forward);
+    if (line < 0) return;
+    cursor.setPosition(StanIloscM->document()->findBlockByNumber(line).position());
+    StanIloscM->setTextCursor(cursor);
+    StanIloscM->ensureCursorVisible();
+}
+
+void EditListPanel::StanDopasujSBClick() {
+    MemoList(StanIloscM).Run([&](EditList& list) { return AnalyseEditList(list, context_.stock); });
+    QStringList memoLines = SplitMemoText(MemoText(StanIloscM));
+    const std::vector<std::string> lines = EncodeEditLines(memoLines);
+    const std::vector<NameOffer> offers = OffersFor(lines, context_.stock);
+    if (offers.empty()) {
+        context_.boxes.InfoMsg("Żadnej linii oznaczonej <L> nie można dopasować do rodzajów "
+                               "z magazynu.",
+                               "Dopasowanie");
+        return;
+    }
+    DopasujDialog dialog(offers, context_.stock, window());
+    if (dialog.exec() != QDialog::Accepted) return;
+    const std::vector<DopasujDialog::Choice> choices = dialog.Choices();
+    if (choices.empty()) return;
+    LearnNames(offers, choices);
+    for (const DopasujDialog::Choice& choice : choices) {
+        const NameOffer& offer = offers[choice.offer];
+        memoLines[static_cast<qsizetype>(offer.line)] =
+            ToUnicode(WithName(lines[offer.line], context_.stock.Name(choice.kind)));
+    }
+    SetMemoText(StanIloscM, JoinMemoText(memoLines));
+    context_.view.ShowKindInfo();
+    StanAnalizujListeSBClick();
+}
+
+void EditListPanel::LearnNames(const std::vector<NameOffer>& offers,
+                               const std::vector<DopasujDialog::Choice>& choices) {
+    // Every kind that learns a name, as one step to undo.
+    ChangeStep step = context_.changes.Begin(Note());
+    for (const DopasujDialog::Choice& choice : choices) {
+        if (!choice.synonym) continue;
+        const std::string_view line = step.Stock()[choice.kind];
+        const std::string learnt = WithSynonym(line, offers[choice.offer].name);
+        if (learnt != line) step.Replace(choice.kind, learnt);
+    }
 }
 
 void EditListPanel::StanAnalizujListeSBClick() {

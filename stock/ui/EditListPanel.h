@@ -1,4 +1,5 @@
 #pragma once
+#include "stock/ui/DopasujDialog.h"
 #include "widgets/Panel.h"
 
 #include <QString>
@@ -28,6 +29,13 @@ private:
     void StanDodajListaSBClick();
     void StanZabierzListaSBClick();
     void StanZPlikuSBClick();
+    // Learning the names of the lines marked <L>, the codes' counts, F8.
+    void StanDopasujSBClick();
+    void ShowCodeCounts();
+    void GoToCodedLine(bool forward);
+    // The chosen kinds keep the lines' names as synonyms: one step.
+    void LearnNames(const std::vector<NameOffer>& offers,
+                    const std::vector<DopasujDialog::Choice>& choices);
     // What the history says the list was for: the text typed into DoCzegoE,
     // else the name of the file it was loaded from.
     std::string Note() const;
@@ -44,6 +52,8 @@ private:
     QToolButton* StanyOknoWyczyscSB;
     QToolButton* StanyOK;
     QLineEdit* DoCzegoE;
+    QToolButton* StanDopasujSB;
+    QLabel* StanKodyL;
     QString loadedFrom_;
 };
 

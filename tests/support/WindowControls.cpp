@@ -78,6 +78,8 @@ WindowControls FindAll(QWidget& window) {
     Find(window, "Label4", c.Label4);
     Find(window, "StanIloscM", c.StanIloscM);
     Find(window, "DoCzegoE", c.DoCzegoE);
+    Find(window, "StanDopasujSB", c.StanDopasujSB);
+    Find(window, "StanKodyL", c.StanKodyL);
     Find(window, "CofnijSB", c.CofnijSB);
     Find(window, "PonowSB", c.PonowSB);
     Find(window, "HistoriaSB", c.HistoriaSB);

@@ -69,6 +69,8 @@ struct WindowControls {
     QToolButton* StanyOknoWyczyscSB = nullptr;
     QToolButton* StanyOK = nullptr;
     QLineEdit* DoCzegoE = nullptr;
+    QToolButton* StanDopasujSB = nullptr;
+    QLabel* StanKodyL = nullptr;
     QToolButton* CofnijSB = nullptr;
     QToolButton* PonowSB = nullptr;
     QToolButton* HistoriaSB = nullptr;
