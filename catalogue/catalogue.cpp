@@ -139,9 +139,8 @@ bool FollowChangeOf(Index& index, const LineList& lines, const LineList::NamesCh
 template <class Index>
 bool FollowTextsChanges(Index& index, const LineList& lines, uint64_t version) {
     const std::vector<LineList::NamesChange>& changes = lines.textsChanges();
-    const auto first = std::find_if(changes.begin(), changes.end(), [&](const auto& change) {
-        return change.from == version;
-    });
+    const auto first = std::find_if(changes.begin(), changes.end(),
+                                    [&](const auto& change) { return change.from == version; });
     if (first == changes.end()) return false;
     if (changes.end() - first == 1) return FollowChangeOf(index, lines, *first);
     // Several: rewrites only, each read from the line as it is now, which is

@@ -119,7 +119,6 @@ private:
 #endif
 };
 
-
 // Lowering: at most two bytes lower to one.
 using LoweringFinder = MappedFinder<2>;
 

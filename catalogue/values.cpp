@@ -20,7 +20,8 @@ bool IsDigit(char c) {
 }
 
 bool IsLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) == Micro;
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+           static_cast<unsigned char>(c) == Micro;
 }
 
 bool InWord(char c) {
@@ -29,23 +30,30 @@ bool InWord(char c) {
 
 int PrefixPower(char c) {
     switch (c) {
-    case 'p': return -12;
-    case 'n': return -9;
-    case 'u': return -6;
-    case 'm': return -3;
+    case 'p':
+        return -12;
+    case 'n':
+        return -9;
+    case 'u':
+        return -6;
+    case 'm':
+        return -3;
     case 'k':
-    case 'K': return 3;
-    case 'M': return 6;
-    case 'G': return 9;
-    default: return static_cast<unsigned char>(c) == Micro ? -6 : NoPrefix;
+    case 'K':
+        return 3;
+    case 'M':
+        return 6;
+    case 'G':
+        return 9;
+    default:
+        return static_cast<unsigned char>(c) == Micro ? -6 : NoPrefix;
     }
 }
 
 bool SameLetters(std::string_view text, std::string_view lowered) {
-    return text.size() == lowered.size() && std::equal(text.begin(), text.end(), lowered.begin(),
-                                                       [](char a, char b) {
-                                                           return (a | 0x20) == b;
-                                                       });
+    return text.size() == lowered.size() &&
+           std::equal(text.begin(), text.end(), lowered.begin(),
+                      [](char a, char b) { return (a | 0x20) == b; });
 }
 
 // The unit a text names on its own, its letters of either case; nullopt for
@@ -54,9 +62,8 @@ bool SameLetters(std::string_view text, std::string_view lowered) {
 std::optional<ElectricValue::Unit> UnitOf(std::string_view text, bool alone) {
     using U = ElectricValue;
     constexpr std::pair<std::string_view, ElectricValue::Unit> Units[] = {
-        {"ohm", U::Ohm},   {"om", U::Ohm},   {"r", U::Ohm},    {"f", U::Farad},
-        {"h", U::Henry},   {"v", U::Volt},   {"a", U::Ampere}, {"w", U::Watt},
-        {"hz", U::Hertz},
+        {"ohm", U::Ohm}, {"om", U::Ohm},   {"r", U::Ohm},  {"f", U::Farad},  {"h", U::Henry},
+        {"v", U::Volt},  {"a", U::Ampere}, {"w", U::Watt}, {"hz", U::Hertz},
     };
     constexpr std::string_view Usual[] = {"Ohm", "ohm", "om", "F", "H", "V", "A", "W", "Hz"};
     if (alone && std::find(std::begin(Usual), std::end(Usual), text) == std::end(Usual))

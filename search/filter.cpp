@@ -103,9 +103,10 @@ std::vector<uint32_t> TextRows(Catalogue& catalogue, std::string wanted, bool fo
     // A search of all the text reads every kind's; a few kinds' texts are
     // cheaper read one by one, and their list order stays.
     const std::vector<uint32_t>* among = memory->Narrowest(names, wanted);
-    std::vector<uint32_t> rows = among && among->size() * FewHits < catalogue.size()
-                                     ? search.Find(wanted, lines, among, folded)
-                                     : InListOrder(catalogue, search.Find(wanted, lines, nullptr, folded));
+    std::vector<uint32_t> rows =
+        among && among->size() * FewHits < catalogue.size()
+            ? search.Find(wanted, lines, among, folded)
+            : InListOrder(catalogue, search.Find(wanted, lines, nullptr, folded));
     memory->Keep(names, std::move(wanted), rows, catalogue.size());
     return rows;
 }
@@ -129,8 +130,7 @@ std::vector<uint32_t> Union(Catalogue& catalogue, const std::vector<uint32_t>& s
     const std::vector<uint32_t>& ranks = catalogue.Ranks();
     std::vector<uint32_t> rows;
     rows.reserve(some.size() + others.size());
-    std::set_union(some.begin(), some.end(), others.begin(), others.end(),
-                   std::back_inserter(rows),
+    std::set_union(some.begin(), some.end(), others.begin(), others.end(), std::back_inserter(rows),
                    [&](uint32_t a, uint32_t b) { return ranks[a] < ranks[b]; });
     return rows;
 }

@@ -20,8 +20,7 @@ bool WordByte(char c) {
 
 // Whether the folded word stands whole in the folded text.
 bool HoldsWord(std::string_view text, std::string_view word) {
-    for (size_t at = text.find(word); at != std::string_view::npos;
-         at = text.find(word, at + 1)) {
+    for (size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) {
         const size_t end = at + word.size();
         if ((at == 0 || !WordByte(text[at - 1])) && (end == text.size() || !WordByte(text[end])))
             return true;
@@ -111,8 +110,7 @@ std::vector<NameOffer> OffersFor(const std::vector<std::string>& editLines, Cata
     for (size_t line = 0; line < editLines.size(); ++line) {
         const std::string& text = editLines[line];
         // A name with a character the code page lacks matches nothing.
-        if (text.find("<L>") == std::string::npos || text.find('\0') != std::string::npos)
-            continue;
+        if (text.find("<L>") == std::string::npos || text.find('\0') != std::string::npos) continue;
         const std::string lowered = Lower(text);
         const std::string_view lowName = TagValue(lowered, 'n');
         const std::string name(std::string_view(text).substr(

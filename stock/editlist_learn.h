@@ -23,8 +23,8 @@ int NextCodedLine(const QStringList& lines, int from, bool forward);
 
 // A line marked "<L>" and the kinds its name may stand for.
 struct NameOffer {
-    size_t line = 0;   // among the lines given
-    std::string name;  // the line's name as written
+    size_t line = 0;             // among the lines given
+    std::string name;            // the line's name as written
     std::vector<uint32_t> kinds; // in the kind list's order
 };
 

@@ -15,14 +15,14 @@ namespace {
 Catalogue Stock() {
     Catalogue stock;
     stock.assign({
-        KindLine("Rezystor 4,7k 0,25W", "1", "0", "", "", "0"),       // 0
-        KindLine("Rezystor 4,7k 1W", "1", "0", "", "", "0"),          // 1
-        KindLine("Kondensator 100nF", "1", "0", "", "", "0"),         // 2
-        KindLine("Cewka 0,1uH", "1", "0", "", "", "0"),               // 3
-        KindLine(Cp("Układ NE555 DIP8"), "1", "0", "", "", "0"),      // 4
-        KindLine("Tranzystor BC547B", "1", "0", "", "", "0"),         // 5
+        KindLine("Rezystor 4,7k 0,25W", "1", "0", "", "", "0"),             // 0
+        KindLine("Rezystor 4,7k 1W", "1", "0", "", "", "0"),                // 1
+        KindLine("Kondensator 100nF", "1", "0", "", "", "0"),               // 2
+        KindLine("Cewka 0,1uH", "1", "0", "", "", "0"),                     // 3
+        KindLine(Cp("Układ NE555 DIP8"), "1", "0", "", "", "0"),            // 4
+        KindLine("Tranzystor BC547B", "1", "0", "", "", "0"),               // 5
         KindLine(Cp("Żarówka"), "1", "0", Cp("lampka, świecąca"), "", "0"), // 6
-        KindLine("Uklad NE5555", "1", "0", "", "", "0"),              // 7
+        KindLine("Uklad NE5555", "1", "0", "", "", "0"),                    // 7
     });
     return stock;
 }
@@ -81,8 +81,7 @@ TEST(EditListLearn, TheLineTakesTheKindsNameAndTheKindTheLinesName) {
          KindLine("R", "1", "0", "opornik, 4K7", "", "0")},
         {KindLine("R", "1", "0", "", "", "0"), "a|s>b", KindLine("R", "1", "0", "", "", "0")},
         // A hand-edited line with no synonyms field gets one.
-        {"<n|R|n> <i|1|i> <u|0|u> <o||o> <c|0|c>", "4k7",
-         KindLine("R", "1", "0", "4k7", "", "0")},
+        {"<n|R|n> <i|1|i> <u|0|u> <o||o> <c|0|c>", "4k7", KindLine("R", "1", "0", "4k7", "", "0")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line + " + " + c.synonym);

@@ -71,7 +71,10 @@ TEST(Values, PairsMatchInAnyFormWithTheUnitWhereBothNameOne) {
         // Nano and micro, µ and u the same prefix.
         {"100n", "100nF", true},
         {"100n", "0,1u", true},
-        {"100n", "0.1\xB5" "F", true},
+        {"100n",
+         "0.1\xB5"
+         "F",
+         true},
         {"100n", "0,1uF", true},
         {"100nF", "100nH", false},
         {"100nF", "0,1uF", true},
@@ -111,10 +114,11 @@ TEST(Values, PairsMatchInAnyFormWithTheUnitWhereBothNameOne) {
 TEST(Values, PartNumbersSizesAndCodesAreNoValues) {
     // Whole texts, as typed into the search.
     for (const char* text :
-         {"NE555", "2N3904", "2n3904", "1N4148", "1n4007", "BC547", "74HC595", "LM358", "0805",
-          "0603", "1206", "2512", "06", "1234567", "5mm", "2x5", "DIP8", "R1", "C12", "M3", "10%",
-          "4k7k", "4.7.1", "1,", ",5", "", "4k 7", "10 m", "IRF520", "TL431", "X7R", "k7",
-          "1234567890k", "JQC-3F", "4k7x", "2R2R"}) {
+         {"NE555",       "2N3904", "2n3904", "1N4148", "1n4007", "BC547",   "74HC595", "LM358",
+          "0805",        "0603",   "1206",   "2512",   "06",     "1234567", "5mm",     "2x5",
+          "DIP8",        "R1",     "C12",    "M3",     "10%",    "4k7k",    "4.7.1",   "1,",
+          ",5",          "",       "4k 7",   "10 m",   "IRF520", "TL431",   "X7R",     "k7",
+          "1234567890k", "JQC-3F", "4k7x",   "2R2R"}) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(ReadValue(text).has_value());
     }
@@ -223,11 +227,15 @@ INSTANTIATE_TEST_SUITE_P(
         WaysCase{"FoldedCapitals", "ZAROWKA", Polish, {"Żarówka 12V"}},
         WaysCase{"PolishLetterTypedIsRequired", "łacznik", Polish, {}},
         WaysCase{"PolishTextAsTyped", "łącznik", Polish, {"Łącznik"}},
-        WaysCase{"ValueInOtherForms", "4k7", Values,
+        WaysCase{"ValueInOtherForms",
+                 "4k7",
+                 Values,
                  {"R 4700 0,25W", "Rezystor 4,7k", "Uklad 4k7 test"}},
         WaysCase{"ValueWithoutUnitAnyUnit", "100n", Values, {"Cewka 100nH", "Kondensator 0,1uF"}},
         WaysCase{"ValueWithUnitThatUnit", "100nF", Values, {"Kondensator 0,1uF"}},
-        WaysCase{"OhmSignTyped", QString::fromUtf8("4,7kΩ"), Values,
+        WaysCase{"OhmSignTyped",
+                 QString::fromUtf8("4,7kΩ"),
+                 Values,
                  {"R 4700 0,25W", "Rezystor 4,7k", "Uklad 4k7 test"}},
         WaysCase{"GreekMuTyped", QString::fromUtf8("0,1μF"), Values, {"Kondensator 0,1uF"}},
         WaysCase{"PartNumberIsText", "1n4148", Values, {"Dioda 1N4148"}},
@@ -249,8 +257,7 @@ TEST(SearchWays, ValuesFollowEveryChangeOfTheStock) {
     EXPECT_EQ(Found(lines, typed, Values).size(), 4U);
     lines.replace(0, KindLine("Rezystor 47k", "1", "0", "", "", "0"));
     lines.remove(1);
-    EXPECT_EQ(Found(lines, typed, Values),
-              WithPolish({"Nowy 4,7 kOhm", "Uklad 4k7 test"}));
+    EXPECT_EQ(Found(lines, typed, Values), WithPolish({"Nowy 4,7 kOhm", "Uklad 4k7 test"}));
     // A synonym added is a value found.
     lines.replace(0, KindLine("Rezystor 47k", "1", "0", "4k7", "", "0"));
     EXPECT_EQ(Found(lines, typed, Values),

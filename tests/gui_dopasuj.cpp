@@ -17,8 +17,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextBlock>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
@@ -111,12 +111,12 @@ TEST_F(DopasujTest, KiCadBomLearnsTheStocksNamesAndMatchesAtOnceWhenLoadedAgain)
         d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     });
     // The lines now name the kinds, and the analysis that followed found them.
-    EXPECT_EQ(Memo(), (QStringList{QString::fromUtf8("<i|3|i> <n|Kondensator ceramiczny 0,1uF|n>"),
-                                   "<i|2|i> <n|Rezystor 10 kOhm 0,25W|n>",
-                                   "<i|1|i> <n|Rezystor 4,7k|n>",
-                                   QString::fromUtf8("<i|1|i> <n|Układ scalony NE555 DIP8|n>"),
-                                   QString::fromUtf8("<i|1|i> <n|Łącznik|n>"),
-                                   "<L><i|1|i> <n|Conn_01x03|n>"}));
+    EXPECT_EQ(
+        Memo(),
+        (QStringList{QString::fromUtf8("<i|3|i> <n|Kondensator ceramiczny 0,1uF|n>"),
+                     "<i|2|i> <n|Rezystor 10 kOhm 0,25W|n>", "<i|1|i> <n|Rezystor 4,7k|n>",
+                     QString::fromUtf8("<i|1|i> <n|Układ scalony NE555 DIP8|n>"),
+                     QString::fromUtf8("<i|1|i> <n|Łącznik|n>"), "<L><i|1|i> <n|Conn_01x03|n>"}));
     ASSERT_FALSE(platform.boxes.empty());
     EXPECT_EQ(platform.boxes.back().title, "Problemy z Lista") << "the connector is still unknown";
     EXPECT_EQ(Ui(*mainF).StanKodyL->text(), "L: 1");
@@ -209,7 +209,8 @@ TEST_F(DopasujTest, NewControlsLeaveThePanelsOwnInPlace) {
               QString::fromUtf8("Dopasowuje linie oznaczone <L> do rodzajów z magazynu i uczy "
                                 "rodzaje ich nazw"));
     // Inside the title's frame, clear of its centred caption.
-    const int caption = Ui(*mainF).Label4->fontMetrics().horizontalAdvance(Ui(*mainF).Label4->text());
+    const int caption =
+        Ui(*mainF).Label4->fontMetrics().horizontalAdvance(Ui(*mainF).Label4->text());
     EXPECT_LE(counts.right(), title.center().x() - caption / 2);
     EXPECT_GE(button.left(), title.center().x() + caption / 2);
     EXPECT_TRUE(Ui(*mainF).Bevel3->geometry().contains(button));

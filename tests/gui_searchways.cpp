@@ -48,8 +48,8 @@ std::ostream& operator<<(std::ostream& out, const TypedCase& c) {
     return out << c.name;
 }
 
-class TypedSearch : public test::MainWindowTest<>, public ::testing::WithParamInterface<TypedCase> {
-};
+class TypedSearch : public test::MainWindowTest<>,
+                    public ::testing::WithParamInterface<TypedCase> {};
 
 TEST_P(TypedSearch, ListsTheKindsFoundAtEveryKeystroke) {
     const TypedCase& c = GetParam();
@@ -99,18 +99,12 @@ INSTANTIATE_TEST_SUITE_P(
         TypedCase{"NanoOn", "100n", false, true, {"Cewka 100nH", "Kondensator 0,1uF"}},
         TypedCase{"NanoFaradOn", "100nF", false, true, {"Kondensator 0,1uF"}},
         TypedCase{"ValueOnAloneDoesNotFold", "lacznik", false, true, {"Uklad 4k7 i lacznik"}},
-        TypedCase{"NoPolishOn",
-                  "lacznik",
-                  true,
-                  false,
-                  {"Łącznik krańcowy", "Uklad 4k7 i lacznik"}},
+        TypedCase{
+            "NoPolishOn", "lacznik", true, false, {"Łącznik krańcowy", "Uklad 4k7 i lacznik"}},
         TypedCase{"NoPolishOnCapitals", "ZAROWKA", true, false, {"Żarówka 12V"}},
         TypedCase{"PolishTypedRequired", "łacznik", true, true, {}},
-        TypedCase{"BothOn",
-                  "4k7",
-                  true,
-                  true,
-                  {"R 4700 0,25W", "Rezystor 4,7k", "Uklad 4k7 i lacznik"}}),
+        TypedCase{
+            "BothOn", "4k7", true, true, {"R 4700 0,25W", "Rezystor 4,7k", "Uklad 4k7 i lacznik"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -38,7 +38,7 @@ void SearchBar::FocusSearchField() {
 void SearchBar::FilterKindList() {
     KindListBox& list = context_.list;
     list.SetSortedRows(context_.stock, FilterKindRows(context_.stock, SzukajE->text(), &searched_,
-                                                         SearchWaysOf(context_.settings)));
+                                                      SearchWaysOf(context_.settings)));
     list.SetItemIndex(0);
     context_.view.ShowKindInfo();
 }

@@ -94,7 +94,7 @@ void TOpcjeF::BuildControls() {
     connect(OpcjeOK, &QToolButton::clicked, this,
             [this] { Guarded(this, [&] { OpcjeOKClick(); }); });
 
-    QWidget* const order[] = {OPodpowiedziB, OKomIB,      OKomBB,      OKomPB,       OProporcjeB,
+    QWidget* const order[] = {OPodpowiedziB, OKomIB,      OKomBB,        OKomPB,    OProporcjeB,
                               OSzukajDynB,   OPokazStatB, OBezPolskichB, OWartosciB};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);

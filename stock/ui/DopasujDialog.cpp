@@ -80,8 +80,8 @@ std::vector<DopasujDialog::Choice> DopasujDialog::Choices() const {
     for (size_t k = 0; k < rows_.size(); ++k) {
         const int index = rows_[k].kinds->currentIndex();
         if (index < 0 || static_cast<size_t>(index) >= offers_[k].kinds.size()) continue;
-        choices.push_back({k, offers_[k].kinds[static_cast<size_t>(index)],
-                           rows_[k].synonym->isChecked()});
+        choices.push_back(
+            {k, offers_[k].kinds[static_cast<size_t>(index)], rows_[k].synonym->isChecked()});
     }
     return choices;
 }

@@ -20,7 +20,7 @@ public:
     DopasujDialog(const std::vector<NameOffer>& offers, const Catalogue& stock, QWidget* parent);
 
     struct Choice {
-        size_t offer = 0;   // among the offers given
+        size_t offer = 0; // among the offers given
         uint32_t kind = 0;
         bool synonym = false;
     };

@@ -3,8 +3,8 @@
 #include "catalogue/stockchanges.h"
 #include "stock/bom.h"
 #include "stock/editlist.h"
-#include "stock/editlist_text.h"
 #include "stock/editlist_learn.h"
+#include "stock/editlist_text.h"
 #include "stock/ui/BomLoad.h"
 #include "stock/ui/DopasujDialog.h"
 #include "store/codepage.h"
@@ -137,9 +137,9 @@ EditListPanel::EditListPanel(QWidget* parent, const PanelContext& context)
     OnClick(StanDopasujSB, [this] { StanDopasujSBClick(); });
     connect(StanIloscM, &QPlainTextEdit::textChanged, this, [this] { ShowCodeCounts(); });
     for (const bool forward : {true, false}) {
-        auto* key = new QShortcut(forward ? QKeySequence(Qt::Key_F8)
-                                          : QKeySequence(Qt::SHIFT | Qt::Key_F8),
-                                  StanIloscM, nullptr, nullptr, Qt::WidgetShortcut);
+        auto* key =
+            new QShortcut(forward ? QKeySequence(Qt::Key_F8) : QKeySequence(Qt::SHIFT | Qt::Key_F8),
+                          StanIloscM, nullptr, nullptr, Qt::WidgetShortcut);
         connect(key, &QShortcut::activated, this, [this, forward] { GoToCodedLine(forward); });
     }
 }
