@@ -85,8 +85,8 @@ std::vector<QString> TypingCycle(const QString& word) {
 // start with them on.
 void SetWays(Session& s, bool on) {
     Settings& settings = s.form->Document().Options();
-    settings.SearchWithoutPolish = on;
-    settings.RecognizeValues = on;
+    settings.searchWithoutPolish = on;
+    settings.recognizeValues = on;
     if (on) s.lines.Values();
 }
 
@@ -150,7 +150,7 @@ void StartUpWaysOn(benchmark::State& state, int kinds) {
             lines->Values();
         }));
         const bool wrong = lines->size() != static_cast<size_t>(kinds) ||
-                           !form->Document().Options().RecognizeValues;
+                           !form->Document().Options().recognizeValues;
         form.reset();
         lines.reset();
         malloc_trim(0);

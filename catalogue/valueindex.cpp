@@ -67,6 +67,7 @@ void ValueIndex::PutIn(size_t at, size_t kind, std::string_view line) {
     std::vector<ElectricValue> values;
     ValuesOf(line, values);
     std::vector<uint64_t> keys;
+    keys.reserve(values.size());
     for (const ElectricValue value : values)
         keys.push_back(value.Key());
     const auto place = static_cast<std::ptrdiff_t>(at);

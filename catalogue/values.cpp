@@ -61,14 +61,14 @@ bool SameLetters(std::string_view text, std::string_view lowered) {
 // written, and never R: Polish words such as "na", "ma" or "nr" would be.
 std::optional<ElectricValue::Unit> UnitOf(std::string_view text, bool alone) {
     using U = ElectricValue;
-    constexpr std::pair<std::string_view, ElectricValue::Unit> Units[] = {
+    constexpr std::pair<std::string_view, ElectricValue::Unit> units[] = {
         {"ohm", U::Ohm}, {"om", U::Ohm},   {"r", U::Ohm},  {"f", U::Farad},  {"h", U::Henry},
         {"v", U::Volt},  {"a", U::Ampere}, {"w", U::Watt}, {"hz", U::Hertz},
     };
-    constexpr std::string_view Usual[] = {"Ohm", "ohm", "om", "F", "H", "V", "A", "W", "Hz"};
-    if (alone && std::find(std::begin(Usual), std::end(Usual), text) == std::end(Usual))
+    constexpr std::string_view usual[] = {"Ohm", "ohm", "om", "F", "H", "V", "A", "W", "Hz"};
+    if (alone && std::find(std::begin(usual), std::end(usual), text) == std::end(usual))
         return std::nullopt;
-    for (const auto& [name, unit] : Units)
+    for (const auto& [name, unit] : units)
         if (SameLetters(text, name)) return unit;
     return std::nullopt;
 }

@@ -40,11 +40,11 @@ public:
     static ElectricValue FromKey(uint64_t key) { return ElectricValue(key); }
 
     uint64_t Key() const { return key_; }
-    Unit unit() const { return static_cast<Unit>(key_ >> UnitShift); }
+    Unit NamedUnit() const { return static_cast<Unit>(key_ >> UnitShift); }
     // The same number, and the same unit where both name one.
     bool Matches(ElectricValue other) const {
         if (((key_ ^ other.key_) & NumberBits) != 0) return false;
-        return unit() == None || other.unit() == None || unit() == other.unit();
+        return NamedUnit() == None || other.NamedUnit() == None || NamedUnit() == other.NamedUnit();
     }
     bool operator==(const ElectricValue& other) const = default;
 

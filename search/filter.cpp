@@ -83,7 +83,7 @@ void SearchMemory::Keep(uint64_t namesVersion, std::string wanted,
 }
 
 SearchWays SearchWaysOf(const Settings& settings) {
-    return {settings.SearchWithoutPolish, settings.RecognizeValues};
+    return {settings.searchWithoutPolish, settings.recognizeValues};
 }
 
 namespace {

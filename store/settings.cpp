@@ -17,7 +17,7 @@ constexpr std::pair<int32_t Settings::*, char> NumberKeys[] = {
 // Switches added later, after the numbers: each is written only when set, so
 // a line with them off is the line of before.
 constexpr std::pair<bool Settings::*, char> LaterFlagKeys[] = {
-    {&Settings::SearchWithoutPolish, 'd'}, {&Settings::RecognizeValues, 'v'}};
+    {&Settings::searchWithoutPolish, 'd'}, {&Settings::recognizeValues, 'v'}};
 
 void SetNumberFallbacks(Settings& state) {
     state.Proportion = 0;

@@ -22,8 +22,8 @@ struct Settings {
     // The search's two ways beyond the text as typed: a text without Polish
     // letters finds them too; a text that is a part's value finds it in its
     // other forms. Written after the window's size, and only when set.
-    bool SearchWithoutPolish = false;
-    bool RecognizeValues = false;
+    bool searchWithoutPolish = false;
+    bool recognizeValues = false;
 };
 
 // Whether two settings differ in what the settings dialog sets: the

@@ -289,11 +289,11 @@ TEST(SettingsLine, SearchWaysStandAfterTheSizeOnlyWhenOn) {
         lines.assign({c.line});
         Settings s;
         ApplySettingsLine(lines, s);
-        EXPECT_EQ(s.SearchWithoutPolish, c.withoutPolish);
-        EXPECT_EQ(s.RecognizeValues, c.values);
+        EXPECT_EQ(s.searchWithoutPolish, c.withoutPolish);
+        EXPECT_EQ(s.recognizeValues, c.values);
         EXPECT_EQ(BuildSettingsLine(s), c.line);
         Settings other = s;
-        other.RecognizeValues = !other.RecognizeValues;
+        other.recognizeValues = !other.recognizeValues;
         EXPECT_FALSE(SameChoices(s, other)) << "a changed way is a change to save";
     }
 }

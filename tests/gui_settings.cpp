@@ -120,8 +120,8 @@ TEST_F(SettingsDialog, ShowsTheSwitchesAndLeavesThemAsTheyWere) {
         settings().AskConfirm = !first;
         settings().DynamicSearch = first;
         settings().ShowStats = !first;
-        settings().SearchWithoutPolish = first;
-        settings().RecognizeValues = !first;
+        settings().searchWithoutPolish = first;
+        settings().recognizeValues = !first;
         WhileOpen([&](TOpcjeF& d) {
             const OptionsControls& o = OptionsUi(d);
             EXPECT_EQ(o.OPodpowiedziB->isChecked(), first);
@@ -140,8 +140,8 @@ TEST_F(SettingsDialog, ShowsTheSwitchesAndLeavesThemAsTheyWere) {
         EXPECT_EQ(settings().AskConfirm, !first);
         EXPECT_EQ(settings().DynamicSearch, first);
         EXPECT_EQ(settings().ShowStats, !first);
-        EXPECT_EQ(settings().SearchWithoutPolish, first);
-        EXPECT_EQ(settings().RecognizeValues, !first);
+        EXPECT_EQ(settings().searchWithoutPolish, first);
+        EXPECT_EQ(settings().recognizeValues, !first);
     }
 }
 

@@ -26,7 +26,7 @@ SearchBar::SearchBar(QWidget* parent, const PanelContext& context)
 void SearchBar::showEvent(QShowEvent* event) {
     // Shown with the window, just before the stock's search text is built
     // beside the list: the values are built with it when they are wanted.
-    if (context_.settings.RecognizeValues) context_.stock.WantValues();
+    if (context_.settings.recognizeValues) context_.stock.WantValues();
     Panel::showEvent(event);
 }
 

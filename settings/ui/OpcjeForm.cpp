@@ -118,8 +118,8 @@ void TOpcjeF::FormShow() {
     OProporcjeB->setValue(ProportionSliderPosition(settings_.Proportion));
     OSzukajDynB->setChecked(settings_.DynamicSearch);
     OPokazStatB->setChecked(settings_.ShowStats);
-    OBezPolskichB->setChecked(settings_.SearchWithoutPolish);
-    OWartosciB->setChecked(settings_.RecognizeValues);
+    OBezPolskichB->setChecked(settings_.searchWithoutPolish);
+    OWartosciB->setChecked(settings_.recognizeValues);
 }
 
 void TOpcjeF::FormClose() {
@@ -130,8 +130,8 @@ void TOpcjeF::FormClose() {
     settings_.Proportion = ProportionAtSlider(OProporcjeB->value());
     settings_.DynamicSearch = OSzukajDynB->isChecked();
     settings_.ShowStats = OPokazStatB->isChecked();
-    settings_.SearchWithoutPolish = OBezPolskichB->isChecked();
-    settings_.RecognizeValues = OWartosciB->isChecked();
+    settings_.searchWithoutPolish = OBezPolskichB->isChecked();
+    settings_.recognizeValues = OWartosciB->isChecked();
     const bool hints = OPodpowiedziB->isChecked();
     OpcjeOK->setToolTip(hints ? OpcjeOKHint : QString());
     OBezPolskichB->setToolTip(hints ? OBezPolskichHint : QString());

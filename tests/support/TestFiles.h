@@ -35,8 +35,8 @@ public:
     TestStock& AskConfirm(bool on) { return Set(&Settings::AskConfirm, on); }
     TestStock& DynamicSearch(bool on) { return Set(&Settings::DynamicSearch, on); }
     TestStock& ShowStats(bool on) { return Set(&Settings::ShowStats, on); }
-    TestStock& SearchWithoutPolish(bool on) { return Set(&Settings::SearchWithoutPolish, on); }
-    TestStock& RecognizeValues(bool on) { return Set(&Settings::RecognizeValues, on); }
+    TestStock& SearchWithoutPolish(bool on) { return Set(&Settings::searchWithoutPolish, on); }
+    TestStock& RecognizeValues(bool on) { return Set(&Settings::recognizeValues, on); }
     // The information and error boxes and the questions, all on or all off.
     TestStock& Boxes(bool on) { return ShowInfo(on).ShowErrors(on).AskConfirm(on); }
     TestStock& Proportion(int32_t proportion) { return Set(&Settings::Proportion, proportion); }
