@@ -31,19 +31,20 @@ bool Broken(benchmark::State& state, bool wrong, const char* why) {
 
 namespace {
 
-void StartUp(benchmark::State& state, int kinds) {
-    // The previous size's window would only take memory.
-    EndSession();
-    const QString dir = StockDir(kinds);
+// Start-ups of the window on the stock in dir, each freed before the next;
+// with values, until the values are indexed beside the list shown.
+void StartUps(benchmark::State& state, int kinds, const QString& dir, bool values) {
     for (auto _ : state) {
         auto lines = std::make_unique<Catalogue>();
         std::unique_ptr<TMainF> form;
         state.SetIterationTime(Timed([&] {
             form = std::make_unique<TMainF>(*lines, dir);
             form->ShowCentred();
+            if (values) lines->Values();
         }));
-        const bool wrong =
-            lines->size() != static_cast<size_t>(kinds) || Ui(*form).CzesciLB->ItemIndex() != 0;
+        const bool wrong = lines->size() != static_cast<size_t>(kinds) ||
+                           Ui(*form).CzesciLB->ItemIndex() != 0 ||
+                           form->Document().Options().recognizeValues != values;
         // Closing is not part of the start. The freed memory goes back to the
         // system, so the next start finds it as a new process would.
         form.reset();
@@ -51,6 +52,12 @@ void StartUp(benchmark::State& state, int kinds) {
         malloc_trim(0);
         if (Broken(state, wrong, "the stock was not loaded")) return;
     }
+}
+
+void StartUp(benchmark::State& state, int kinds) {
+    // The previous size's window would only take memory.
+    EndSession();
+    StartUps(state, kinds, StockDir(kinds), false);
 }
 
 // Typed letter by letter, then erased back to the empty text, which brings
@@ -137,25 +144,10 @@ void StartUpWaysOn(benchmark::State& state, int kinds) {
             return;
         }
         QByteArray bytes = in.readAll();
-        const qsizetype end = bytes.indexOf("\r\n");
-        bytes.insert(end, "<d|1|d><v|1|v>");
+        bytes.insert(bytes.indexOf("\r\n"), "<d|1|d><v|1|v>");
         out.write(bytes);
     }
-    for (auto _ : state) {
-        auto lines = std::make_unique<Catalogue>();
-        std::unique_ptr<TMainF> form;
-        state.SetIterationTime(Timed([&] {
-            form = std::make_unique<TMainF>(*lines, dir);
-            form->ShowCentred();
-            lines->Values();
-        }));
-        const bool wrong = lines->size() != static_cast<size_t>(kinds) ||
-                           !form->Document().Options().recognizeValues;
-        form.reset();
-        lines.reset();
-        malloc_trim(0);
-        if (Broken(state, wrong, "the stock was not loaded with its ways")) return;
-    }
+    StartUps(state, kinds, dir, true);
 }
 
 // The first letter of a search, the one that finds the most kinds, each time

@@ -7,6 +7,8 @@
 // difference, prints it and exits with 1.
 #include "catalogue/catalogue.h"
 #include "catalogue/collation.h"
+#include "catalogue/polish.h"
+#include "catalogue/values.h"
 #include "stock/editlist.h"
 #include "stock/editlist_match.h"
 #include "stock/editlist_text.h"
@@ -432,6 +434,41 @@ void CompareEditLists(Random& random, const Catalogue& catalogue,
 
 } // namespace
 
+// ---- The search's ways ----------------------------------------------------
+
+// The index of values and the folded search, against reading every kind's
+// name and synonyms afresh.
+void CompareSearchWays(Catalogue& catalogue, const std::string& what) {
+    const char* const values[] = {"4k7", "100n", "12V", "1k", "2,2uF"};
+    const char* const folded[] = {"zlacze", "swiecaca", "lm358"};
+    std::vector<std::vector<uint32_t>> expected(std::size(values) + std::size(folded));
+    std::vector<ElectricValue> held;
+    for (size_t kind = 0; kind < catalogue.size(); ++kind) {
+        const std::string_view name = TagValue(catalogue[kind], 'n');
+        const std::string_view synonyms = TagValue(catalogue[kind], 's');
+        held.clear();
+        ValuesIn(name, held);
+        ValuesIn(synonyms, held);
+        for (size_t v = 0; v < std::size(values); ++v)
+            if (std::any_of(held.begin(), held.end(), [&](ElectricValue value) {
+                    return value.Matches(*ReadValue(values[v]));
+                }))
+                expected[v].push_back(static_cast<uint32_t>(kind));
+        for (size_t f = 0; f < std::size(folded); ++f)
+            if (FoldPolish(name).find(folded[f]) != std::string::npos ||
+                FoldPolish(synonyms).find(folded[f]) != std::string::npos)
+                expected[std::size(values) + f].push_back(static_cast<uint32_t>(kind));
+    }
+    for (size_t v = 0; v < std::size(values); ++v)
+        if (catalogue.Values().Find(*ReadValue(values[v])) != expected[v])
+            throw Difference{what + ": the index of values finds other kinds for " + values[v]};
+    for (size_t f = 0; f < std::size(folded); ++f)
+        if (catalogue.Search().Find(folded[f], catalogue.packed(), nullptr, true) !=
+            expected[std::size(values) + f])
+            throw Difference{what + ": the folded search finds other kinds for " + folded[f]};
+    Passed(what + ": the values' index and the folded search find what reading every kind finds");
+}
+
 int main(int argc, char** argv) {
     if (argc < 3 || argc > 4) {
         std::fprintf(stderr, "usage: %s STOCK.wlx EDITLIST.txt [SEED]\n", argv[0]);
@@ -458,11 +495,14 @@ int main(int argc, char** argv) {
     Random random(seed);
     try {
         CompareOrder(catalogue, "order as loaded");
+        CompareSearchWays(catalogue, "search ways as loaded");
         // On the stock as generated, where the list's names are unique.
         CompareEditLists(random, catalogue, list);
         const std::vector<std::string> changed = ChangeAtRandom(random, catalogue);
         CompareOrder(catalogue, "order after " + std::to_string(Changes) + " random changes");
         CompareKindIndex(random, catalogue, changed);
+        CompareSearchWays(catalogue,
+                          "search ways after " + std::to_string(Changes) + " random changes");
     } catch (const Difference& d) {
         std::printf("%s\n", d.text.c_str());
         return 1;

@@ -290,7 +290,7 @@ std::vector<uint32_t> SearchText::FindInPlace(std::string_view wanted, const Pac
 // the lowered copy holds other bytes, so no scan of all of it can stand in.
 std::vector<uint32_t> SearchText::FindFolded(std::string_view wanted, const PackedLines& lines,
                                              const std::vector<uint32_t>* among) const {
-    const MappedFinder<4> finder(wanted, FoldedLowerMap());
+    const MappedFinder<6> finder(wanted, FoldedLowerMap());
     const uint64_t needed = MarksOf(wanted);
     const std::string_view copy = bytes_;
     return KindsWhere(among, [&](size_t kind) {
