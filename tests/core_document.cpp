@@ -295,8 +295,10 @@ TEST_F(DocumentTest, SignalsEveryLoadSaveAndCloseButNoRefusedSave) {
     EXPECT_EQ(changes, 1);
     EXPECT_TRUE(doc.Save(680, 430));
     EXPECT_EQ(changes, 2);
+    // Changed here and deleted there: the save is called off at the question.
+    doc.Changes().Begin().Replace(0, RebuiltKindLine(Resistor, "4", "1"));
     WrittenElsewhere();
-    answers = {false};
+    choices = {Choice::Cancel};
     EXPECT_FALSE(doc.Save(680, 430));
     EXPECT_EQ(changes, 2);
     doc.Load();
