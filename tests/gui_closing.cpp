@@ -352,7 +352,8 @@ TEST_F(ClosingTest, FailedSaveUnderYesShowsItsErrorAndKeepsTheWindow) {
 TEST_F(ClosingTest, YesThenCallingOffTheMergeWithAnotherProgramsFileKeepsTheWindow) {
     Open();
     AddKind("Dioda 1N4148");
-    const std::string theirs = original + KindLine("Dioda 1N4148", "3", "0", "", "", "0,2") + "\r\n";
+    const std::string theirs =
+        original + KindLine("Dioda 1N4148", "3", "0", "", "", "0,2") + "\r\n";
     test::WriteBytes(Path(), theirs);
     platform->AnswerNextOfThree(Answer::Yes);
     platform->AnswerNextOfThree(Answer::Cancel);
