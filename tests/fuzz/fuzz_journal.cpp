@@ -16,9 +16,9 @@ constexpr std::string_view ChangeKeys = "niusoc";
 HistoryEntry MadeEntry(FuzzedDataProvider& data) {
     HistoryEntry entry;
     entry.when = data.ConsumeRandomLengthString(24);
-    entry.what = data.PickValueInArray({HistoryWhat::Added, HistoryWhat::Taken,
-                                        HistoryWhat::KindAdded, HistoryWhat::Modified,
-                                        HistoryWhat::Deleted});
+    entry.what =
+        data.PickValueInArray({HistoryWhat::Added, HistoryWhat::Taken, HistoryWhat::KindAdded,
+                               HistoryWhat::Modified, HistoryWhat::Deleted});
     entry.undone = data.ConsumeBool();
     entry.name = data.ConsumeRandomLengthString(64);
     entry.pieces = data.ConsumeIntegral<int64_t>();
