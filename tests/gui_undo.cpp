@@ -4,6 +4,7 @@
 #include "app/ui/MainForm.h"
 #include "store/codepage.h"
 #include "store/journal.h"
+#include "store/stockfile.h"
 #include "store/tagged.h"
 #include "support/MainWindow.h"
 #include "support/TableRows.h"
@@ -236,6 +237,35 @@ TEST_F(UndoTest, TheSaveWritesTheJournalAndTheDialogShowsAKindsHistory) {
                                               {"zabrano", "2", QString::fromUtf8("płytka zegara")},
                                               {"dodano", "4", ""}}));
     EXPECT_EQ(noted, (QStringList{"Rezystor 1k", "NE555", "Rezystor 1k", "NE555"}));
+}
+
+} // namespace
+
+namespace {
+
+// Another copy changed another kind meanwhile: the save asks nothing, and
+// the window shows the merged stock with its selection kept.
+TEST_F(UndoTest, ASaveMergesAnotherCopysChangesAndShowsThem) {
+    SelectKind("NE555");
+    ui().EdytujPojStanSB->click();
+    ui().PojStanIloscE->setText("2");
+    ui().PojStanZabierzSB->click();
+    const std::string taken(lines[2]);
+    const std::string theirResistor = RebuiltKindLine(Resistor, "49", "3");
+    test::TestStock({theirResistor, Capacitor, Timer}).Boxes(false).Write(Path());
+    mainF->Document().Options().ShowStats = true;
+
+    Keys(ui().CzesciLB, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(platform.boxes.empty());
+    EXPECT_FALSE(mainF->Document().UnsavedChanges());
+    const PackedLines file = ReadStockFile(Path());
+    EXPECT_EQ(std::vector<std::string>(file.begin() + 1, file.end()),
+              (std::vector<std::string>{theirResistor, Capacitor, taken}));
+    EXPECT_EQ(ui().CzesciLB->Item(ui().CzesciLB->ItemIndex()), "NE555");
+    EXPECT_TRUE(ui().InfoM->toPlainText().contains("Dostępne (szt.): 5"));
+    // The totals count the other copy's pieces too: 49 + 10 + 5.
+    EXPECT_TRUE(ui().InfoM->toPlainText().contains("Elementów ogółem: 64"))
+        << ui().InfoM->toPlainText().toStdString();
 }
 
 } // namespace
