@@ -2,6 +2,8 @@
 #include "app/version.h"
 
 #include "store/errors.h"
+#include "store/journal.h"
+#include "store/merge.h"
 #include "store/savefile.h"
 #include "store/saving.h"
 #include "store/stockfile.h"
@@ -97,23 +99,82 @@ bool StockDocument::Save(int32_t clientWidth, int32_t clientHeight) {
                             .toStdString());
     // Another window of this program, a sync tool or a hand edit may have
     // written the file since it was read; their work is not replaced unasked.
-    // The question guards data, so AskConfirm does not gate it.
-    if (StockFileChanged(stockFile_, stamp_) &&
-        !prompts_.ask("Plik magazynu został zmieniony przez inny program od czasu jego "
-                      "wczytania. Zastąpić go zmianami z tego okna?",
-                      "Zapisywanie"))
-        return false;
+    // The questions guard data, so AskConfirm does not gate them.
+    if (StockFileChanged(stockFile_, stamp_)) {
+        if (changes_.Followed()) {
+            if (!MergeWithFile()) return false;
+        } else if (!prompts_.ask("Plik magazynu został zmieniony przez inny program od czasu "
+                                 "jego wczytania. Zastąpić go zmianami z tego okna?",
+                                 "Zapisywanie")) {
+            // Changed behind the path, memory has no known base to merge from.
+            return false;
+        }
+    }
+    Write(clientWidth, clientHeight);
+    MarkSaved();
+    emit Changed();
+    return true;
+}
+
+QString StockDocument::JournalFile() const {
+    return JournalPathOf(stockFile_);
+}
+
+void StockDocument::Write(int32_t clientWidth, int32_t clientHeight) {
+    // The history first: once the stock file is written, its changes are in
+    // the journal. A stock save that fails takes the entries back out.
+    const std::vector<HistoryEntry>& entries = changes_.Unsaved();
+    const int64_t journalBefore = entries.empty() ? 0 : AppendJournal(JournalFile(), entries);
     // A save not known to be on the disk is not done, but the file is the
-    // one this document wrote: its next save asks nothing.
+    // one this document wrote: its next save asks nothing, and the journal
+    // holds its entries.
     try {
         stamp_ = SaveStock(stock_.lineList(), settings_, clientWidth, clientHeight, stockFile_);
     } catch (const SaveUnconfirmed& error) {
         stamp_ = error.stamp;
+        changes_.Saved();
+        throw;
+    } catch (...) {
+        if (!entries.empty()) RestoreJournal(JournalFile(), journalBefore);
         throw;
     }
     changes_.Saved();
-    MarkSaved();
-    emit Changed();
+}
+
+bool StockDocument::MergeWithFile() {
+    StockFileStamp theirStamp;
+    PackedLines theirs = ReadStockFile(stockFile_, &theirStamp);
+    // This window's settings are saved, as before; the other's kinds merge.
+    if (!theirs.empty() && TagValue(theirs[0], 'o') == "opcje") theirs.remove(0);
+    const std::vector<std::string_view> base = changes_.SavedLines();
+    const StockMerge merge(base, theirs, stock_.packed());
+    ConflictChoice choice = ConflictChoice::Mine;
+    if (!merge.Conflicts().empty()) {
+        const std::vector<MergeConflict>& conflicts = merge.Conflicts();
+        constexpr size_t mostListed = 12;
+        QString listed;
+        for (size_t i = 0; i < conflicts.size() && i < mostListed; ++i)
+            listed += "\n• " + DescribeConflict(conflicts[i]);
+        if (conflicts.size() > mostListed)
+            listed += QString("\n… i %1 więcej").arg(conflicts.size() - mostListed);
+        const Choice answer = prompts_.choose(
+            "Plik magazynu został zmieniony przez inny program od czasu jego wczytania. Zmiany "
+            "obu stron zostaną połączone, ale te elementy zmieniono i tutaj, i w pliku, każdy "
+            "inaczej:\n" +
+                listed +
+                "\n\nTak: zachowaj ich wersje z tego okna. Nie: zachowaj wersje z pliku. "
+                "Anuluj: nie zapisuj.",
+            "Zapisywanie");
+        if (answer == Choice::Cancel) return false;
+        choice = answer == Choice::Yes ? ConflictChoice::Mine : ConflictChoice::Theirs;
+    }
+    const bool replaced = merge.TakesTheirs() || choice == ConflictChoice::Theirs;
+    if (replaced) stock_.assign(merge.Result(choice));
+    // Should the write fail, the next save starts from the file as read now.
+    changes_.SetBase(std::move(theirs));
+    stamp_ = theirStamp;
+    // The steps' places were this window's lines.
+    if (replaced) changes_.Rebased();
     return true;
 }
 

@@ -70,10 +70,16 @@ public:
     // is as it was before, saved or not as it was.
     void Load();
     // Writes the settings with the client size and every kind line, the old
-    // file kept as its backup. Throws when the last load did not read the
-    // file; false when the user chose not to replace a file another program
-    // has changed, and nothing was written.
+    // file kept as its backup, and appends the history of the changes to the
+    // journal beside it first; a journal that cannot be written fails the
+    // save, and nothing is written. Throws when the last load did not read
+    // the file. When another program has changed the file, its changes and
+    // this window's are merged kind by kind; kinds both changed differently
+    // are asked about. False when the user called the save off, and nothing
+    // was written.
     bool Save(int32_t clientWidth, int32_t clientHeight);
+    // The journal beside the stock file.
+    QString JournalFile() const;
     // The stock is on screen: while the user looks at it, the search text of
     // the first keystroke is built beside.
     void StockShown();
@@ -113,6 +119,11 @@ signals:
 
 private:
     void LoadOrCreate();
+    // Brings the other program's changes of the file into memory; false when
+    // the user called the save off.
+    bool MergeWithFile();
+    // The save's writes: the journal, then the stock file.
+    void Write(int32_t clientWidth, int32_t clientHeight);
     void ApplySettingsLine();
 
     Catalogue& stock_;

@@ -106,26 +106,26 @@ ChangeStep::~ChangeStep() {
 void ChangeStep::Replace(size_t index, std::string_view line) {
     LineEdit edit{LineEdit::Replace, index, std::string(stock_[index]), std::string(line)};
     if (edit.before == edit.after) return;
-    stock_.replace(index, line);
-    edits_.push_back(std::move(edit));
+    Make(std::move(edit));
 }
 
 void ChangeStep::Append(std::string_view line) {
-    LineEdit edit{LineEdit::Insert, stock_.size(), {}, std::string(line)};
-    stock_.append(line);
-    edits_.push_back(std::move(edit));
+    Make({LineEdit::Insert, stock_.size(), {}, std::string(line)});
 }
 
 void ChangeStep::Remove(size_t index) {
-    LineEdit edit{LineEdit::Remove, index, std::string(stock_[index]), {}};
-    stock_.remove(index);
+    Make({LineEdit::Remove, index, std::string(stock_[index]), {}});
+}
+
+void ChangeStep::Make(LineEdit edit) {
+    changes_.Apply(edit);
     edits_.push_back(std::move(edit));
 }
 
 // ---- The path -------------------------------------------------------------------
 
 StockChanges::StockChanges(Catalogue& stock, Clock clock)
-    : stock_(stock), clock_(std::move(clock)) {}
+    : stock_(stock), clock_(std::move(clock)), followedVersion_(stock.version()) {}
 
 std::string StockChanges::LocalNow() {
     return QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss").toStdString();
@@ -146,7 +146,6 @@ void StockChanges::Commit(std::vector<LineEdit> edits, const std::string& note) 
         entry.note = note;
         step.entries.push_back(std::move(entry));
     }
-    sinceSaved_.insert(sinceSaved_.end(), edits.begin(), edits.end());
     step.edits = std::move(edits);
     unsaved_.insert(unsaved_.end(), step.entries.begin(), step.entries.end());
     // What could have been redone is no longer where the stock is going.
@@ -166,7 +165,10 @@ void StockChanges::KeepWithinBytes() {
     }
 }
 
-void StockChanges::Make(const LineEdit& edit) {
+void StockChanges::Apply(const LineEdit& edit) {
+    // A change made behind this path leaves the stock as saved unknown until
+    // the next save or read.
+    const bool followed = Followed();
     switch (edit.kind) {
     case LineEdit::Replace:
         stock_.replace(edit.index, edit.after);
@@ -179,6 +181,7 @@ void StockChanges::Make(const LineEdit& edit) {
         break;
     }
     sinceSaved_.push_back(edit);
+    if (followed) followedVersion_ = stock_.version();
 }
 
 void StockChanges::MakeReversed(const LineEdit& edit) {
@@ -186,7 +189,7 @@ void StockChanges::MakeReversed(const LineEdit& edit) {
     std::swap(reversed.before, reversed.after);
     if (edit.kind == LineEdit::Insert) reversed.kind = LineEdit::Remove;
     if (edit.kind == LineEdit::Remove) reversed.kind = LineEdit::Insert;
-    Make(reversed);
+    Apply(reversed);
 }
 
 QString StockChanges::UndoTitle() const {
@@ -200,8 +203,8 @@ QString StockChanges::RedoTitle() const {
 void StockChanges::Undo() {
     if (undo_.empty()) return;
     StockStep& step = undo_.back();
-    for (auto edit = step.edits.rbegin(); edit != step.edits.rend(); ++edit)
-        MakeReversed(*edit);
+    for (size_t k = step.edits.size(); k-- > 0;)
+        MakeReversed(step.edits[k]);
     const std::string when = clock_();
     for (HistoryEntry entry : step.entries) {
         entry.when = when;
@@ -217,7 +220,7 @@ void StockChanges::Redo() {
     if (redo_.empty()) return;
     StockStep& step = redo_.front();
     for (const LineEdit& edit : step.edits)
-        Make(edit);
+        Apply(edit);
     const std::string when = clock_();
     for (HistoryEntry entry : step.entries) {
         entry.when = when;
@@ -231,7 +234,27 @@ void StockChanges::Redo() {
 void StockChanges::Saved() {
     unsaved_.clear();
     sinceSaved_.clear();
+    base_ = {};
+    hasBase_ = false;
     savedId_ = TopId();
+    followedVersion_ = stock_.version();
+    Heard();
+}
+
+void StockChanges::SetBase(PackedLines base) {
+    base_ = std::move(base);
+    hasBase_ = true;
+    sinceSaved_.clear();
+    followedVersion_ = stock_.version();
+}
+
+void StockChanges::Rebased() {
+    undo_.clear();
+    redo_.clear();
+    keptBytes_ = 0;
+    // Not the stock as saved, whatever is undone; nothing can be.
+    savedId_ = ~uint64_t{0};
+    followedVersion_ = stock_.version();
     Heard();
 }
 
@@ -240,24 +263,24 @@ void StockChanges::Reset() {
     redo_.clear();
     keptBytes_ = 0;
     unsaved_.clear();
-    sinceSaved_.clear();
-    savedId_ = 0;
-    Heard();
+    Saved();
 }
 
 std::vector<std::string_view> StockChanges::SavedLines() const {
+    if (hasBase_) return {base_.begin(), base_.end()};
     std::vector<std::string_view> lines(stock_.packed().begin(), stock_.packed().end());
-    for (auto edit = sinceSaved_.rbegin(); edit != sinceSaved_.rend(); ++edit) {
-        const auto at = lines.begin() + static_cast<std::ptrdiff_t>(edit->index);
-        switch (edit->kind) {
+    for (size_t k = sinceSaved_.size(); k-- > 0;) {
+        const LineEdit& edit = sinceSaved_[k];
+        const auto at = lines.begin() + static_cast<std::ptrdiff_t>(edit.index);
+        switch (edit.kind) {
         case LineEdit::Replace:
-            *at = edit->before;
+            *at = edit.before;
             break;
         case LineEdit::Insert:
             lines.erase(at);
             break;
         case LineEdit::Remove:
-            lines.insert(at, edit->before);
+            lines.insert(at, edit.before);
             break;
         }
     }

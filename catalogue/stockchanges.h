@@ -51,6 +51,7 @@ private:
     friend class StockChanges;
     ChangeStep(StockChanges& changes, Catalogue& stock, std::string note)
         : changes_(changes), stock_(stock), note_(std::move(note)) {}
+    void Make(LineEdit edit);
 
     StockChanges& changes_;
     Catalogue& stock_;
@@ -96,9 +97,19 @@ public:
     void Saved();
     // Whether the stock is as last saved by the undo and redo since.
     bool AtSaved() const { return TopId() == savedId_; }
-    // The stock was read anew, or replaced by a merge: nothing before it can
-    // be undone, and what was not saved is gone.
+    // The stock was read anew: nothing before it can be undone, and what was
+    // not saved is gone.
     void Reset();
+    // The stock is being merged with another copy's: what that copy holds is
+    // now the stock as last saved, which the next merge starts from.
+    void SetBase(PackedLines base);
+    // The merge replaced the stock's lines: the steps' places no longer hold,
+    // so nothing before can be undone, but the entries of what was not saved
+    // go to the journal with the save that follows.
+    void Rebased();
+    // Whether every change of the stock since it was read or saved came
+    // through this path, so that SavedLines() is the stock as it then was.
+    bool Followed() const { return stock_.version() == followedVersion_; }
 
     // The edits made since the stock was last read or saved.
     const std::vector<LineEdit>& SinceSaved() const { return sinceSaved_; }
@@ -118,7 +129,7 @@ private:
     // A step ended with these edits.
     void Commit(std::vector<LineEdit> edits, const std::string& note);
     // Makes the edit on the stock, or its reverse; the edit is recorded.
-    void Make(const LineEdit& edit);
+    void Apply(const LineEdit& edit);
     void MakeReversed(const LineEdit& edit);
     uint64_t TopId() const { return undo_.empty() ? 0 : undo_.back().id; }
     void KeepWithinBytes();
@@ -136,6 +147,11 @@ private:
     size_t keptBytes_ = 0;
     std::vector<HistoryEntry> unsaved_;
     std::vector<LineEdit> sinceSaved_;
+    // The stock's version after the last change this path made or was told of.
+    uint64_t followedVersion_ = 0;
+    // The other copy's lines a merge started from, until the next save.
+    PackedLines base_;
+    bool hasBase_ = false;
 };
 
 // What the history says of one line's edit: pieces added or taken, a kind

@@ -419,9 +419,16 @@ std::vector<HistoryEntry> NewestFirst(const std::vector<HistoryEntry>& all, Matc
 } // namespace
 
 std::vector<HistoryEntry> KindHistory(const std::vector<HistoryEntry>& all, std::string_view name) {
-    const std::string lowered = Lower(Trim(name));
-    return NewestFirst(all,
-                       [&](const HistoryEntry& entry) { return LowersTo(entry.name, lowered); });
+    std::string lowered = Lower(Trim(name));
+    return NewestFirst(all, [&](const HistoryEntry& entry) {
+        if (!LowersTo(Trim(entry.name), lowered)) return false;
+        // Before a rename the kind had its old name: the older entries are
+        // found under it.
+        if (entry.what == HistoryWhat::Modified && !entry.undone)
+            for (const FieldChange& change : entry.changes)
+                if (change.key == 'n') lowered = Lower(Trim(change.before));
+        return true;
+    });
 }
 
 std::vector<HistoryEntry> NoteHistory(const std::vector<HistoryEntry>& all, std::string_view text) {

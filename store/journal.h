@@ -82,7 +82,8 @@ void RestoreJournal(const QString& path, int64_t sizeBefore);
 std::vector<HistoryEntry> ReadJournal(const QString& path);
 
 // The entries of the kind of the name, newest first: the name given trimmed,
-// both lower-cased, as FindKindIndex compares names.
+// both lower-cased, as FindKindIndex compares names. A rename's entry bears
+// the new name; the entries before it are found under the old one.
 std::vector<HistoryEntry> KindHistory(const std::vector<HistoryEntry>& all, std::string_view name);
 // The entries whose note, lower-cased, holds the text lower-cased, newest
 // first; an empty text is held by every note.

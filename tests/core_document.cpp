@@ -2,9 +2,12 @@
 // guard the user's file, with its boxes answered by the test.
 #include "app/stockdocument.h"
 #include "store/backup.h"
+#include "store/codepage.h"
 #include "store/errors.h"
+#include "store/journal.h"
 #include "store/settings.h"
 #include "store/stockfile.h"
+#include "store/tagged.h"
 #include "support/TableRows.h"
 #include "support/TestFiles.h"
 #include "support/WithoutOverrides.h"
@@ -14,6 +17,7 @@
 #include <deque>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -295,8 +299,10 @@ TEST_F(DocumentTest, SignalsEveryLoadSaveAndCloseButNoRefusedSave) {
     EXPECT_EQ(changes, 1);
     EXPECT_TRUE(doc.Save(680, 430));
     EXPECT_EQ(changes, 2);
+    // Changed here and deleted there: the save is called off at the question.
+    doc.Changes().Begin().Replace(0, RebuiltKindLine(Resistor, "4", "1"));
     WrittenElsewhere();
-    answers = {false};
+    choices = {Choice::Cancel};
     EXPECT_FALSE(doc.Save(680, 430));
     EXPECT_EQ(changes, 2);
     doc.Load();
@@ -304,6 +310,137 @@ TEST_F(DocumentTest, SignalsEveryLoadSaveAndCloseButNoRefusedSave) {
     doc.Close();
     EXPECT_TRUE(stock.empty());
     EXPECT_EQ(changes, 4);
+}
+
+} // namespace
+
+namespace {
+
+// ---- two copies of one stock and the history ---------------------------------------
+
+// This window and another copy each changed the stock since it was read; the
+// save merges them, asking only about the kinds both changed differently.
+struct MergeSaveCase {
+    const char* what;
+    std::vector<std::string> theirs; // the other copy's kinds
+    std::optional<Choice> asked;     // the answer, when the save asks
+    std::vector<std::string> saved;  // the kinds saved; empty when called off
+};
+
+const std::string ResistorTaken = RebuiltKindLine(Resistor, "3", "2");
+const std::string ResistorAdded = RebuiltKindLine(Resistor, "9", "0");
+const std::string CapacitorTaken = RebuiltKindLine(Capacitor, "19", "3");
+
+class MergeSave : public DocumentTest, public ::testing::WithParamInterface<MergeSaveCase> {};
+
+TEST_P(MergeSave, MergesKindByKindAndAsksOnlyAboutKindsBothChanged) {
+    const MergeSaveCase& c = GetParam();
+    test::TestStock({Resistor, Capacitor}).Boxes(false).Write(Path());
+    Load();
+    doc.Changes().Begin().Replace(0, ResistorTaken); // this window's step
+    test::TestStock(c.theirs).Boxes(true).Write(Path());
+    const std::string theirBytes = test::ReadBytes(Path());
+    if (c.asked) choices = {*c.asked};
+
+    EXPECT_EQ(doc.Save(680, 430), !c.saved.empty());
+    ASSERT_EQ(shown.size(), c.asked ? 1u : 0u);
+    if (c.asked) {
+        EXPECT_EQ(shown[0].title, "Zapisywanie");
+        EXPECT_TRUE(
+            shown[0].text.contains(QString::fromUtf8("• Rezystor 1k — w tym oknie: stan 3")))
+            << shown[0].text.toStdString();
+    }
+    if (c.saved.empty()) {
+        EXPECT_EQ(test::ReadBytes(Path()), theirBytes);
+        EXPECT_TRUE(doc.UnsavedChanges());
+        return;
+    }
+    EXPECT_EQ(Lines(), c.saved) << "the window shows what was saved";
+    const PackedLines file = ReadStockFile(Path());
+    EXPECT_EQ(std::vector<std::string>(file.begin() + 1, file.end()), c.saved);
+    EXPECT_EQ(TagValue(file[0], 'q'), "0") << "this window's settings";
+    EXPECT_EQ(test::ReadBytes(BackupPath(Path())), theirBytes);
+    EXPECT_FALSE(doc.UnsavedChanges());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Document, MergeSave,
+    ::testing::Values(
+        MergeSaveCase{"OtherKindChangedThere",
+                      {Resistor, CapacitorTaken},
+                      {},
+                      {ResistorTaken, CapacitorTaken}},
+        MergeSaveCase{
+            "KindAddedThere", {Resistor, Capacitor, Diode}, {}, {ResistorTaken, Capacitor, Diode}},
+        MergeSaveCase{
+            "SameChangeThere", {ResistorTaken, Capacitor}, {}, {ResistorTaken, Capacitor}},
+        MergeSaveCase{"BothChangedKeepThisWindows",
+                      {ResistorAdded, CapacitorTaken},
+                      Choice::Yes,
+                      {ResistorTaken, CapacitorTaken}},
+        MergeSaveCase{"BothChangedKeepTheFiles",
+                      {ResistorAdded, CapacitorTaken},
+                      Choice::No,
+                      {ResistorAdded, CapacitorTaken}},
+        MergeSaveCase{"BothChangedCalledOff", {ResistorAdded}, Choice::Cancel, {}}),
+    ByWhat);
+
+// A save whose stock write fails after the merge: the next save starts from
+// the file as the merge read it, and keeps both copies' changes.
+TEST_F(DocumentTest, AFailedWriteAfterAMergeKeepsBothCopiesChanges) {
+    test::TestStock({Resistor, Capacitor}).Boxes(false).Write(Path());
+    Load();
+    doc.Changes().Begin().Replace(0, ResistorTaken);
+    test::TestStock({Resistor, CapacitorTaken}).Boxes(false).Write(Path());
+    ASSERT_TRUE(QDir().mkpath(BackupPath(Path()) + "/inside"));
+    EXPECT_THROW(doc.Save(680, 430), FileError);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{ResistorTaken, CapacitorTaken}));
+    ASSERT_TRUE(QDir(BackupPath(Path())).removeRecursively());
+    EXPECT_TRUE(doc.Save(680, 430));
+    EXPECT_TRUE(shown.empty());
+    const PackedLines file = ReadStockFile(Path());
+    EXPECT_EQ(std::vector<std::string>(file.begin() + 1, file.end()),
+              (std::vector<std::string>{ResistorTaken, CapacitorTaken}));
+}
+
+// The history reaches the journal only with the save, and only with a save
+// that succeeds; a journal that cannot be written fails the save first.
+TEST_F(DocumentTest, TheJournalIsWrittenWithTheSaveAndOnlyWithIt) {
+    test::TestStock({Resistor, Capacitor}).Boxes(false).Write(Path());
+    Load();
+    const QString journal = doc.JournalFile();
+    EXPECT_EQ(journal, Path() + ".historia");
+    doc.Changes().Begin(FromUnicode("płytka")).Replace(0, ResistorTaken);
+    EXPECT_FALSE(QFile::exists(journal)) << "nothing before a save";
+
+    // The stock file's write fails: the journal is as before, here absent.
+    ASSERT_TRUE(QDir().mkpath(BackupPath(Path()) + "/inside"));
+    EXPECT_THROW(doc.Save(680, 430), FileError);
+    EXPECT_FALSE(QFile::exists(journal));
+    ASSERT_TRUE(QDir(BackupPath(Path())).removeRecursively());
+
+    // A journal that cannot be written: nothing is saved.
+    const std::string before = test::ReadBytes(Path());
+    ASSERT_TRUE(QDir().mkpath(journal));
+    EXPECT_THROW(doc.Save(680, 430), FileError);
+    EXPECT_EQ(test::ReadBytes(Path()), before);
+    EXPECT_TRUE(doc.UnsavedChanges());
+    ASSERT_TRUE(QDir(journal).removeRecursively());
+
+    EXPECT_TRUE(doc.Save(680, 430));
+    doc.Changes().Begin().Remove(1);
+    doc.Undo();
+    EXPECT_TRUE(doc.Save(680, 430));
+    const std::vector<HistoryEntry> entries = ReadJournal(journal);
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].what, HistoryWhat::Taken);
+    EXPECT_EQ(entries[0].pieces, 2);
+    EXPECT_EQ(entries[0].note, FromUnicode("płytka"));
+    EXPECT_EQ(entries[1].what, HistoryWhat::Deleted);
+    EXPECT_TRUE(entries[2].undone);
+    EXPECT_EQ(entries[2].name, "Kondensator 100n");
+    // Undone back to the save, a reload of the saved file leaves nothing unsaved.
+    EXPECT_FALSE(doc.UnsavedChanges());
 }
 
 } // namespace

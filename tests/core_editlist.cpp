@@ -3,10 +3,10 @@
 #include "stock/editlist_text.h"
 #include "store/errors.h"
 #include "store/tagged.h"
+#include "support/OneStep.h"
 #include "support/Oracles.h"
 #include "support/TableRows.h"
 #include "support/TestFiles.h"
-#include "support/OneStep.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

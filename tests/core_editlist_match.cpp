@@ -9,9 +9,9 @@
 #include "store/numbers.h"
 #include "store/tagged.h"
 #include "support/LargeStock.h"
+#include "support/OneStep.h"
 #include "support/Oracles.h"
 #include "support/TestFiles.h"
-#include "support/OneStep.h"
 
 #include <gtest/gtest.h>
 #include <limits>

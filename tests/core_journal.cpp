@@ -322,7 +322,7 @@ TEST(JournalFaults, EveryCallOfAnAppendFailedInTurn) {
 // ---- the history view ----------------------------------------------------------
 
 TEST(JournalHistory, OneKindsAndOneNotesEntriesNewestFirst) {
-    const std::vector<HistoryEntry> all{
+    std::vector<HistoryEntry> all{
         Entry(HistoryWhat::KindAdded, Cp("Dioda Ł")),                    // 0
         Entry(HistoryWhat::Added, Cp("Dioda Ł"), 10, Cp("Zakupy Łódź")), // 1
         Entry(HistoryWhat::Taken, "NE555", 2, Cp("płytka ZEGARA")),      // 2
@@ -330,7 +330,11 @@ TEST(JournalHistory, OneKindsAndOneNotesEntriesNewestFirst) {
         Entry(HistoryWhat::Taken, Cp("Dioda Ł2"), 1, "zegar.lst"),       // 4
         Entry(HistoryWhat::Taken, Cp("Dioda Ł"), 3, "zegar.lst", true),  // 5
         Entry(HistoryWhat::Added, Cp("Dioda"), 1, "radio"),              // 6
+        Entry(HistoryWhat::Modified, "D1"),                              // 7
+        Entry(HistoryWhat::Taken, "D1", 1, "radio"),                     // 8
     };
+    // Renamed to D1, then a take: D1's history reaches back to Dioda's.
+    all[7].changes = {{'n', "Dioda", "D1"}, {'c', "0,1", "0,2"}};
     struct Case {
         bool byNote;
         const char* text;
@@ -339,13 +343,15 @@ TEST(JournalHistory, OneKindsAndOneNotesEntriesNewestFirst) {
     const Case cases[] = {
         {false, "  DIODA ł ", {5, 3, 1, 0}},
         {false, "Dioda", {6}},
+        {false, "d1", {8, 7, 6}},
         {false, "NE555", {2}},
         {false, "NE", {}},
         {true, "ZeGaR", {5, 4, 3, 2}},
         {true, "łódź", {1}},
         {true, ".lst", {5, 4, 3}},
         {true, "zegar ", {}},
-        {true, "", {6, 5, 4, 3, 2, 1, 0}},
+        {true, "", {8, 7, 6, 5, 4, 3, 2, 1, 0}},
+        {true, "radio", {8, 6}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -28,6 +28,7 @@ struct Fixture {
     Fixture() {
         stock.assign(PackedLines({Kind("NE555", "10"), Kind("BC547", "100", "5"),
                                   Kind("Rezystor 1k", "50"), Kind("dioda 1N4148", "7")}));
+        changes.Reset(); // as a load does
     }
     Catalogue stock;
     int ticks = 0;

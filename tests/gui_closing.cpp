@@ -347,13 +347,16 @@ TEST_F(ClosingTest, FailedSaveUnderYesShowsItsErrorAndKeepsTheWindow) {
     EXPECT_EQ(test::ReadBytes(Path()), original);
 }
 
-TEST_F(ClosingTest, YesThenNotReplacingAnotherProgramsFileKeepsTheWindow) {
+// The other program added the same kind differently: the save's question
+// about it is called off.
+TEST_F(ClosingTest, YesThenCallingOffTheMergeWithAnotherProgramsFileKeepsTheWindow) {
     Open();
-    AddKind();
-    const std::string theirs = original + Capacitor + "\r\n";
+    AddKind("Dioda 1N4148");
+    const std::string theirs =
+        original + KindLine("Dioda 1N4148", "3", "0", "", "", "0,2") + "\r\n";
     test::WriteBytes(Path(), theirs);
     platform->AnswerNextOfThree(Answer::Yes);
-    platform->AnswerNext(false);
+    platform->AnswerNextOfThree(Answer::Cancel);
     Ui(*mainF).ZamknijSB->click();
     ASSERT_EQ(platform->boxes.size(), 2u);
     EXPECT_EQ(platform->boxes[1].title, "Zapisywanie");

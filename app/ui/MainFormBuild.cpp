@@ -30,8 +30,8 @@ void TMainF::BuildControls() {
     CzesciLB->setFont(MainFont(false));
     // The list has no label beside it; a screen reader names it by this.
     CzesciLB->setAccessibleName("Lista elementów");
-    const PanelContext context{document_.Stock(), document_.Changes(), document_.Options(),
-                               boxes_,           *CzesciLB,           *this};
+    const PanelContext context{
+        document_.Stock(), document_.Changes(), document_.Options(), boxes_, *CzesciLB, *this};
     RodzajP = new KindEditorPanel(this, context);
     RodzajP->hide();
     GlownyP = new ButtonBar(this);

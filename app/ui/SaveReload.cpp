@@ -1,4 +1,7 @@
 #include "app/ui/MainForm.h"
+#include "widgets/KindListBox.h"
+
+#include <string>
 
 namespace wm {
 
@@ -7,8 +10,28 @@ void TMainF::ZapiszSBClick() {
 }
 
 bool TMainF::SaveChanges() {
-    // The widget's own size is the client area: Qt draws no frame into it.
-    return document_.Save(width(), height());
+    // A merge with another program's changes replaces the lines: the window
+    // then shows the merged stock, the selected kind kept where it still is.
+    const uint64_t before = document_.Stock().version();
+    const std::string selected =
+        CzesciLB->ItemIndex() >= 0 ? CzesciLB->Item(CzesciLB->ItemIndex()) : std::string();
+    const auto showMerged = [&] {
+        if (document_.Stock().version() == before) return;
+        RefreshKindList();
+        const int kind = FindKindIndex(document_.Stock(), selected);
+        if (kind >= 0) CzesciLB->SetItemIndex(static_cast<int>(document_.Stock().Ranks()[kind]));
+        ShowKindInfo();
+    };
+    try {
+        // The widget's own size is the client area: Qt draws no frame into it.
+        const bool saved = document_.Save(width(), height());
+        showMerged();
+        return saved;
+    } catch (...) {
+        // A write that fails after the merge leaves the merged stock.
+        showMerged();
+        throw;
+    }
 }
 
 void TMainF::PrzeladujListeSBClick() {

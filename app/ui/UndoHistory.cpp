@@ -2,6 +2,9 @@
 // column's title, their keys, and what the window shows after a step.
 #include "app/ui/MainForm.h"
 #include "kinds/ui/DetailsPanel.h"
+#include "kinds/ui/HistoryDialog.h"
+#include "store/journal.h"
+#include "store/tagged.h"
 #include "widgets/Controls.h"
 #include "widgets/KindListBox.h"
 
@@ -99,6 +102,17 @@ void TMainF::ShowStepDone(uint64_t namesBefore, std::optional<size_t> touched) {
     ShowKindInfo();
 }
 
-void TMainF::HistoriaSBClick() {}
+void TMainF::HistoriaSBClick() {
+    // The journal holds what was saved; memory what was not yet.
+    std::vector<HistoryEntry> entries = ReadJournal(document_.JournalFile());
+    const std::vector<HistoryEntry>& unsaved = document_.Changes().Unsaved();
+    entries.insert(entries.end(), unsaved.begin(), unsaved.end());
+    const std::optional<SelectedKind> selected = FindSelectedKind(*CzesciLB, document_.Stock());
+    THistoriaF history(std::move(entries),
+                       selected ? std::string(TagValue(document_.Stock()[selected->index], 'n'))
+                                : std::string(),
+                       this);
+    history.exec();
+}
 
 } // namespace wm

@@ -134,9 +134,9 @@ void KindEditorPanel::EdytujRodzajSBClick() {
                                     ToUnicode(selected->entry),
                                 "Modyfikacja"))
         return;
-    context_.changes.Begin().Replace(selected->index, KindLine(kind->name, onHand, used,
-                                                               kind->synonyms, kind->description,
-                                                               *price));
+    context_.changes.Begin().Replace(
+        selected->index,
+        KindLine(kind->name, onHand, used, kind->synonyms, kind->description, *price));
     context_.view.RefreshKindList();
     context_.view.ShowKindInfo();
 }
