@@ -39,8 +39,7 @@ const std::string KiCadBom =
     "\"R1,R2\",\"10k\",\"~\",\"Resistor_SMD:R_0603_1608Metric\",\"2\",\"\"\r\n"
     "\"R3\",\"4k7\",\"~\",\"Resistor_SMD:R_0603_1608Metric\",\"1\",\"\"\r\n"
     "\"U1\",\"NE555\",\"~\",\"Package_DIP:DIP-8\",\"1\",\"\"\r\n"
-    "\"SW1\",\"Lacznik\",\"~\",\"Button_Switch_THT:SW_PUSH_6mm\",\"1\",\"\"\r\n"
-    "\"J1\",\"Conn_01x03\",\"~\",\"Connector:PinHeader_1x03\",\"1\",\"\"\r\n";
+    "\"SW1\",\"Lacznik\",\"~\",\"Button_Switch_THT:SW_PUSH_6mm\",\"1\",\"\"\r\n";
 
 // The stock names the same parts in its own ways; two kinds hold 10k.
 std::vector<std::string> Stock() {
@@ -92,7 +91,7 @@ TEST_F(DopasujTest, KiCadBomLearnsTheStocksNamesAndMatchesAtOnceWhenLoadedAgain)
     Load();
     platform.boxes.clear();
     Dopasuj([&](DopasujDialog& d) {
-        // One row for each line the stock has a kind for: not the connector.
+        // One row for each line.
         std::vector<QString> names;
         for (QLabel* label : d.findChildren<QLabel*>())
             if (label->objectName().startsWith("DopasujNazwaL")) names.push_back(label->text());
@@ -110,16 +109,16 @@ TEST_F(DopasujTest, KiCadBomLearnsTheStocksNamesAndMatchesAtOnceWhenLoadedAgain)
             EXPECT_TRUE(box->isChecked()) << "a synonym is added unless the user says no";
         d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     });
-    // The lines now name the kinds, and the analysis that followed found them.
-    EXPECT_EQ(
-        Memo(),
-        (QStringList{QString::fromUtf8("<i|3|i> <n|Kondensator ceramiczny 0,1uF|n>"),
-                     "<i|2|i> <n|Rezystor 10 kOhm 0,25W|n>", "<i|1|i> <n|Rezystor 4,7k|n>",
-                     QString::fromUtf8("<i|1|i> <n|Układ scalony NE555 DIP8|n>"),
-                     QString::fromUtf8("<i|1|i> <n|Łącznik|n>"), "<L><i|1|i> <n|Conn_01x03|n>"}));
-    ASSERT_FALSE(platform.boxes.empty());
-    EXPECT_EQ(platform.boxes.back().title, "Problemy z Lista") << "the connector is still unknown";
-    EXPECT_EQ(Ui(*mainF).StanKodyL->text(), "L: 1");
+    // The lines now name the kinds, and the analysis that followed found them
+    // all: the box says so, no line is marked.
+    EXPECT_EQ(Memo(),
+              (QStringList{QString::fromUtf8("<i|3|i> <n|Kondensator ceramiczny 0,1uF|n>"),
+                           "<i|2|i> <n|Rezystor 10 kOhm 0,25W|n>", "<i|1|i> <n|Rezystor 4,7k|n>",
+                           QString::fromUtf8("<i|1|i> <n|Układ scalony NE555 DIP8|n>"),
+                           QString::fromUtf8("<i|1|i> <n|Łącznik|n>")}));
+    ASSERT_EQ(platform.boxes.size(), 1u);
+    EXPECT_EQ(platform.boxes[0].title, QString::fromUtf8("Analiza Zakończona"));
+    EXPECT_EQ(Ui(*mainF).StanKodyL->text(), "");
     EXPECT_EQ(lines.packed(),
               (std::vector<std::string>{
                   KindLine("Kondensator ceramiczny 0,1uF", "20", "0", "100nF", "", "0,05"),
@@ -129,11 +128,10 @@ TEST_F(DopasujTest, KiCadBomLearnsTheStocksNamesAndMatchesAtOnceWhenLoadedAgain)
                   KindLine(Cp("Układ scalony NE555 DIP8"), "4", "0", "timer, NE555", "", "1,2"),
                   KindLine(Cp("Łącznik"), "2", "0", "Lacznik", "", "0,8")}));
 
-    // The connector's line goes; loaded again, the list matches with no dialog.
+    // Loaded again, the list as the design names its parts matches with no
+    // dialog.
     Load();
-    QStringList memo = Memo();
-    memo.removeLast();
-    Ui(*mainF).StanIloscM->setPlainText(memo.join('\n'));
+    EXPECT_EQ(Memo().first(), "<i|3|i> <n|100nF|n>");
     platform.boxes.clear();
     Ui(*mainF).StanAnalizujListeSB->click();
     ASSERT_EQ(platform.boxes.size(), 1u);
@@ -166,8 +164,9 @@ TEST_F(DopasujTest, CancelChangesNothingAndNoOfferSaysSo) {
     EXPECT_FALSE(mainF->Document().Changes().CanUndo());
     // Only the analysis's codes, the names as loaded.
     EXPECT_EQ(Memo().size(), loaded.size());
-    EXPECT_EQ(Ui(*mainF).StanKodyL->text(), "L: 6");
+    EXPECT_EQ(Ui(*mainF).StanKodyL->text(), "L: 5");
 
+    // A line no kind fits.
     Ui(*mainF).StanIloscM->setPlainText("<i|1|i> <n|Conn_01x03|n>");
     platform.boxes.clear();
     Ui(*mainF).StanDopasujSB->click();
