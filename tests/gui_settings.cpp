@@ -2,6 +2,7 @@
 #include "settings/ui/OpcjeForm.h"
 #include "support/MainWindow.h"
 #include "support/ScriptedPlatform.h"
+#include "support/TestFiles.h"
 #include "support/WindowControls.h"
 #include "widgets/KindListBox.h"
 
@@ -143,6 +144,28 @@ TEST_F(SettingsDialog, ShowsTheSwitchesAndLeavesThemAsTheyWere) {
         EXPECT_EQ(settings().searchWithoutPolish, first);
         EXPECT_EQ(settings().recognizeValues, !first);
     }
+}
+
+// The search's ways, ticked by the mouse, are saved after the window's size,
+// only when on: before, the settings line is as it was.
+TEST_F(SettingsDialog, SearchWaysTickedAreSavedAfterTheSize) {
+    Ui(*mainF).ZapiszSB->click();
+    const std::string before = test::ReadBytes(Path());
+    const std::string firstLine = before.substr(0, before.find("\r\n"));
+    EXPECT_EQ(firstLine.find("<d|"), std::string::npos);
+    EXPECT_EQ(firstLine.find("<v|"), std::string::npos);
+    WhileOpen([&](TOpcjeF& d) {
+        const OptionsControls& o = OptionsUi(d);
+        for (QCheckBox* box : {o.OBezPolskichB, o.OWartosciB})
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+        CloseWithButton();
+    });
+    EXPECT_TRUE(settings().searchWithoutPolish);
+    EXPECT_TRUE(settings().recognizeValues);
+    Ui(*mainF).ZapiszSB->click();
+    const std::string after = test::ReadBytes(Path());
+    EXPECT_EQ(after.substr(0, after.find("\r\n")), firstLine + "<d|1|d><v|1|v>");
+    EXPECT_EQ(after.substr(after.find("\r\n")), before.substr(before.find("\r\n")));
 }
 
 struct ProportionCase {
