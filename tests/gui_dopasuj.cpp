@@ -195,6 +195,11 @@ TEST_F(DopasujTest, F8GoesToTheNextLineWithACodeAndShiftF8Back) {
     EXPECT_EQ(line(), 4);
     QTest::keyClick(memo, Qt::Key_F8, Qt::ShiftModifier);
     EXPECT_EQ(line(), 3);
+    // From the panel's other field too, which gives the memo the focus.
+    Ui(*mainF).DoCzegoE->setFocus();
+    QTest::keyClick(Ui(*mainF).DoCzegoE, Qt::Key_F8);
+    EXPECT_EQ(line(), 4);
+    EXPECT_TRUE(memo->hasFocus());
     EXPECT_EQ(memo->toPlainText().count('\n'), 4) << "the keys type nothing";
 }
 

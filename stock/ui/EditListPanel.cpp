@@ -137,9 +137,10 @@ EditListPanel::EditListPanel(QWidget* parent, const PanelContext& context)
     OnClick(StanDopasujSB, [this] { StanDopasujSBClick(); });
     connect(StanIloscM, &QPlainTextEdit::textChanged, this, [this] { ShowCodeCounts(); });
     for (const bool forward : {true, false}) {
+        // Wherever the focus is in the panel; the memo takes it.
         auto* key =
             new QShortcut(forward ? QKeySequence(Qt::Key_F8) : QKeySequence(Qt::SHIFT | Qt::Key_F8),
-                          StanIloscM, nullptr, nullptr, Qt::WidgetShortcut);
+                          this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
         connect(key, &QShortcut::activated, this, [this, forward] { GoToCodedLine(forward); });
     }
 }
@@ -158,6 +159,7 @@ void EditListPanel::GoToCodedLine(bool forward) {
     cursor.setPosition(StanIloscM->document()->findBlockByNumber(line).position());
     StanIloscM->setTextCursor(cursor);
     StanIloscM->ensureCursorVisible();
+    StanIloscM->setFocus(Qt::ShortcutFocusReason);
 }
 
 void EditListPanel::StanDopasujSBClick() {
