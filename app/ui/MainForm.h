@@ -101,6 +101,8 @@ private:
     void ShowSteps();
     void CofnijSBClick();
     void PonowSBClick();
+    // Undoes the last step (back) or redoes the next.
+    void TakeStep(bool back);
     // Shows the stock after an undo or redo as the step itself left it shown:
     // the list anew when names changed, the kind the step touched selected.
     void ShowStepDone(uint64_t namesBefore, std::optional<size_t> touched);

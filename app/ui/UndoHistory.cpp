@@ -64,27 +64,28 @@ void TMainF::ShowSteps() {
 }
 
 void TMainF::CofnijSBClick() {
-    StockChanges& changes = document_.Changes();
-    if (!changes.CanUndo()) return;
-    const StockStep& step = changes.UndoSteps().back();
-    // Undone, the first edit leaves the kind at its place as it was before.
-    const LineEdit& first = step.edits.front();
-    const std::optional<size_t> touched =
-        first.kind == LineEdit::Insert ? std::nullopt : std::optional<size_t>(first.index);
-    const uint64_t names = document_.Stock().lineList().namesVersion();
-    document_.Undo();
-    ShowStepDone(names, touched);
+    TakeStep(true);
 }
 
 void TMainF::PonowSBClick() {
+    TakeStep(false);
+}
+
+void TMainF::TakeStep(bool back) {
     StockChanges& changes = document_.Changes();
-    if (!changes.CanRedo()) return;
-    const StockStep& step = changes.RedoSteps().front();
-    const LineEdit& last = step.edits.back();
+    if (back ? !changes.CanUndo() : !changes.CanRedo()) return;
+    const StockStep& step = back ? changes.UndoSteps().back() : changes.RedoSteps().front();
+    // Undone, the first edit leaves its kind where it was before the step;
+    // redone, the last leaves its kind where the step left it.
+    const LineEdit& edit = back ? step.edits.front() : step.edits.back();
+    const LineEdit::Kind gone = back ? LineEdit::Insert : LineEdit::Remove;
     const std::optional<size_t> touched =
-        last.kind == LineEdit::Remove ? std::nullopt : std::optional<size_t>(last.index);
+        edit.kind == gone ? std::nullopt : std::optional<size_t>(edit.index);
     const uint64_t names = document_.Stock().lineList().namesVersion();
-    document_.Redo();
+    if (back)
+        document_.Undo();
+    else
+        document_.Redo();
     ShowStepDone(names, touched);
 }
 
