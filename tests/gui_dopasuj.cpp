@@ -74,6 +74,7 @@ protected:
             auto* dialog = qobject_cast<DopasujDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             seen = true;
+            test::KeepPicture(dialog, "dopasuj");
             act(*dialog);
         });
         Ui(*mainF).StanDopasujSB->click();

@@ -74,6 +74,7 @@ TEST_P(TypedSearch, ListsTheKindsFoundAtEveryKeystroke) {
     for (const char* entry : c.entries)
         expected.push_back(Cp(entry));
     EXPECT_EQ(Entries(), expected);
+    test::KeepPicture(mainF.get(), GetParam().name);
     // The first kind found is the one shown.
     if (!expected.empty()) {
         EXPECT_EQ(Ui(*mainF).NazwaRodzajE->text().toStdString(), c.entries[0]);

@@ -158,6 +158,7 @@ TEST_F(SettingsDialog, SearchWaysTickedAreSavedAfterTheSize) {
         const OptionsControls& o = OptionsUi(d);
         for (QCheckBox* box : {o.OBezPolskichB, o.OWartosciB})
             QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+        test::KeepPicture(&d, "settings");
         CloseWithButton();
     });
     EXPECT_TRUE(settings().searchWithoutPolish);

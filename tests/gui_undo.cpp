@@ -25,13 +25,6 @@ using wm::test::Ui;
 
 namespace {
 
-// Where WARMELIO_SHOTS names a folder, the views these tests open are kept
-// there as pictures, for the project's notes.
-void Shot(QWidget* view, const char* name) {
-    const QString folder = qEnvironmentVariable("WARMELIO_SHOTS");
-    if (!folder.isEmpty()) view->grab().save(folder + "/" + name + ".png");
-}
-
 using test::ByWhat;
 using test::operator<<;
 
@@ -190,9 +183,9 @@ TEST_F(UndoTest, TheSaveWritesTheJournalAndTheDialogShowsAKindsHistory) {
     ui().StanIloscM->setPlainText("<i|2|i> <n|NE555|n>\n<i|1|i> <n|Rezystor 1k|n>");
     ui().DoCzegoE->setText(QString::fromUtf8("płytka zegara"));
     ui().StanZabierzListaSB->click();
-    Shot(mainF.get(), "edit-list");
+    test::KeepPicture(mainF.get(), "edit-list");
     ui().StanyOK->click();
-    Shot(mainF.get(), "main-window");
+    test::KeepPicture(mainF.get(), "main-window");
     Undo();
     Saved();
 
@@ -222,10 +215,10 @@ TEST_F(UndoTest, TheSaveWritesTheJournalAndTheDialogShowsAKindsHistory) {
                 row.push_back(list->topLevelItem(i)->text(column));
             rows.push_back(row);
         }
-        Shot(dialog, "history");
+        test::KeepPicture(dialog, "history");
         auto* search = dialog->findChild<QLineEdit*>("SzukajNotatkiE");
         QTest::keyClicks(search, "zegar");
-        Shot(dialog, "history-notes");
+        test::KeepPicture(dialog, "history-notes");
         for (int i = 0; i < list->topLevelItemCount(); ++i)
             noted.push_back(list->topLevelItem(i)->text(3));
         dialog->accept();

@@ -145,4 +145,9 @@ void DoubleClickSelected(QWidget& window) {
     emit Ui(window).CzesciLB->DoubleClicked();
 }
 
+void KeepPicture(QWidget* view, const char* name) {
+    const QString folder = qEnvironmentVariable("WARMELIO_SHOTS");
+    if (!folder.isEmpty()) view->grab().save(folder + "/" + name + ".png");
+}
+
 } // namespace wm::test

@@ -111,6 +111,10 @@ const WindowControls& Ui(QWidget& window);
 const AboutControls& AboutUi(QWidget& dialog);
 const OptionsControls& OptionsUi(QWidget& dialog);
 
+// Where WARMELIO_SHOTS names a folder, the view is kept there as name.png,
+// for the project's notes; otherwise nothing happens.
+void KeepPicture(QWidget* view, const char* name);
+
 // What a user's click and double click on the selected entry of the kind list
 // raise.
 void ClickSelected(QWidget& window);
