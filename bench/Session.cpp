@@ -54,13 +54,18 @@ int Session::Middle() const {
     return Ui(*form).CzesciLB->Count() / 2;
 }
 
-void Session::Restore() {
+bool Session::Restore() {
     if (lines.size() != loaded.size()) {
         lines.assign(loaded);
-        return;
+        return true;
     }
-    for (size_t i = 0; i < loaded.size(); ++i)
-        if (lines[i] != loaded[i]) lines.replace(i, loaded[i]);
+    bool differed = false;
+    for (size_t i = 0; i < loaded.size(); ++i) {
+        if (lines[i] == loaded[i]) continue;
+        lines.replace(i, loaded[i]);
+        differed = true;
+    }
+    return differed;
 }
 
 void Session::Reset() {

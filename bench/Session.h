@@ -31,8 +31,8 @@ public:
     // memo empty: the state after start-up.
     void Reset();
     // Puts back the stock lines as loaded, rewriting only the lines that
-    // differ, as the user's own edits would.
-    void Restore();
+    // differ, as the user's own edits would; false when none differed.
+    bool Restore();
     // The middle entry of the full list.
     int Middle() const;
 

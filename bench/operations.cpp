@@ -305,6 +305,53 @@ void RefreshAfterEditListTake(benchmark::State& state, int kinds) {
     }
 }
 
+// Makes a step outside the timing, then times its undo by the window's button;
+// false when the step changed nothing or the undo left the stock other than
+// as loaded. The stock is as loaded again either way.
+template <class F> bool MakeAndUndo(benchmark::State& state, Session& s, F&& make) {
+    const uint64_t before = s.lines.version();
+    make();
+    Repaint();
+    if (s.lines.version() == before || !s.form->Document().Changes().CanUndo()) {
+        s.Restore();
+        return !Broken(state, true, "nothing was changed");
+    }
+    state.SetIterationTime(Timed([&] { Ui(*s.form).CofnijSB->click(); }));
+    const bool undone = !s.Restore();
+    return !Broken(state, !undone, "the undo did not bring the stock back");
+}
+
+void UndoSingleTake(benchmark::State& state, int kinds) {
+    Session& s = SessionFor(kinds);
+    s.Reset();
+    Ui(*s.form).PojStanIloscE->setText("1");
+    for (auto _ : state) {
+        SelectKindOnHand(s);
+        if (!MakeAndUndo(state, s, [&] { Ui(*s.form).PojStanZabierzSB->click(); })) return;
+    }
+}
+
+void UndoEditListTake(benchmark::State& state, int kinds) {
+    Session& s = SessionFor(kinds);
+    s.Reset();
+    for (auto _ : state) {
+        Ui(*s.form).StanIloscM->setPlainText(s.editList);
+        Repaint();
+        if (!MakeAndUndo(state, s, [&] { Ui(*s.form).StanZabierzListaSB->click(); })) return;
+    }
+}
+
+// The undo puts the kind back at its place in the stock and in the list.
+void UndoDeleteKind(benchmark::State& state, int kinds) {
+    Session& s = SessionFor(kinds);
+    s.Reset();
+    for (auto _ : state) {
+        Ui(*s.form).CzesciLB->SetItemIndex(s.Middle());
+        s.form->ShowKindInfo();
+        if (!MakeAndUndo(state, s, [&] { Ui(*s.form).UsunRodzajSB->click(); })) return;
+    }
+}
+
 void Save(benchmark::State& state, int kinds) {
     Session& s = SessionFor(kinds);
     s.Reset();
@@ -351,6 +398,9 @@ const Operation Operations[] = {
     {"editlist_analysis", EditListAnalysis},
     {"editlist_take", EditListTake},
     {"refresh_after_editlist_take", RefreshAfterEditListTake},
+    {"undo_single_take", UndoSingleTake},
+    {"undo_editlist_take", UndoEditListTake},
+    {"undo_delete_kind", UndoDeleteKind},
     {"save", Save},
     {"reload", Reload},
 };

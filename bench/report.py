@@ -35,6 +35,9 @@ OPERATIONS = [
     ("edit list analysis", "editlist_analysis", "grep-list", 0.2, None),
     ("edit list take", "editlist_take", "analysis", None, None),
     ("refresh after an edit list take", "refresh_after_editlist_take", "analysis", None, None),
+    ("undo of a single-kind take", "undo_single_take", "single", None, 0.016),
+    ("undo of the edit list take", "undo_editlist_take", "take", None, None),
+    ("undo of a kind deletion", "undo_delete_kind", "sort", None, 0.016),
     ("save", "save", "cat", 0.3, None),
     ("save, against a disk copy", "save", "copy", None, None),
     ("reload", "reload", "sort", None, None),
@@ -47,7 +50,13 @@ BASELINES = [
     ("copy", "dd conv=fdatasync, a copy of the file (writing it to the disk)"),
 ]
 # Operations measured against another operation of the same run.
-RELATIVE = {"analysis": ("editlist_analysis", "the edit list analysis")}
+RELATIVE = {"analysis": ("editlist_analysis", "the edit list analysis"),
+            "single": ("single_take", "the single-kind take"),
+            "take": ("editlist_take", "the edit list take")}
+# Operations that must stay within a multiple of another at every size run:
+# (label, benchmark, the other's benchmark and label, the multiple).
+RATIO_TARGETS = [("undo of the edit list take", "undo_editlist_take", "editlist_take",
+                  "the take", 2.0)]
 GROWTH_LIMIT = 12.0
 MEMORY_LIMIT = 4.0
 # The peak of a start-up at 1,000,000 kinds, above the empty start, as a
@@ -345,6 +354,13 @@ def main():
             elif s > limit:
                 failures.append("%s at %d kinds: %s, target under %s"
                                 % (label, kinds, seconds_text(s), seconds_text(limit)))
+    for label, name, other, other_label, limit in RATIO_TARGETS:
+        for k in sizes:
+            s, against = medians.get((name, k)), medians.get((other, k))
+            if s is not None and against and s / against > limit:
+                failures.append("%s at %d kinds: %s %s (%s), target within %gx"
+                                % (label, k, ratio_text(s / against), other_label,
+                                   seconds_text(against), limit))
     for k in sizes:
         for label, name, _, _, _ in OPERATIONS:
             if medians.get((name or "window", k)) is None:

@@ -174,7 +174,12 @@ void StockChanges::Apply(const LineEdit& edit) {
         stock_.replace(edit.index, edit.after);
         break;
     case LineEdit::Insert:
-        stock_.insert(edit.index, edit.after);
+        // A kind added at the end moves no other line: the append's path
+        // shifts nothing in the name index.
+        if (edit.index == stock_.size())
+            stock_.append(edit.after);
+        else
+            stock_.insert(edit.index, edit.after);
         break;
     case LineEdit::Remove:
         stock_.remove(edit.index);
