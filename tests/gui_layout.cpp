@@ -325,7 +325,7 @@ TEST_F(Look, BoldWindowRegularListEditsAndMemosAt13Pixels) {
 TEST_F(Look, EveryButtonIsAFlatPictureButtonWithItsHint) {
     OpenAt(0, 680, 430);
     const QList<QToolButton*> steps = {Ui(*mainF).CofnijSB, Ui(*mainF).PonowSB,
-                                       Ui(*mainF).HistoriaSB};
+                                       Ui(*mainF).HistoriaSB, Ui(*mainF).DoKupieniaSB};
     auto buttons = mainF->findChildren<QToolButton*>();
     for (QToolButton* step : steps) {
         EXPECT_TRUE(step->autoRaise());

@@ -2,6 +2,8 @@
 #include "widgets/Panel.h"
 
 #include <QString>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 class QLabel;
@@ -31,6 +33,9 @@ private:
     // What the history says the list was for: the text typed into DoCzegoE,
     // else the name of the file it was loaded from.
     std::string Note() const;
+    // The number of boards typed into LiczbaPlytekE, 1 to 10,000; an error
+    // box and nothing for any other.
+    std::optional<int32_t> Boards() const;
 
     PanelContext context_;
     QPlainTextEdit* StanIloscM;
@@ -44,6 +49,8 @@ private:
     QToolButton* StanyOknoWyczyscSB;
     QToolButton* StanyOK;
     QLineEdit* DoCzegoE;
+    QLabel* LiczbaPlytekL;
+    QLineEdit* LiczbaPlytekE;
     QString loadedFrom_;
 };
 

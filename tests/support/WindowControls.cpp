@@ -81,6 +81,7 @@ WindowControls FindAll(QWidget& window) {
     Find(window, "CofnijSB", c.CofnijSB);
     Find(window, "PonowSB", c.PonowSB);
     Find(window, "HistoriaSB", c.HistoriaSB);
+    Find(window, "DoKupieniaSB", c.DoKupieniaSB);
     Find(window, "StanDodajListaSB", c.StanDodajListaSB);
     Find(window, "StanZabierzListaSB", c.StanZabierzListaSB);
     Find(window, "StanAnalizujListeSB", c.StanAnalizujListeSB);

@@ -72,6 +72,7 @@ struct WindowControls {
     QToolButton* CofnijSB = nullptr;
     QToolButton* PonowSB = nullptr;
     QToolButton* HistoriaSB = nullptr;
+    QToolButton* DoKupieniaSB = nullptr;
 };
 
 // The About dialog's controls.
