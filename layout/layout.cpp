@@ -66,9 +66,6 @@ std::vector<ChildRule> EditListRules() {
                   "StanyOK");
     // The note of the history fills the room left between the buttons.
     rules.push_back({"DoCzegoE", {}, 34, 292, {}});
-    // The number of boards at the right end of the title.
-    rules.push_back(Left("LiczbaPlytekL", 65));
-    rules.push_back(Left("LiczbaPlytekE", 54));
     return rules;
 }
 

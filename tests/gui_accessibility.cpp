@@ -199,6 +199,7 @@ TEST_F(Accessibility, EveryControlHasItsName) {
         {ui().PojStanIloscE, "Ilosc (szt.)", ui().Label5},
         {ui().StanIloscM, "Edycja Ilosci Elementow", ui().Label4},
         {ui().DoCzegoE, "Do czego", nullptr},
+        {ui().LiczbaPlytekE, QString::fromUtf8("Liczba płytek"), ui().LiczbaPlytekL},
         {ui().SzukajE, QString::fromUtf8("Szuka elementów w magazynie"), nullptr},
     };
     for (const auto& [control, name, label] : named) {
@@ -212,8 +213,8 @@ TEST_F(Accessibility, EveryControlHasItsName) {
     }
 
     const auto buttons = mainF->findChildren<QToolButton*>();
-    // The window's own 24 and undo, redo and the history.
-    ASSERT_EQ(buttons.size(), 27);
+    // The window's own 24 and undo, redo, the history and the shopping list.
+    ASSERT_EQ(buttons.size(), 28);
     for (QToolButton* button : buttons) {
         ASSERT_TRUE(button->toolTip().isEmpty());
         EXPECT_EQ(Accessible(button)->text(QAccessible::Name), button->property("hint").toString())
@@ -224,8 +225,8 @@ TEST_F(Accessibility, EveryControlHasItsName) {
     int controls = 0;
     FindNameless(Accessible(mainF.get()), nameless, controls);
     EXPECT_EQ(nameless, std::vector<std::string>{});
-    // 27 buttons, 9 edits and memos, the list and its first rows.
-    EXPECT_EQ(controls, 27 + 9 + 1 + 3);
+    // 28 buttons, 10 edits and memos, the list and its first rows.
+    EXPECT_EQ(controls, 28 + 10 + 1 + 3);
 }
 
 TEST_F(Accessibility, DialogControlsHaveNames) {

@@ -50,11 +50,15 @@ void TMainF::PlaceStepButtons(const Bounds& rightTop) {
     // end, clear of the centred caption at every width the panels take.
     const int top = rightTop.top + 10;
     int left = rightTop.left + rightTop.width - 8 - StepButtonSize;
-    for (QToolButton* button : {DoKupieniaSB, HistoriaSB, PonowSB, CofnijSB}) {
+    for (QToolButton* button : {HistoriaSB, PonowSB, CofnijSB}) {
         button->setGeometry(left, top, StepButtonSize, StepButtonSize);
         button->raise();
         left -= StepButtonSize + 1;
     }
+    // A fourth at the right end would meet the caption at the least width:
+    // the shopping list's button stands at the left end instead.
+    DoKupieniaSB->setGeometry(rightTop.left + 8, top, StepButtonSize, StepButtonSize);
+    DoKupieniaSB->raise();
 }
 
 void TMainF::ShowSteps() {

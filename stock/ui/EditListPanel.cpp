@@ -34,14 +34,14 @@ const QString FoundText = "Analiza listy elementów została zakończona pomysln
                           "rodzaje elementów zostały odnalezione.";
 constexpr int32_t MostBoards = 10000;
 
-// "Stan wystarczy na 2 płytki.", in the noun's Polish form for the number.
+// "Stan wystarczy na 2 płytki.", on a line of its own, in the noun's Polish form for the number.
 QString BoardsAllowedText(int64_t boards) {
     const int64_t ones = boards % 10;
     const int64_t tens = boards % 100;
     const char* noun = boards == 1                                            ? "płytkę"
                        : ones >= 2 && ones <= 4 && !(tens >= 12 && tens <= 14) ? "płytki"
                                                                                : "płytek";
-    return QString(" Stan wystarczy na %1 %2.").arg(boards).arg(QString::fromUtf8(noun));
+    return QString("\n\nStan wystarczy na %1 %2.").arg(boards).arg(QString::fromUtf8(noun));
 }
 
 // The first is selected when the dialog opens.
@@ -113,11 +113,11 @@ EditListPanel::EditListPanel(QWidget* parent, const PanelContext& context)
           Button(this, "StanyOknoWyczyscSB", "Kasuje zawartość pola edycyjnego", 205, 315)),
       StanyOK(Button(this, "StanyOK", "Zamyka pole edycji", 270, 315)),
       DoCzegoE(Edit<QLineEdit>(this, "DoCzegoE", 246, 322, 18, 22)),
-      LiczbaPlytekL(Label(this, "LiczbaPlytekL", "×", 245, 12, 10, 16)),
-      LiczbaPlytekE(Edit<QLineEdit>(this, "LiczbaPlytekE", 256, 10, 44, 21)) {
-    // At the right end of the title, clear of the centred caption at the
-    // least width: the sign says what the number does, the name and the
-    // hint what it is.
+      LiczbaPlytekL(Label(this, "LiczbaPlytekL", "×", 32, 12, 9, 16)),
+      LiczbaPlytekE(Edit<QLineEdit>(this, "LiczbaPlytekE", 42, 10, 34, 21)) {
+    // In the title, left of the centred caption at the least width and right
+    // of the window's shopping-list button: the sign says what the number
+    // does, the name and the hint what it is.
     LiczbaPlytekE->setText("1");
     LiczbaPlytekE->setMaxLength(5);
     LiczbaPlytekE->setAlignment(Qt::AlignRight);

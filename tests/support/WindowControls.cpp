@@ -82,6 +82,8 @@ WindowControls FindAll(QWidget& window) {
     Find(window, "PonowSB", c.PonowSB);
     Find(window, "HistoriaSB", c.HistoriaSB);
     Find(window, "DoKupieniaSB", c.DoKupieniaSB);
+    Find(window, "LiczbaPlytekE", c.LiczbaPlytekE);
+    Find(window, "LiczbaPlytekL", c.LiczbaPlytekL);
     Find(window, "StanDodajListaSB", c.StanDodajListaSB);
     Find(window, "StanZabierzListaSB", c.StanZabierzListaSB);
     Find(window, "StanAnalizujListeSB", c.StanAnalizujListeSB);

@@ -73,6 +73,8 @@ struct WindowControls {
     QToolButton* PonowSB = nullptr;
     QToolButton* HistoriaSB = nullptr;
     QToolButton* DoKupieniaSB = nullptr;
+    QLineEdit* LiczbaPlytekE = nullptr;
+    QLabel* LiczbaPlytekL = nullptr;
 };
 
 // The About dialog's controls.
