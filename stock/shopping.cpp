@@ -1,13 +1,16 @@
 #include "stock/shopping.h"
 
 #include "catalogue/catalogue.h"
+#include "catalogue/parallel.h"
 #include "store/codepage.h"
 #include "store/numbers.h"
 #include "store/tagged.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 #include <array>
+#include <iterator>
+#include <optional>
+#include <utility>
 
 namespace wm {
 namespace {
@@ -29,12 +32,6 @@ QString CodeAt(const ShoppingRow& row, const QString& shop) {
     return {};
 }
 
-QString CodesText(const ShoppingRow& row) {
-    QStringList codes;
-    for (const ShopCode& code : row.codes)
-        codes.push_back(code.shop + ":" + code.code);
-    return codes.join(", ");
-}
 
 // The cost of what to buy at the unit price, empty when the price does not read.
 QString Cost(const ShoppingRow& row) {
@@ -75,46 +72,88 @@ std::vector<QStringList> OrderLines(const std::vector<ShoppingRow>& rows, const 
 } // namespace
 
 std::vector<ShopCode> ShopCodesIn(const QString& synonyms) {
-    static const QRegularExpression words("[\\s,;]+");
-    static const QRegularExpression form("^([A-Za-z][A-Za-z0-9]*):(.+)$");
+    // By hand rather than by a regular expression: the list reads the
+    // synonyms of every kind it shows.
+    const auto separates = [](QChar c) { return c.isSpace() || c == ',' || c == ';'; };
+    const auto letter = [](QChar c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    };
     std::vector<ShopCode> codes;
-    for (const QString& word : synonyms.split(words, Qt::SkipEmptyParts))
-        if (const QRegularExpressionMatch match = form.match(word); match.hasMatch())
-            codes.push_back({ShopSpelling(match.captured(1)), match.captured(2)});
+    const qsizetype size = synonyms.size();
+    for (qsizetype at = 0; at < size;) {
+        if (separates(synonyms[at])) {
+            ++at;
+            continue;
+        }
+        qsizetype end = at;
+        while (end < size && !separates(synonyms[end]))
+            ++end;
+        const QStringView word = QStringView(synonyms).mid(at, end - at);
+        qsizetype colon = 0;
+        while (colon < word.size() && (letter(word[colon]) || (colon > 0 && word[colon].isDigit() &&
+                                                               word[colon].unicode() < 128)))
+            ++colon;
+        if (colon > 0 && colon + 1 < word.size() && word[colon] == ':')
+            codes.push_back({ShopSpelling(word.left(colon).toString()),
+                             word.mid(colon + 1).toString()});
+        at = end;
+    }
     return codes;
 }
 
 std::vector<ShoppingRow> ShoppingList(Catalogue& stock) {
     // Most kinds have no minimum: the pass reads two fields of each line and
-    // goes on; only the kinds found are read further.
+    // goes on; only the kinds found are read further. A large stock is
+    // shared out among the cores, each part's rows in line order.
+    const size_t parts = PartsFor(stock.size(), 1 << 16);
+    std::vector<PartResult<std::vector<ShoppingRow>>> found(parts);
+    RunParts(parts, [&](size_t part) {
+        const size_t end = stock.size() * (part + 1) / parts;
+        for (size_t index = stock.size() * part / parts; index < end; ++index) {
+            const std::string_view line = stock[index];
+            std::string_view values[2];
+            TagValues(line, "mi", values);
+            if (values[0].empty()) continue;
+            const auto [minimum, onHand] = ReadingKind(line, index, [&] {
+                return std::pair(ReadWhole(values[0]), ReadWhole(values[1]));
+            });
+            if (onHand >= minimum) continue;
+            ShoppingRow row;
+            row.index = index;
+            row.onHand = onHand;
+            row.minimum = minimum;
+            row.toBuy = int64_t(minimum) - onHand;
+            found[part].value.push_back(std::move(row));
+        }
+    });
     std::vector<ShoppingRow> rows;
-    for (size_t index = 0; index < stock.size(); ++index) {
-        const std::string_view line = stock[index];
-        std::string_view values[2];
-        TagValues(line, "mi", values);
-        if (values[0].empty()) continue;
-        const auto [minimum, onHand] = ReadingKind(
-            line, index, [&] { return std::pair(ReadWhole(values[0]), ReadWhole(values[1])); });
-        if (onHand >= minimum) continue;
-        ShoppingRow row;
-        row.index = index;
-        row.onHand = onHand;
-        row.minimum = minimum;
-        row.toBuy = int64_t(minimum) - onHand;
-        rows.push_back(std::move(row));
-    }
+    for (auto& part : found)
+        std::move(part.value.begin(), part.value.end(), std::back_inserter(rows));
     const std::vector<uint32_t>& ranks = stock.Ranks();
     std::sort(rows.begin(), rows.end(), [&](const ShoppingRow& a, const ShoppingRow& b) {
         return ranks[a.index] < ranks[b.index];
     });
-    for (ShoppingRow& row : rows) {
-        const std::string_view line = stock[row.index];
-        row.name = ToUnicode(TagValue(line, 'n'));
-        row.location = ToUnicode(TagValue(line, 'l'));
-        row.price = ToUnicode(TagValue(line, 'c'));
-        row.codes = ShopCodesIn(ToUnicode(TagValue(line, 's')));
-    }
+    const size_t fills = PartsFor(rows.size(), 1 << 12);
+    RunParts(fills, [&](size_t part) {
+        const size_t end = rows.size() * (part + 1) / fills;
+        for (size_t r = rows.size() * part / fills; r < end; ++r) {
+            ShoppingRow& row = rows[r];
+            std::string_view values[4];
+            TagValues(stock[row.index], "nlcs", values);
+            row.name = ToUnicode(values[0]);
+            row.location = ToUnicode(values[1]);
+            row.price = ToUnicode(values[2]);
+            row.codes = ShopCodesIn(ToUnicode(values[3]));
+        }
+    });
     return rows;
+}
+
+QString CodesText(const ShoppingRow& row) {
+    QStringList codes;
+    for (const ShopCode& code : row.codes)
+        codes.push_back(code.shop + ":" + code.code);
+    return codes.join(", ");
 }
 
 QStringList ShopsOf(const std::vector<ShoppingRow>& rows) {

@@ -43,6 +43,9 @@ std::vector<ShopCode> ShopCodesIn(const QString& synonyms);
 // minimum or on-hand count does not read throws ConversionError naming it.
 std::vector<ShoppingRow> ShoppingList(Catalogue& stock);
 
+// The row's codes as the list shows them: "TME:1N4148-DIO, LCSC:C81598".
+QString CodesText(const ShoppingRow& row);
+
 // The shops that the rows hold codes of, in the order first met.
 QStringList ShopsOf(const std::vector<ShoppingRow>& rows);
 

@@ -20,7 +20,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 using namespace wm;
@@ -51,10 +51,11 @@ const std::string Diode = Kind("Dioda 1N4148", "30", "100", "TME:1N4148-DIO LCSC
 const std::string Resistor = Kind("Rezystor 1k", "10", "", "TME:RC0805-1K");
 const std::string Timer = Kind("NE555", "1", "5", "", "Szafa B");
 
-QStringList Column(QTreeWidget* list, int column) {
+QStringList Column(QTreeView* list, int column) {
     QStringList texts;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        texts.push_back(list->topLevelItem(i)->text(column));
+    const QAbstractItemModel* rows = list->model();
+    for (int i = 0; i < rows->rowCount(); ++i)
+        texts.push_back(rows->index(i, column).data().toString());
     return texts;
 }
 
@@ -91,7 +92,7 @@ TEST_F(ShoppingTest, ButtonOverTheTitleOpensTheListOfKindsBelowTheirMinimum) {
     EXPECT_LT(ui().DoKupieniaSB->geometry().right(), ui().CofnijSB->geometry().left());
     Shot(mainF.get(), "main-window-shopping-button");
     OnShoppingList([&](QDialog& dialog) {
-        auto* list = dialog.findChild<QTreeWidget*>("DoKupieniaLV");
+        auto* list = dialog.findChild<QTreeView*>("DoKupieniaLV");
         EXPECT_EQ(Column(list, 0), (QStringList{"Dioda 1N4148", "NE555"}));
         EXPECT_EQ(Column(list, 3), (QStringList{"70", "4"}));
         EXPECT_EQ(Column(list, 4), (QStringList{"Szafa A/Szuflada 3", "Szafa B"}));
@@ -228,7 +229,7 @@ TEST_F(ShoppingTest, AnalysisForThreeBoardsTellsHowManyTheStockAllowsAndRaisesMi
     EXPECT_EQ(TagValue(lines[1], 'm'), "12");
     EXPECT_EQ(lines[0], Diode) << "enough of it for three boards";
     OnShoppingList([&](QDialog& dialog) {
-        EXPECT_EQ(Column(dialog.findChild<QTreeWidget*>("DoKupieniaLV"), 0),
+        EXPECT_EQ(Column(dialog.findChild<QTreeView*>("DoKupieniaLV"), 0),
                   (QStringList{"Dioda 1N4148", "NE555", "Rezystor 1k"}));
     });
     // One undo takes the minimums back.

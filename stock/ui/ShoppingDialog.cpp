@@ -14,7 +14,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QAbstractTableModel>
+#include <QTreeView>
 #include <utility>
 
 namespace wm {
@@ -25,6 +26,52 @@ const QList<FileFilter> CsvFilters = {{"Arkusz CSV", "*.csv"}, {"Wszystkie pliki
 const QList<FileFilter> OrderFilters = {{"Szybkie zamówienie (SYMBOL ilość)", "*.txt"},
                                         {"CSV (kod,ilość)", "*.csv"},
                                         {"Wszystkie pliki", "*"}};
+
+const QStringList Headings = {"Nazwa",       "Na stanie",   "Minimum",
+                              "Do kupienia", "Lokalizacja", "Kody sklepów"};
+
+// The rows as the table shows them, made only for the cells in view: a list
+// of tens of thousands opens at once.
+class RowsModel final : public QAbstractTableModel {
+public:
+    RowsModel(const std::vector<ShoppingRow>& rows, QObject* parent)
+        : QAbstractTableModel(parent), rows_(rows) {}
+    int rowCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    }
+    int columnCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : static_cast<int>(Headings.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid()) return {};
+        const bool count = index.column() >= 1 && index.column() <= 3;
+        if (role == Qt::TextAlignmentRole && count)
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        if (role != Qt::DisplayRole) return {};
+        const ShoppingRow& row = rows_[static_cast<size_t>(index.row())];
+        switch (index.column()) {
+        case 0:
+            return row.name;
+        case 1:
+            return QString::number(row.onHand);
+        case 2:
+            return QString::number(row.minimum);
+        case 3:
+            return QString::number(row.toBuy);
+        case 4:
+            return row.location;
+        default:
+            return CodesText(row);
+        }
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+        return Headings.value(section);
+    }
+
+private:
+    const std::vector<ShoppingRow>& rows_;
+};
 
 QPushButton* TextButton(QWidget* parent, const char* name, const QString& text,
                         const QString& hint) {
@@ -51,27 +98,14 @@ TDoKupieniaF::TDoKupieniaF(std::vector<ShoppingRow> rows, QWidget* parent)
         this);
     DoKupieniaL->setObjectName("DoKupieniaL");
     DoKupieniaL->setFont(MainFont(true));
-    DoKupieniaLV = new QTreeWidget(this);
+    DoKupieniaLV = new QTreeView(this);
     DoKupieniaLV->setObjectName("DoKupieniaLV");
     DoKupieniaLV->setRootIsDecorated(false);
     DoKupieniaLV->setUniformRowHeights(true);
-    DoKupieniaLV->setHeaderLabels(
-        {"Nazwa", "Na stanie", "Minimum", "Do kupienia", "Lokalizacja", "Kody sklepów"});
+    DoKupieniaLV->setModel(new RowsModel(rows_, DoKupieniaLV));
     DoKupieniaLV->header()->setStretchLastSection(true);
     DoKupieniaLV->setAccessibleName("Do kupienia");
-    QList<QTreeWidgetItem*> items;
-    for (const ShoppingRow& row : rows_) {
-        QStringList codes;
-        for (const ShopCode& code : row.codes)
-            codes.push_back(code.shop + ":" + code.code);
-        auto* item = new QTreeWidgetItem(
-            QStringList{row.name, QString::number(row.onHand), QString::number(row.minimum),
-                        QString::number(row.toBuy), row.location, codes.join(", ")});
-        for (int column = 1; column <= 3; ++column)
-            item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
-        items.push_back(item);
-    }
-    DoKupieniaLV->addTopLevelItems(items);
+    // Measured on the rows in view, not on every row of a long list.
     for (int column = 0; column < 5; ++column)
         DoKupieniaLV->resizeColumnToContents(column);
 

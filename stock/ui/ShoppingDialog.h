@@ -8,7 +8,7 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QTreeWidget;
+class QTreeView;
 
 namespace wm {
 
@@ -29,7 +29,7 @@ private:
 
     const std::vector<ShoppingRow> rows_;
     QLabel* DoKupieniaL = nullptr;
-    QTreeWidget* DoKupieniaLV = nullptr;
+    QTreeView* DoKupieniaLV = nullptr;
     QPushButton* KopiujB = nullptr;
     QPushButton* ZapiszCsvB = nullptr;
     QLabel* SklepL = nullptr;
