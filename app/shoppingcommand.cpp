@@ -7,13 +7,12 @@
 #include "store/settings.h"
 #include "store/stockfile.h"
 
-#include <QDir>
 
 namespace wm {
 
 ShoppingCommand PrintShoppingList(const QString& stockFile) {
     ShoppingCommand result;
-    const QString shown = QDir::toNativeSeparators(stockFile);
+    const QString shown = ShownPath(stockFile);
     try {
         // A missing file is not made: nothing is written for a list.
         if (!StockFileExists(stockFile))
