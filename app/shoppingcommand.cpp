@@ -7,7 +7,6 @@
 #include "store/settings.h"
 #include "store/stockfile.h"
 
-
 namespace wm {
 
 ShoppingCommand PrintShoppingList(const QString& stockFile) {

@@ -1,8 +1,8 @@
 // The shopping list at 1,000,000 kinds, locations and minimums on a tenth of
 // them and half of those below: the list built from the lines, and the dialog
 // opened on it as the window's button opens it. Makes its own stock.
-#include "catalogue/catalogue.h"
 #include "stock/shopping.h"
+#include "catalogue/catalogue.h"
 #include "stock/ui/ShoppingDialog.h"
 #include "store/kindfield.h"
 #include "store/tagged.h"

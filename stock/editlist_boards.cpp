@@ -20,8 +20,8 @@ std::vector<EditList::LineKind> EditList::Kinds(const Catalogue& stock) {
     kinds.reserve(lines_.size());
     for (const EditLine& line : lines_) {
         const KindMatches matches = matcher_.Find(line.name);
-        kinds.push_back({matches.count == 1 ? matches.last : -1,
-                         TryReadWhole(TagValue(line.text, 'i'))});
+        kinds.push_back(
+            {matches.count == 1 ? matches.last : -1, TryReadWhole(TagValue(line.text, 'i'))});
     }
     return kinds;
 }

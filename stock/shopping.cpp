@@ -32,7 +32,6 @@ QString CodeAt(const ShoppingRow& row, const QString& shop) {
     return {};
 }
 
-
 // The cost of what to buy at the unit price, empty when the price does not read.
 QString Cost(const ShoppingRow& row) {
     const std::optional<double> price = TryReadFrac(FromUnicode(row.price));
@@ -75,9 +74,7 @@ std::vector<ShopCode> ShopCodesIn(const QString& synonyms) {
     // By hand rather than by a regular expression: the list reads the
     // synonyms of every kind it shows.
     const auto separates = [](QChar c) { return c.isSpace() || c == ',' || c == ';'; };
-    const auto letter = [](QChar c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    };
+    const auto letter = [](QChar c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
     std::vector<ShopCode> codes;
     const qsizetype size = synonyms.size();
     for (qsizetype at = 0; at < size;) {
@@ -94,8 +91,8 @@ std::vector<ShopCode> ShopCodesIn(const QString& synonyms) {
                                                                word[colon].unicode() < 128)))
             ++colon;
         if (colon > 0 && colon + 1 < word.size() && word[colon] == ':')
-            codes.push_back({ShopSpelling(word.left(colon).toString()),
-                             word.mid(colon + 1).toString()});
+            codes.push_back(
+                {ShopSpelling(word.left(colon).toString()), word.mid(colon + 1).toString()});
         at = end;
     }
     return codes;
@@ -114,9 +111,8 @@ std::vector<ShoppingRow> ShoppingList(Catalogue& stock) {
             std::string_view values[2];
             TagValues(line, "mi", values);
             if (values[0].empty()) continue;
-            const auto [minimum, onHand] = ReadingKind(line, index, [&] {
-                return std::pair(ReadWhole(values[0]), ReadWhole(values[1]));
-            });
+            const auto [minimum, onHand] = ReadingKind(
+                line, index, [&] { return std::pair(ReadWhole(values[0]), ReadWhole(values[1])); });
             if (onHand >= minimum) continue;
             ShoppingRow row;
             row.index = index;
@@ -167,8 +163,12 @@ QStringList ShopsOf(const std::vector<ShoppingRow>& rows) {
 QString ShoppingText(const std::vector<ShoppingRow>& rows) {
     QString text = "Nazwa\tNa stanie\tMinimum\tDo kupienia\tLokalizacja\tKody sklepów\n";
     for (const ShoppingRow& row : rows)
-        text += QStringList{row.name, QString::number(row.onHand), QString::number(row.minimum),
-                            QString::number(row.toBuy), row.location, CodesText(row)}
+        text += QStringList{row.name,
+                            QString::number(row.onHand),
+                            QString::number(row.minimum),
+                            QString::number(row.toBuy),
+                            row.location,
+                            CodesText(row)}
                     .join('\t') +
                 "\n";
     return text;

@@ -66,29 +66,28 @@ const std::string Plain = "<n|R|n> <i|1|i> <u|0|u> <s||s> <o||o> <c|0|c>";
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, SetKindFieldTest,
-    ::testing::Values(
-        FieldCase{"MinimumAfterPrice", Plain, 'm', "5", Plain + " <m|5|m>"},
-        FieldCase{"MinimumBetweenLocationAndDatasheet",
-                  Plain + " <l|A/1|l> <k|x.pdf|k>", 'm', "5",
-                  Plain + " <l|A/1|l> <m|5|m> <k|x.pdf|k>"},
-        FieldCase{"MinimumBeforeDatasheetWithoutLocation", Plain + " <k|x.pdf|k>", 'm', "5",
-                  Plain + " <m|5|m> <k|x.pdf|k>"},
-        FieldCase{"LocationBeforeMinimum", Plain + " <m|5|m>", 'l', "A", Plain + " <l|A|l> <m|5|m>"},
-        FieldCase{"ReplacedInPlace", Plain + " <m|5|m> <k|x|k>", 'm', "120",
-                  Plain + " <m|120|m> <k|x|k>"},
-        FieldCase{"EmptyRemovesItAndItsBlank", Plain + " <m|5|m> <k|x|k>", 'm', "",
-                  Plain + " <k|x|k>"},
-        FieldCase{"EmptyOnALineWithoutItChangesNothing", Plain, 'm', "", Plain}),
+    ::testing::Values(FieldCase{"MinimumAfterPrice", Plain, 'm', "5", Plain + " <m|5|m>"},
+                      FieldCase{"MinimumBetweenLocationAndDatasheet",
+                                Plain + " <l|A/1|l> <k|x.pdf|k>", 'm', "5",
+                                Plain + " <l|A/1|l> <m|5|m> <k|x.pdf|k>"},
+                      FieldCase{"MinimumBeforeDatasheetWithoutLocation", Plain + " <k|x.pdf|k>",
+                                'm', "5", Plain + " <m|5|m> <k|x.pdf|k>"},
+                      FieldCase{"LocationBeforeMinimum", Plain + " <m|5|m>", 'l', "A",
+                                Plain + " <l|A|l> <m|5|m>"},
+                      FieldCase{"ReplacedInPlace", Plain + " <m|5|m> <k|x|k>", 'm', "120",
+                                Plain + " <m|120|m> <k|x|k>"},
+                      FieldCase{"EmptyRemovesItAndItsBlank", Plain + " <m|5|m> <k|x|k>", 'm', "",
+                                Plain + " <k|x|k>"},
+                      FieldCase{"EmptyOnALineWithoutItChangesNothing", Plain, 'm', "", Plain}),
     ByWhat);
 
 // ---- Shop codes and rows -------------------------------------------------
 
 TEST(ShopCodesIn, FindsShopColonCodeWordsAmongTheSynonyms) {
-    EXPECT_EQ(ShopCodesIn("1N4148, tme:1N4148-DIO;LCSC:C81598 dioda Farnell:9843663"),
-              (std::vector<ShopCode>{
-                  {"TME", "1N4148-DIO"}, {"LCSC", "C81598"}, {"Farnell", "9843663"}}));
-    EXPECT_EQ(ShopCodesIn("Sklep2:AB:12 :X 1:2 R:"),
-              (std::vector<ShopCode>{{"Sklep2", "AB:12"}}));
+    EXPECT_EQ(
+        ShopCodesIn("1N4148, tme:1N4148-DIO;LCSC:C81598 dioda Farnell:9843663"),
+        (std::vector<ShopCode>{{"TME", "1N4148-DIO"}, {"LCSC", "C81598"}, {"Farnell", "9843663"}}));
+    EXPECT_EQ(ShopCodesIn("Sklep2:AB:12 :X 1:2 R:"), (std::vector<ShopCode>{{"Sklep2", "AB:12"}}));
     EXPECT_TRUE(ShopCodesIn("").empty());
 }
 
@@ -118,7 +117,8 @@ TEST_P(ShoppingListTest, KindsBelowTheirMinimumInListOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, ShoppingListTest,
     ::testing::Values(
-        RowsCase{"NoMinimumsNoRows", {Kind("R1", "0", ""), KindLine("C", "0", "0", "", "", "0")}, {}},
+        RowsCase{
+            "NoMinimumsNoRows", {Kind("R1", "0", ""), KindLine("C", "0", "0", "", "", "0")}, {}},
         RowsCase{"AtTheMinimumIsEnough", {Kind("R1", "5", "5"), Kind("R2", "6", "5")}, {}},
         RowsCase{"BelowIsListedWithWhatToBuy",
                  {Kind("R1", "4", "5"), Kind("R2", "-3", "10"), Kind("R3", "0", "1")},
@@ -139,8 +139,7 @@ TEST(ShoppingList, CarriesLocationPriceAndCodes) {
     EXPECT_EQ(rows[0].minimum, 100);
     EXPECT_EQ(rows[0].location, QString::fromUtf8("Szafa A/Szuflada 3"));
     EXPECT_EQ(rows[0].price, "0,1");
-    EXPECT_EQ(rows[0].codes,
-              (std::vector<ShopCode>{{"TME", "1N4148-DIO"}, {"LCSC", "C81598"}}));
+    EXPECT_EQ(rows[0].codes, (std::vector<ShopCode>{{"TME", "1N4148-DIO"}, {"LCSC", "C81598"}}));
 }
 
 TEST(ShoppingList, MinimumThatDoesNotReadNamesTheKind) {
@@ -166,12 +165,12 @@ std::vector<ShoppingRow> SampleRows() {
 }
 
 TEST(ShoppingExports, TextHasTabbedColumnsUnderAHeading) {
-    EXPECT_EQ(ShoppingText(SampleRows()),
-              QString::fromUtf8(
-                  "Nazwa\tNa stanie\tMinimum\tDo kupienia\tLokalizacja\tKody sklepów\n"
-                  "Dioda 1N4148\t30\t100\t70\t\tTME:1N4148-DIO, LCSC:C81598\n"
-                  "Kondensator\t0\t4\t4\t\t\n"
-                  "Rezystor; 1k\t3\t10\t7\tSzafa \"A\"/Szuflada 3\tTME:RC0805-1K\n"));
+    EXPECT_EQ(
+        ShoppingText(SampleRows()),
+        QString::fromUtf8("Nazwa\tNa stanie\tMinimum\tDo kupienia\tLokalizacja\tKody sklepów\n"
+                          "Dioda 1N4148\t30\t100\t70\t\tTME:1N4148-DIO, LCSC:C81598\n"
+                          "Kondensator\t0\t4\t4\t\t\n"
+                          "Rezystor; 1k\t3\t10\t7\tSzafa \"A\"/Szuflada 3\tTME:RC0805-1K\n"));
 }
 
 TEST(ShoppingExports, CsvForAPolishSpreadsheet) {
@@ -182,9 +181,10 @@ TEST(ShoppingExports, CsvForAPolishSpreadsheet) {
               "Dioda 1N4148;30;100;70;;TME:1N4148-DIO, LCSC:C81598;0,1;7\r\n"
               "Kondensator;0;4;4;;;x;\r\n"
               "\"Rezystor; 1k\";3;10;7;\"Szafa \"\"A\"\"/Szuflada 3\";TME:RC0805-1K;0,05;0,35\r\n");
-    EXPECT_EQ(ShoppingCsv({}), "\xEF\xBB\xBF"
-                               "Nazwa;Na stanie;Minimum;Do kupienia;Lokalizacja;Kody sklep\xC3\xB3w;"
-                               "Cena jednostkowa (PLN);Koszt (PLN)\r\n");
+    EXPECT_EQ(ShoppingCsv({}),
+              "\xEF\xBB\xBF"
+              "Nazwa;Na stanie;Minimum;Do kupienia;Lokalizacja;Kody sklep\xC3\xB3w;"
+              "Cena jednostkowa (PLN);Koszt (PLN)\r\n");
 }
 
 TEST(ShoppingExports, QuickOrdersOfEachShop) {
@@ -227,8 +227,13 @@ const std::string C1 = KindLine("C1", "7", "0", "", "", "0");
 INSTANTIATE_TEST_SUITE_P(
     Boards, BoardsTest,
     ::testing::Values(
-        BoardsCase{"OneBoardAsBefore", {R1, C1}, {"<i|4|i> <n|R1|n>", "<i|2|i> <n|C1|n>"}, 1,
-                   VerdictOk, {"<i|4|i> <n|R1|n>", "<i|2|i> <n|C1|n>"}, 2},
+        BoardsCase{"OneBoardAsBefore",
+                   {R1, C1},
+                   {"<i|4|i> <n|R1|n>", "<i|2|i> <n|C1|n>"},
+                   1,
+                   VerdictOk,
+                   {"<i|4|i> <n|R1|n>", "<i|2|i> <n|C1|n>"},
+                   2},
         BoardsCase{"ThreeBoardsRunShortOfOneKind",
                    {R1, C1},
                    {"<i|4|i> <n|R1|n>", "<i|2|i> <n|C1|n>"},
@@ -243,10 +248,15 @@ INSTANTIATE_TEST_SUITE_P(
                    VerdictShortage,
                    {"<B><i|3|i> <n|R1|n>"},
                    3},
-        BoardsCase{"ExactlyEnough", {R1}, {"<i|5|i> <n|R1|n>"}, 2, VerdictOk,
-                   {"<i|5|i> <n|R1|n>"}, 2},
-        BoardsCase{"MissingKindAllowsNone", {R1}, {"<i|1|i> <n|R9|n>"}, 2, VerdictErrors,
-                   {"<L><i|1|i> <n|R9|n>"}, 0},
+        BoardsCase{
+            "ExactlyEnough", {R1}, {"<i|5|i> <n|R1|n>"}, 2, VerdictOk, {"<i|5|i> <n|R1|n>"}, 2},
+        BoardsCase{"MissingKindAllowsNone",
+                   {R1},
+                   {"<i|1|i> <n|R9|n>"},
+                   2,
+                   VerdictErrors,
+                   {"<L><i|1|i> <n|R9|n>"},
+                   0},
         BoardsCase{"KindWithNothingOnHandAllowsNone",
                    {KindLine("R1", "-2", "0", "", "", "0")},
                    {"<i|1|i> <n|R1|n>"},
@@ -254,8 +264,13 @@ INSTANTIATE_TEST_SUITE_P(
                    VerdictShortage,
                    {"<B><i|1|i> <n|R1|n>"},
                    0},
-        BoardsCase{"NoPositiveQuantityLimitsNothing", {R1}, {"<i|0|i> <n|R1|n>"}, 5, VerdictOk,
-                   {"<i|0|i> <n|R1|n>"}, -1},
+        BoardsCase{"NoPositiveQuantityLimitsNothing",
+                   {R1},
+                   {"<i|0|i> <n|R1|n>"},
+                   5,
+                   VerdictOk,
+                   {"<i|0|i> <n|R1|n>"},
+                   -1},
         BoardsCase{"ProductBeyondTheRangeIsNoNumber",
                    {R1},
                    {"<i|300000|i> <n|R1|n>"},
@@ -288,14 +303,14 @@ TEST(EditListForBoards, AddAndTakeApplyEveryQuantityTimesTheBoards) {
 
 TEST(EditListForBoards, RaisesTheMinimumsOfTheShortKindsToWhatTheBoardsNeed) {
     Catalogue stock = Stock({
-        R1,                                     // needs 12, has 10: raised to 12
-        SetKindField(C1, 'm', "50"),            // needs 3, has 7: not short, kept
-        Kind("LM358", "1", "20", "", "A/1"),    // needs 6: its minimum is already higher
-        Kind("NE555", "0", "2", "", "B/2"),     // needs 3: raised from 2, location kept
+        R1,                                  // needs 12, has 10: raised to 12
+        SetKindField(C1, 'm', "50"),         // needs 3, has 7: not short, kept
+        Kind("LM358", "1", "20", "", "A/1"), // needs 6: its minimum is already higher
+        Kind("NE555", "0", "2", "", "B/2"),  // needs 3: raised from 2, location kept
     });
     StockChanges changes(stock, [] { return std::string(); });
-    EditList list({"<i|4|i> <n|R1|n>", "<i|1|i> <n|C1|n>", "<i|2|i> <n|LM358|n>",
-                   "<i|1|i> <n|NE555|n>"});
+    EditList list(
+        {"<i|4|i> <n|R1|n>", "<i|1|i> <n|C1|n>", "<i|2|i> <n|LM358|n>", "<i|1|i> <n|NE555|n>"});
     ASSERT_EQ(AnalyseEditList(list, stock, EditListUse::Check, 3), VerdictShortage);
     const Lines before(list.Lines());
     {

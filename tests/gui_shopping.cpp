@@ -41,13 +41,13 @@ void Shot(QWidget* view, const char* name) {
 
 std::string Kind(const char* name, const char* onHand, const char* minimum,
                  const char* synonyms = "", const char* location = "") {
-    return SetKindField(SetKindField(KindLine(Cp(name), onHand, "0", Cp(synonyms), "", "0,1"),
-                                     'l', Cp(location)),
-                        'm', minimum);
+    return SetKindField(
+        SetKindField(KindLine(Cp(name), onHand, "0", Cp(synonyms), "", "0,1"), 'l', Cp(location)),
+        'm', minimum);
 }
 
-const std::string Diode = Kind("Dioda 1N4148", "30", "100", "TME:1N4148-DIO LCSC:C81598",
-                               "Szafa A/Szuflada 3");
+const std::string Diode =
+    Kind("Dioda 1N4148", "30", "100", "TME:1N4148-DIO LCSC:C81598", "Szafa A/Szuflada 3");
 const std::string Resistor = Kind("Rezystor 1k", "10", "", "TME:RC0805-1K");
 const std::string Timer = Kind("NE555", "1", "5", "", "Szafa B");
 
@@ -133,8 +133,7 @@ TEST_F(ShoppingTest, SavesTheCsvAndEachShopsQuickOrder) {
         save->click();
     });
     EXPECT_EQ(test::ReadBytes(csv).substr(0, 3), "\xEF\xBB\xBF");
-    EXPECT_NE(test::ReadBytes(csv).find("\r\nNE555;1;5;4;Szafa B;;0,1;0,4\r\n"),
-              std::string::npos)
+    EXPECT_NE(test::ReadBytes(csv).find("\r\nNE555;1;5;4;Szafa B;;0,1;0,4\r\n"), std::string::npos)
         << test::ReadBytes(csv);
     EXPECT_EQ(test::ReadBytes(order), "1N4148-DIO 70\r\n");
     EXPECT_EQ(test::ReadBytes(lcsc), "C81598,70\r\n");
@@ -218,8 +217,8 @@ TEST_F(ShoppingTest, AnalysisForThreeBoardsTellsHowManyTheStockAllowsAndRaisesMi
     ui().StanAnalizujListeSB->click();
     ASSERT_EQ(platform.boxes.size(), 2u);
     EXPECT_EQ(platform.boxes[0].kind, Kind::Info);
-    EXPECT_TRUE(platform.boxes[0].text.endsWith(QString::fromUtf8(
-        "oznaczone kodem <B>\n\nStan wystarczy na 2 płytki.")))
+    EXPECT_TRUE(platform.boxes[0].text.endsWith(
+        QString::fromUtf8("oznaczone kodem <B>\n\nStan wystarczy na 2 płytki.")))
         << platform.boxes[0].text.toStdString();
     EXPECT_EQ(platform.boxes[1].kind, Kind::Question);
     EXPECT_TRUE(platform.boxes[1].text.contains(QString::fromUtf8("na 3 płytek")));

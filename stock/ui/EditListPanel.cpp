@@ -38,7 +38,7 @@ constexpr int32_t MostBoards = 10000;
 QString BoardsAllowedText(int64_t boards) {
     const int64_t ones = boards % 10;
     const int64_t tens = boards % 100;
-    const char* noun = boards == 1                                            ? "płytkę"
+    const char* noun = boards == 1                                             ? "płytkę"
                        : ones >= 2 && ones <= 4 && !(tens >= 12 && tens <= 14) ? "płytki"
                                                                                : "płytek";
     return QString("\n\nStan wystarczy na %1 %2.").arg(boards).arg(QString::fromUtf8(noun));
@@ -157,8 +157,7 @@ void EditListPanel::StanAnalizujListeSBClick() {
     MemoList memo(StanIloscM);
     std::optional<int64_t> allowed;
     const Verdict verdict = memo.Run([&](EditList& list) {
-        const Verdict analysed =
-            AnalyseEditList(list, context_.stock, EditListUse::Check, *boards);
+        const Verdict analysed = AnalyseEditList(list, context_.stock, EditListUse::Check, *boards);
         if (analysed == VerdictShortage) allowed = BoardsAllowed(list, context_.stock);
         return analysed;
     });
@@ -196,8 +195,7 @@ void EditListPanel::StanDodajListaSBClick() {
     if (!boards) return;
     MemoList memo(StanIloscM);
     const Verdict verdict = memo.Run([&](EditList& list) {
-        const Verdict analysed =
-            AnalyseEditList(list, context_.stock, EditListUse::Add, *boards);
+        const Verdict analysed = AnalyseEditList(list, context_.stock, EditListUse::Add, *boards);
         if (analysed != VerdictErrors) {
             ChangeStep step = context_.changes.Begin(Note());
             AddEditList(list, step, *boards);
@@ -268,8 +266,8 @@ std::string EditListPanel::Note() const {
 std::optional<int32_t> EditListPanel::Boards() const {
     const std::optional<int32_t> boards = TryReadWhole(FromUnicode(LiczbaPlytekE->text()));
     if (boards && *boards >= 1 && *boards <= MostBoards) return boards;
-    context_.boxes.ErrorMsg(QString("Liczba płytek musi być liczbą całkowitą od 1 do %1.")
-                                .arg(MostBoards));
+    context_.boxes.ErrorMsg(
+        QString("Liczba płytek musi być liczbą całkowitą od 1 do %1.").arg(MostBoards));
     return std::nullopt;
 }
 

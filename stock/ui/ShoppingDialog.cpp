@@ -5,6 +5,7 @@
 #include "widgets/Controls.h"
 #include "widgets/Platform.h"
 
+#include <QAbstractTableModel>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
@@ -14,7 +15,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QAbstractTableModel>
 #include <QTreeView>
 #include <utility>
 
@@ -92,10 +92,10 @@ TDoKupieniaF::TDoKupieniaF(std::vector<ShoppingRow> rows, QWidget* parent)
     setFont(MainFont(false));
     resize(720, 420);
 
-    DoKupieniaL = new QLabel(
-        rows_.empty() ? QString("Żaden element nie jest poniżej swojego minimum")
-                      : QString("Elementy poniżej minimum: %1").arg(rows_.size()),
-        this);
+    DoKupieniaL =
+        new QLabel(rows_.empty() ? QString("Żaden element nie jest poniżej swojego minimum")
+                                 : QString("Elementy poniżej minimum: %1").arg(rows_.size()),
+                   this);
     DoKupieniaL->setObjectName("DoKupieniaL");
     DoKupieniaL->setFont(MainFont(true));
     DoKupieniaLV = new QTreeView(this);
