@@ -27,17 +27,11 @@ using namespace wm;
 using wm::test::Cp;
 using wm::test::FailCall;
 using wm::test::ScriptedPlatform;
+using wm::test::Shot;
 using wm::test::Ui;
 using Kind = ScriptedPlatform::Kind;
 
 namespace {
-
-// Where WARMELIO_SHOTS names a folder, the views these tests open are kept
-// there as pictures, for the project's notes.
-void Shot(QWidget* view, const char* name) {
-    const QString folder = qEnvironmentVariable("WARMELIO_SHOTS");
-    if (!folder.isEmpty()) view->grab().save(folder + "/" + name + ".png");
-}
 
 std::string Kind(const char* name, const char* onHand, const char* minimum,
                  const char* synonyms = "", const char* location = "") {

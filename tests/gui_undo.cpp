@@ -20,16 +20,10 @@
 #include <gtest/gtest.h>
 
 using namespace wm;
+using wm::test::Shot;
 using wm::test::Ui;
 
 namespace {
-
-// Where WARMELIO_SHOTS names a folder, the views these tests open are kept
-// there as pictures, for the project's notes.
-void Shot(QWidget* view, const char* name) {
-    const QString folder = qEnvironmentVariable("WARMELIO_SHOTS");
-    if (!folder.isEmpty()) view->grab().save(folder + "/" + name + ".png");
-}
 
 using test::ByWhat;
 using test::operator<<;

@@ -113,7 +113,7 @@ EditListPanel::EditListPanel(QWidget* parent, const PanelContext& context)
           Button(this, "StanyOknoWyczyscSB", "Kasuje zawartość pola edycyjnego", 205, 315)),
       StanyOK(Button(this, "StanyOK", "Zamyka pole edycji", 270, 315)),
       DoCzegoE(Edit<QLineEdit>(this, "DoCzegoE", 246, 322, 18, 22)),
-      LiczbaPlytekL(Label(this, "LiczbaPlytekL", "×", 32, 12, 9, 16)),
+      LiczbaPlytekL(Label(this, "LiczbaPlytekL", "×", 30, 12, 9, 16)),
       LiczbaPlytekE(Edit<QLineEdit>(this, "LiczbaPlytekE", 42, 10, 34, 21)) {
     // In the title, left of the centred caption at the least width and right
     // of the window's shopping-list button: the sign says what the number

@@ -1,5 +1,6 @@
 #include "support/WindowControls.h"
 
+#include <QPixmap>
 #include <stdexcept>
 #include <string>
 
@@ -141,6 +142,11 @@ void ClickSelected(QWidget& window) {
 
 void DoubleClickSelected(QWidget& window) {
     emit Ui(window).CzesciLB->DoubleClicked();
+}
+
+void Shot(QWidget* view, const char* name) {
+    const QString folder = qEnvironmentVariable("WARMELIO_SHOTS");
+    if (!folder.isEmpty()) view->grab().save(folder + "/" + name + ".png");
 }
 
 } // namespace wm::test

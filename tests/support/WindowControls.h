@@ -114,4 +114,8 @@ const OptionsControls& OptionsUi(QWidget& dialog);
 void ClickSelected(QWidget& window);
 void DoubleClickSelected(QWidget& window);
 
+// Where WARMELIO_SHOTS names a folder, a view a test opens is kept there as a
+// picture, name.png, for the project's notes.
+void Shot(QWidget* view, const char* name);
+
 } // namespace wm::test
