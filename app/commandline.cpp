@@ -84,8 +84,12 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     const QCommandLineOption helpOption({"h", "help"}, "Wyświetla tę pomoc i kończy działanie.");
     const QCommandLineOption versionOption({"v", "version"}, "Wyświetla wersję programu i kończy "
                                                              "działanie.");
+    const QCommandLineOption shoppingOption(
+        "do-kupienia", "Wypisuje listę zakupów (elementy poniżej swojego minimum) jako CSV na "
+                       "standardowe wyjście i kończy działanie, bez okna.");
     parser.addOption(helpOption);
     parser.addOption(versionOption);
+    parser.addOption(shoppingOption);
     for (const QtOption& qt : QtOptions) {
         QCommandLineOption option(qt.name);
         if (qt.takesValue) option.setValueName("wartość");
@@ -119,6 +123,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
                            .arg(quoted.join(", ")));
     }
     CommandLine result;
+    result.shoppingList = parser.isSet(shoppingOption);
     if (files.isEmpty()) return result;
     const QString& name = files[0];
     if (name.isEmpty()) return mistake("Podano pustą nazwę pliku magazynu.");

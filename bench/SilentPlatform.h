@@ -26,6 +26,10 @@ public:
     QString OpenFileDialog(QWidget*, const QList<FileFilter>&) override {
         return std::exchange(chosenFile, {});
     }
+    QString SaveFileDialog(QWidget* owner, const QList<FileFilter>& filters,
+                           const QString&) override {
+        return OpenFileDialog(owner, filters);
+    }
     void OpenUrl(const QString&) override {}
 
     QString chosenFile;

@@ -64,10 +64,10 @@ std::vector<ChildRule> EditListRules() {
                   {"StanDodajListaSB", "StanZabierzListaSB", "StanAnalizujListeSB", "StanZPlikuSB",
                    "StanuElementWstawSB", "StanyOknoWyczyscSB"},
                   "StanyOK");
-    // The note of the history fills the room left between the buttons.
-    rules.push_back({"DoCzegoE", {}, 34, 292, {}});
-    // In the title's frame, at its right end.
-    rules.push_back(Left("StanDopasujSB", 30));
+    // After the buttons, a smaller one: matching names; the note of the
+    // history fills the room left before StanyOK.
+    rules.push_back(Top("StanDopasujSB", 34));
+    rules.push_back({"DoCzegoE", {}, 34, 316, {}});
     return rules;
 }
 
@@ -192,7 +192,8 @@ const std::vector<ChildRule>& PanelChildRules(PanelId panel) {
 Bounds ApplyChildRule(const ChildRule& rule, Bounds current, Extent panel) {
     if (rule.leftFromRight) current.left = panel.width - *rule.leftFromRight;
     if (rule.topFromBottom) current.top = panel.height - *rule.topFromBottom;
-    if (rule.widthLess) current.width = panel.width - *rule.widthLess;
+    // A control that fills what others leave has none left in a narrow panel.
+    if (rule.widthLess) current.width = std::max(0, panel.width - *rule.widthLess);
     if (rule.heightLess) current.height = panel.height - *rule.heightLess;
     return current;
 }

@@ -19,7 +19,7 @@ constexpr wm::StockHome Home = wm::StockHome::ProgramFolder;
 int main(int argc, char* argv[]) {
     // The stock outlives the application and every window on it.
     wm::Catalogue stockLines;
-    const wm::CommandLine commandLine = wm::ReadCommandLine(argc, argv);
+    const wm::CommandLine commandLine = wm::ReadCommandLine(argc, argv, Home);
     if (commandLine.exitStatus) return *commandLine.exitStatus;
     QApplication app(argc, argv);
     wm::InstallPolishTranslation(app);

@@ -99,7 +99,16 @@ bool CountsFit(EditListUse use, int32_t quantity, int32_t onHand, std::string_vi
     return true;
 }
 
-Verdict Check(EditLines& lines, const Catalogue& stock, EditListUse use, KindMatcher& matcher) {
+// The quantity for the boards, when it fits the 32-bit range.
+std::optional<int32_t> ForBoards(std::optional<int32_t> quantity, int32_t boards) {
+    if (!quantity) return quantity;
+    const int64_t total = int64_t(*quantity) * boards;
+    if (total < INT32_MIN || total > INT32_MAX) return std::nullopt;
+    return static_cast<int32_t>(total);
+}
+
+Verdict Check(EditLines& lines, const Catalogue& stock, EditListUse use, KindMatcher& matcher,
+              int32_t boards) {
     // Each line loses its codes only when the walk reaches it.
     std::vector<std::string> names = NamesWithoutCodes(lines);
     matcher.Prepare(stock, std::vector<std::string_view>(names.begin(), names.end()));
@@ -114,7 +123,7 @@ Verdict Check(EditLines& lines, const Catalogue& stock, EditListUse use, KindMat
         const KindMatches kinds = matcher.Find(edit.name);
         if (kinds.count == 0) line.insert(0, "<L>");
         if (kinds.count > 1) line.insert(0, "<N>");
-        std::optional<int32_t> quantity = TryReadWhole(TagValue(line, 'i'));
+        std::optional<int32_t> quantity = ForBoards(TryReadWhole(TagValue(line, 'i')), boards);
         bool shortage = false;
         if (quantity && kinds.count == 1) {
             const auto index = static_cast<size_t>(kinds.last);
@@ -248,37 +257,38 @@ std::vector<std::string> EditList::Lines() const {
 }
 
 Verdict CheckEditList(EditList& list, const Catalogue& stock, EditListUse use) {
-    return Check(list.lines_, stock, use, list.matcher_);
+    return Check(list.lines_, stock, use, list.matcher_, 1);
 }
 
-Verdict AnalyseEditList(EditList& list, const Catalogue& stock, EditListUse use) {
+Verdict AnalyseEditList(EditList& list, const Catalogue& stock, EditListUse use, int32_t boards) {
     // Each line is checked alone first; whether a kind's counts stay in range
     // is known only for the merged totals.
-    if (Check(list.lines_, stock, EditListUse::Check, list.matcher_) == VerdictErrors)
+    if (Check(list.lines_, stock, EditListUse::Check, list.matcher_, boards) == VerdictErrors)
         return VerdictErrors;
     Merge(list.lines_, stock, list.matcher_);
-    return Check(list.lines_, stock, use, list.matcher_);
+    return Check(list.lines_, stock, use, list.matcher_, boards);
 }
 
-void AddEditList(EditList& list, ChangeStep& step) {
+void AddEditList(EditList& list, ChangeStep& step, int32_t boards) {
     const Catalogue& stock = step.Stock();
     Applier applier(list.lines_, step, list.matcher_);
     LineWalk& walk = applier.Walk();
     while (walk.More()) {
         const size_t kind = applier.Kind();
         const std::string& line = walk.Line().text;
-        const int32_t quantity = ReadWhole(TagValue(line, 'i'));
+        const auto quantity = ForBoards(ReadWhole(TagValue(line, 'i')), boards);
+        if (!quantity) OutOfRange(line);
         const std::string_view kindLine = stock[kind];
         const int32_t had =
             ReadingKind(kindLine, kind, [&] { return ReadWhole(TagValue(kindLine, 'i')); });
-        const auto onHand = CheckedAdd(quantity, had);
+        const auto onHand = CheckedAdd(*quantity, had);
         if (!onHand) OutOfRange(line);
         applier.Rewrite(kind, WriteWhole(*onHand), TagValue(kindLine, 'u'));
         walk.Drop();
     }
 }
 
-void TakeEditList(EditList& list, ChangeStep& step) {
+void TakeEditList(EditList& list, ChangeStep& step, int32_t boards) {
     const Catalogue& stock = step.Stock();
     Applier applier(list.lines_, step, list.matcher_);
     LineWalk& walk = applier.Walk();
@@ -290,13 +300,14 @@ void TakeEditList(EditList& list, ChangeStep& step) {
         }
         const size_t kind = applier.Kind();
         const std::string_view kindLine = stock[kind];
-        const int32_t quantity = ReadWhole(TagValue(line, 'i'));
+        const auto quantity = ForBoards(ReadWhole(TagValue(line, 'i')), boards);
+        if (!quantity) OutOfRange(line);
         const auto [hadUsed, had] = ReadingKind(kindLine, kind, [&] {
             return std::pair(ReadWhole(TagValue(kindLine, 'u')),
                              ReadWhole(TagValue(kindLine, 'i')));
         });
-        const auto used = CheckedAdd(quantity, hadUsed);
-        const auto onHand = CheckedSub(had, quantity);
+        const auto used = CheckedAdd(*quantity, hadUsed);
+        const auto onHand = CheckedSub(had, *quantity);
         if (!used || !onHand) OutOfRange(line);
         applier.Rewrite(kind, WriteWhole(*onHand), WriteWhole(*used));
         walk.Drop();

@@ -3,6 +3,8 @@
 #include "stock/editlist_match.h"
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,9 +45,11 @@ class EditList;
 Verdict CheckEditList(EditList& list, const Catalogue& stock, EditListUse use = EditListUse::Check);
 
 // Check; unless it found errors, merge the lines naming one kind into the
-// first of them and check again with the use in mind.
+// first of them and check again with the use in mind. Every quantity counts
+// boards times (the lines keep the quantities of one board); one that would
+// leave the 32-bit range so is marked "<I>".
 Verdict AnalyseEditList(EditList& list, const Catalogue& stock,
-                        EditListUse use = EditListUse::Check);
+                        EditListUse use = EditListUse::Check, int32_t boards = 1);
 
 // Applies an analysed list without errors line by line; an applied line leaves
 // the list and its kind's line is rebuilt in place through the step, so that
@@ -56,8 +60,21 @@ Verdict AnalyseEditList(EditList& list, const Catalogue& stock,
 // kind whose hand-edited line holds markers inside its values
 // (RebuiltKindLine): earlier lines stay applied. The error names the kind
 // (ThrowInKind).
-void AddEditList(EditList& list, ChangeStep& step);
-void TakeEditList(EditList& list, ChangeStep& step);
+// Each line's quantity counts boards times, as the analysis counted it.
+void AddEditList(EditList& list, ChangeStep& step, int32_t boards = 1);
+void TakeEditList(EditList& list, ChangeStep& step, int32_t boards = 1);
+
+// The most boards the stock allows by an analysed list: the least, over its
+// lines, of the pieces on hand divided by the line's quantity; 0 when a line
+// names no kind or several. Lines of no positive quantity allow any number:
+// a list of only such lines gives nullopt.
+std::optional<int64_t> BoardsAllowed(EditList& list, const Catalogue& stock);
+
+// Raises through the step the minimum stock (field "m") of every kind that
+// an analysed list finds short for the boards to the pieces they need, so
+// that the shopping list covers the build. A minimum already as high stays.
+// Returns how many kinds were raised.
+size_t RaiseMinimums(EditList& list, ChangeStep& step, int32_t boards);
 
 // An edit list between the steps of one handler: its lines with their names,
 // and the matcher that the last step found their kinds with. The steps change
@@ -74,9 +91,20 @@ public:
 
 private:
     friend Verdict CheckEditList(EditList& list, const Catalogue& stock, EditListUse use);
-    friend Verdict AnalyseEditList(EditList& list, const Catalogue& stock, EditListUse use);
-    friend void AddEditList(EditList& list, ChangeStep& step);
-    friend void TakeEditList(EditList& list, ChangeStep& step);
+    friend Verdict AnalyseEditList(EditList& list, const Catalogue& stock, EditListUse use,
+                                   int32_t boards);
+    friend void AddEditList(EditList& list, ChangeStep& step, int32_t boards);
+    friend void TakeEditList(EditList& list, ChangeStep& step, int32_t boards);
+
+    // For each line, the one kind it names (-1 for none or several) and its
+    // quantity for one board, when it reads.
+    struct LineKind {
+        int kind = -1;
+        std::optional<int32_t> quantity;
+    };
+    std::vector<LineKind> Kinds(const Catalogue& stock);
+    friend std::optional<int64_t> BoardsAllowed(EditList& list, const Catalogue& stock);
+    friend size_t RaiseMinimums(EditList& list, ChangeStep& step, int32_t boards);
 
     std::vector<EditLine> lines_;
     KindMatcher matcher_;

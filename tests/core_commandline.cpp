@@ -189,6 +189,24 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineRow{"EmptyFileName", {""}, Mistake, "", "", "pustą nazwę"}),
     ByWhat);
 
+TEST_F(CommandLineTest, ShoppingListOfTheFileNamedOrOfTheUsualOne) {
+    const QString program = "/opt/cokolwiek/warmelio";
+    const CommandLine usual = ParseCommandLine({program, "--do-kupienia"});
+    EXPECT_FALSE(usual.exitStatus);
+    EXPECT_TRUE(usual.shoppingList);
+    EXPECT_EQ(usual.stockFile, "");
+    const CommandLine named = ParseCommandLine({program, Fill("{dir}/sklep.wlx"), "--do-kupienia"});
+    EXPECT_FALSE(named.exitStatus);
+    EXPECT_TRUE(named.shoppingList);
+    EXPECT_EQ(named.stockFile, Fill("{dir}/sklep.wlx"));
+    EXPECT_FALSE(ParseCommandLine({program, Fill("{dir}/sklep.wlx")}).shoppingList);
+    // The file is checked as for a window.
+    const CommandLine folder = ParseCommandLine({program, "--do-kupienia", Fill("{dir}/magazyny")});
+    EXPECT_EQ(folder.exitStatus, CommandLineMistake);
+    EXPECT_TRUE(folder.errors.contains("jest folderem")) << folder.errors.toStdString();
+    EXPECT_TRUE(ParseCommandLine({program, "--help"}).output.contains("--do-kupienia"));
+}
+
 // ---- Where the stock file lives --------------------------------------------
 
 class StockLocationTest : public ::testing::Test {

@@ -51,6 +51,30 @@ mistake "standard input" 'nie czyta magazynu ze standardowego wejścia' -
 [ ! -e "$WORK/Warmelio.wlx" ] || fail "a mistake made a stock file"
 [ ! -e "$WORK/-" ] || fail "\"-\" made a stock file"
 
+# The shopping list without a display: the CSV of the kinds below their
+# minimum on standard output, in list order, and the file left as it was.
+printf '%s\r\n' '<o|opcje|o><h|1|h><i|1|i><b|1|b><q|1|q><s|1|s><t|1|t><p|0|p><x|900|x><y|600|y>' \
+  '<n|Rezystor 1k|n> <i|3|i> <u|0|u> <s|R1k TME:RC0805-1K|s> <o||o> <c|0,05|c> <l|Szafa A/Szuflada 3|l> <m|10|m>' \
+  '<n|Dioda 1N4148|n> <i|30|i> <u|0|u> <s|LCSC:C81598|s> <o||o> <c|0,1|c> <m|100|m>' \
+  '<n|Kondensator|n> <i|30|i> <u|0|u> <s||s> <o||o> <c|0,1|c> <m|10|m>' >"$WORK/magazyny/zakupy.wlx"
+before=$(od -An -tx1 "$WORK/magazyny/zakupy.wlx")
+expect "$(run_bare --do-kupienia "$WORK/magazyny/zakupy.wlx")" 0 "--do-kupienia"
+expected=$({ printf '\357\273\277'; printf '%s\r\n' \
+  'Nazwa;Na stanie;Minimum;Do kupienia;Lokalizacja;Kody sklepów;Cena jednostkowa (PLN);Koszt (PLN)' \
+  'Dioda 1N4148;30;100;70;;LCSC:C81598;0,1;7' \
+  'Rezystor 1k;3;10;7;Szafa A/Szuflada 3;TME:RC0805-1K;0,05;0,35'; } | od -An -tx1)
+[ "$(od -An -tx1 "$WORK/out")" = "$expected" ] || fail "--do-kupienia printed: $(cat -A "$WORK/out")"
+[ ! -s "$WORK/err" ] || fail "--do-kupienia wrote to stderr: $(cat "$WORK/err")"
+[ "$before" = "$(od -An -tx1 "$WORK/magazyny/zakupy.wlx")" ] || fail "--do-kupienia changed the file"
+expect "$(run_bare --do-kupienia "$WORK/magazyny/brak.wlx")" 2 "--do-kupienia of a missing file"
+grep -qF "Nie ma pliku magazynu „$WORK/magazyny/brak.wlx”." "$WORK/err" || fail "missing file: $(cat "$WORK/err")"
+[ ! -s "$WORK/out" ] || fail "--do-kupienia of a missing file wrote to stdout"
+[ ! -e "$WORK/magazyny/brak.wlx" ] || fail "--do-kupienia made a stock file"
+# Without a file: the usual stock beside the executable, not made when missing.
+expect "$(run_bare --do-kupienia)" 2 "--do-kupienia without the usual file"
+grep -qF "Nie ma pliku magazynu „$WORK/Warmelio.wlx”." "$WORK/err" || fail "no usual file: $(cat "$WORK/err")"
+[ ! -e "$WORK/Warmelio.wlx" ] || fail "--do-kupienia made the usual stock file"
+
 start_xvfb
 # An existing file: its settings line sizes the window, and it is left as it was.
 printf '<o|opcje|o><h|1|h><i|1|i><b|1|b><q|1|q><s|1|s><t|1|t><p|0|p><x|900|x><y|600|y>\r\n<n|Kondensator|n> <i|3|i> <u|0|u> <s||s> <o||o> <c|1|c>\r\n' >"$WORK/magazyny/warsztat.wlx"
@@ -77,4 +101,4 @@ xdotool key Return
 wait_window "Warmelio v0.76" >/dev/null || fail "no main window after the first-run box"
 expect_default_stock "$WORK/nowe/sklep.wlx"
 [ ! -e "$WORK/Warmelio.wlx" ] || fail "a file was written beside the executable"
-echo "command line: help, version, mistakes and a given file as expected"
+echo "command line: help, version, mistakes, the shopping list and a given file as expected"

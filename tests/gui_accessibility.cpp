@@ -199,6 +199,7 @@ TEST_F(Accessibility, EveryControlHasItsName) {
         {ui().PojStanIloscE, "Ilosc (szt.)", ui().Label5},
         {ui().StanIloscM, "Edycja Ilosci Elementow", ui().Label4},
         {ui().DoCzegoE, "Do czego", nullptr},
+        {ui().LiczbaPlytekE, QString::fromUtf8("Liczba płytek"), ui().LiczbaPlytekL},
         {ui().SzukajE, QString::fromUtf8("Szuka elementów w magazynie"), nullptr},
     };
     for (const auto& [control, name, label] : named) {
@@ -212,9 +213,9 @@ TEST_F(Accessibility, EveryControlHasItsName) {
     }
 
     const auto buttons = mainF->findChildren<QToolButton*>();
-    // The window's own 24, undo, redo and the history, and the edit list's
-    // matching of names.
-    ASSERT_EQ(buttons.size(), 28);
+    // The window's own 24, undo, redo, the history, the shopping list and
+    // the edit list's matching of names.
+    ASSERT_EQ(buttons.size(), 29);
     for (QToolButton* button : buttons) {
         ASSERT_TRUE(button->toolTip().isEmpty());
         EXPECT_EQ(Accessible(button)->text(QAccessible::Name), button->property("hint").toString())
@@ -225,8 +226,8 @@ TEST_F(Accessibility, EveryControlHasItsName) {
     int controls = 0;
     FindNameless(Accessible(mainF.get()), nameless, controls);
     EXPECT_EQ(nameless, std::vector<std::string>{});
-    // 28 buttons, 9 edits and memos, the list and its first rows.
-    EXPECT_EQ(controls, 28 + 9 + 1 + 3);
+    // 29 buttons, 10 edits and memos, the list and its first rows.
+    EXPECT_EQ(controls, 29 + 10 + 1 + 3);
 }
 
 TEST_F(Accessibility, DialogControlsHaveNames) {

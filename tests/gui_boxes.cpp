@@ -262,7 +262,7 @@ TEST_F(WindowBoxTest, ShortageBoxAfterAnAnalysisEndsInTheCode) {
     Ui(*mainF).StanAnalizujListeSB->click();
     ASSERT_TRUE(answerer.Seen().found);
     EXPECT_EQ(answerer.Seen().title, QString::fromUtf8("Analiza Zakończona"));
-    EXPECT_TRUE(answerer.Seen().text.endsWith("oznaczone kodem <B>"))
+    EXPECT_TRUE(answerer.Seen().text.contains("oznaczone kodem <B>\n\nStan wystarczy na "))
         << answerer.Seen().text.toStdString();
     EXPECT_EQ(answerer.Seen().format, Qt::PlainText);
 }

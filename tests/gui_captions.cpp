@@ -64,9 +64,12 @@ std::vector<std::string> CutCaptions(const QWidget& window) {
             note(label, label->text(), metrics.height(), room.height(), "height");
         const QRect text =
             metrics.boundingRect(room, static_cast<int>(label->alignment()), label->text());
-        const int textRight = label->x() + text.left() + width;
+        const int textLeft = label->x() + text.left();
+        const int textRight = textLeft + width;
+        // An edit within the label's bounds but before its text (a centred
+        // title's) is not in its way.
         for (const QWidget* edit : EditsBeside(label))
-            if (textRight + LabelToEditGap > edit->x())
+            if (edit->x() >= textLeft && textRight + LabelToEditGap > edit->x())
                 note(label, label->text(), textRight + LabelToEditGap - label->x(),
                      edit->x() - label->x(), "room before its edit");
     }

@@ -204,21 +204,51 @@ TEST_F(DopasujTest, F8GoesToTheNextLineWithACodeAndShiftF8Back) {
     EXPECT_EQ(memo->toPlainText().count('\n'), 4) << "the keys type nothing";
 }
 
+// The controls added beside the edit list's own (the window's small buttons
+// over its title included) overlap neither each other nor the panel's own
+// controls but its title, at the smallest window and a larger one.
 TEST_F(DopasujTest, NewControlsLeaveThePanelsOwnInPlace) {
-    const QRect button = Ui(*mainF).StanDopasujSB->geometry();
-    const QRect counts = Ui(*mainF).StanKodyL->geometry();
-    const QRect title = Ui(*mainF).Label4->geometry();
-    const int width = Ui(*mainF).EdytujStanyP->width();
-    EXPECT_EQ(button, QRect(width - 30, 9, 23, 23));
-    EXPECT_EQ(Ui(*mainF).StanDopasujSB->accessibleName(),
+    const test::WindowControls& ui = Ui(*mainF);
+    EXPECT_EQ(ui.StanDopasujSB->accessibleName(),
               QString::fromUtf8("Dopasowuje linie oznaczone <L> do rodzajów z magazynu i uczy "
                                 "rodzaje ich nazw"));
-    // Inside the title's frame, clear of its centred caption.
-    const int caption =
-        Ui(*mainF).Label4->fontMetrics().horizontalAdvance(Ui(*mainF).Label4->text());
-    EXPECT_LE(counts.right(), title.center().x() - caption / 2);
-    EXPECT_GE(button.left(), title.center().x() + caption / 2);
-    EXPECT_TRUE(Ui(*mainF).Bevel3->geometry().contains(button));
+    // A line as an analysis leaves it: its code counted in the title.
+    ui.StanIloscM->setPlainText("<L><i|1|i> <n|x|n>");
+    for (const QSize size : {QSize(680, 430), QSize(1100, 700)}) {
+        mainF->resize(size);
+        QApplication::processEvents();
+        QWidget* panel = ui.EdytujStanyP;
+        // All in the window's coordinates: the small buttons are the window's.
+        const auto inPanel = [&](QWidget* w) {
+            return QRect(w->mapTo(mainF.get(), QPoint(0, 0)), w->size());
+        };
+        std::vector<QWidget*> added = {ui.StanDopasujSB, ui.DoCzegoE,    ui.LiczbaPlytekE,
+                                       ui.LiczbaPlytekL, ui.CofnijSB,    ui.PonowSB,
+                                       ui.HistoriaSB,    ui.DoKupieniaSB};
+        if (ui.StanKodyL->isVisible()) added.push_back(ui.StanKodyL);
+        const std::vector<QWidget*> own = {
+            ui.StanIloscM,   ui.StanDodajListaSB,    ui.StanZabierzListaSB, ui.StanAnalizujListeSB,
+            ui.StanZPlikuSB, ui.StanuElementWstawSB, ui.StanyOknoWyczyscSB, ui.StanyOK};
+        const int caption = ui.Label4->fontMetrics().horizontalAdvance(ui.Label4->text());
+        const QRect label = inPanel(ui.Label4);
+        const QRect captionText(label.center().x() - caption / 2, label.y(), caption,
+                                label.height());
+        for (size_t i = 0; i < added.size(); ++i) {
+            const QRect r = inPanel(added[i]);
+            const std::string name = added[i]->objectName().toStdString();
+            if (r.isEmpty()) continue; // a note field squeezed out of a narrow panel
+            EXPECT_TRUE(panel->geometry().contains(r)) << name << " at " << size.width();
+            EXPECT_FALSE(r.intersects(captionText)) << name << " at " << size.width();
+            for (QWidget* other : own)
+                EXPECT_FALSE(r.intersects(inPanel(other)))
+                    << name << " over " << other->objectName().toStdString();
+            for (size_t j = i + 1; j < added.size(); ++j)
+                EXPECT_FALSE(r.intersects(inPanel(added[j])))
+                    << name << " over " << added[j]->objectName().toStdString();
+        }
+    }
+    // The counts find room once the panel is wide enough.
+    EXPECT_TRUE(ui.StanKodyL->isVisible());
 }
 
 } // namespace

@@ -78,7 +78,8 @@ TEST_F(EditListTest, AnalysisReportsEachVerdict) {
     EXPECT_EQ(platform.boxes[0].text, Found);
     EXPECT_EQ(platform.boxes[1].text,
               Found + QString::fromUtf8(" Niektórych elementów nie ma w magazynie w żądanej "
-                                        "ilosci, zostały one oznaczone kodem <B>"));
+                                        "ilosci, zostały one oznaczone kodem <B>\n\nStan "
+                                        "wystarczy na 0 płytek."));
     EXPECT_EQ(platform.boxes[2].text, Problems);
     EXPECT_EQ(lines[0], Resistor("4")) << "the analysis never changes the stock";
 }

@@ -327,7 +327,8 @@ TEST_F(Look, EveryButtonIsAFlatPictureButtonWithItsHint) {
     // Smaller than the panels' own: undo, redo, the history, and the edit
     // list's matching of names in its title's frame.
     const QList<QToolButton*> steps = {Ui(*mainF).CofnijSB, Ui(*mainF).PonowSB,
-                                       Ui(*mainF).HistoriaSB, Ui(*mainF).StanDopasujSB};
+                                       Ui(*mainF).HistoriaSB, Ui(*mainF).StanDopasujSB,
+                                       Ui(*mainF).DoKupieniaSB};
     auto buttons = mainF->findChildren<QToolButton*>();
     for (QToolButton* step : steps) {
         EXPECT_TRUE(step->autoRaise());

@@ -53,6 +53,17 @@ public:
         ShowBox(owner, QMessageBox::Critical, ApplicationTitle(), text, QMessageBox::Ok);
     }
     QString OpenFileDialog(QWidget* owner, const QList<FileFilter>& filters) override {
+        return FileDialog(owner, filters, QFileDialog::AcceptOpen, {});
+    }
+    QString SaveFileDialog(QWidget* owner, const QList<FileFilter>& filters,
+                           const QString& suggested) override {
+        return FileDialog(owner, filters, QFileDialog::AcceptSave, suggested);
+    }
+    void OpenUrl(const QString& url) override { QDesktopServices::openUrl(QUrl(url)); }
+
+private:
+    QString FileDialog(QWidget* owner, const QList<FileFilter>& filters,
+                       QFileDialog::AcceptMode mode, const QString& suggested) {
         QFileDialog dialog(owner);
         // Qt's own dialog, which the Polish translation reaches; a desktop's
         // dialog would speak the environment's language.
@@ -64,15 +75,14 @@ public:
             shown.push_back(QString("%1 (%2)").arg(filter.name, filter.pattern));
         dialog.setNameFilters(shown);
         dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setAcceptMode(mode);
+        if (!suggested.isEmpty()) dialog.selectFile(suggested);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
         QString chosen = dialog.selectedFiles().first();
         lastFolder_ = QFileInfo(chosen).absolutePath();
         return chosen;
     }
-    void OpenUrl(const QString& url) override { QDesktopServices::openUrl(QUrl(url)); }
 
-private:
     // The folder of the file chosen last in this run, where the next open
     // dialog starts; until then it starts in the working folder.
     QString lastFolder_;

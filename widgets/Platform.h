@@ -20,7 +20,7 @@ struct FileFilter {
 };
 
 // The services of the desktop the program asks for: message boxes, the
-// open-file dialog and opening a link. Qt provides them in the program; tests
+// file dialogs and opening a link. Qt provides them in the program; tests
 // install a scripted implementation that records every box and answers every
 // question.
 class Platform {
@@ -43,6 +43,11 @@ public:
     // the folder of the file chosen last in this run (at first the working
     // folder) and speaks Polish.
     virtual QString OpenFileDialog(QWidget* owner, const QList<FileFilter>& filters) = 0;
+    // The file to write, or the empty text when the user cancels: the same
+    // dialog asking for a new name, which starts as suggested; a file that
+    // exists is written over only when the user agrees.
+    virtual QString SaveFileDialog(QWidget* owner, const QList<FileFilter>& filters,
+                                   const QString& suggested) = 0;
     // Hands a web or mail link to the desktop; the answer is ignored.
     virtual void OpenUrl(const QString& url) = 0;
 };

@@ -1,5 +1,6 @@
 #include "app/ui/CommandLine.h"
 
+#include "app/shoppingcommand.h"
 #include "app/ui/Application.h"
 
 #include <QCoreApplication>
@@ -7,7 +8,7 @@
 
 namespace wm {
 
-CommandLine ReadCommandLine(int& argc, char* argv[]) {
+CommandLine ReadCommandLine(int& argc, char* argv[], StockHome home) {
     // A core application of its own, gone before the real one is made: for
     // the translators, and for the arguments as the system gives them (in
     // full Unicode on Windows too).
@@ -16,6 +17,14 @@ CommandLine ReadCommandLine(int& argc, char* argv[]) {
     CommandLine commandLine = ParseCommandLine(QCoreApplication::arguments());
     std::fputs(commandLine.output.toLocal8Bit().constData(), stdout);
     std::fputs(commandLine.errors.toLocal8Bit().constData(), stderr);
+    if (commandLine.shoppingList && !commandLine.exitStatus) {
+        const ShoppingCommand printed = PrintShoppingList(
+            ChooseStockFile(home, QCoreApplication::applicationDirPath(), commandLine.stockFile));
+        // The CSV's own bytes: UTF-8 with its mark, whatever the locale.
+        std::fwrite(printed.output.data(), 1, printed.output.size(), stdout);
+        std::fputs(printed.errors.toLocal8Bit().constData(), stderr);
+        commandLine.exitStatus = printed.exitStatus;
+    }
     return commandLine;
 }
 

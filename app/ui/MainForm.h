@@ -107,6 +107,7 @@ private:
     // the list anew when names changed, the kind the step touched selected.
     void ShowStepDone(uint64_t namesBefore, std::optional<size_t> touched);
     void HistoriaSBClick();
+    void DoKupieniaSBClick();
     // Saving and reloading (SaveReload.cpp).
     void ZapiszSBClick();
     // The save of ZapiszSB with the window's client size; false when the user
@@ -139,6 +140,7 @@ private:
     QToolButton* CofnijSB = nullptr;
     QToolButton* PonowSB = nullptr;
     QToolButton* HistoriaSB = nullptr;
+    QToolButton* DoKupieniaSB = nullptr;
 };
 
 } // namespace wm

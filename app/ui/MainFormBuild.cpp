@@ -79,6 +79,7 @@ void TMainF::ConnectHandlers() {
     on(CofnijSB, &QToolButton::clicked, &TMainF::CofnijSBClick);
     on(PonowSB, &QToolButton::clicked, &TMainF::PonowSBClick);
     on(HistoriaSB, &QToolButton::clicked, &TMainF::HistoriaSBClick);
+    on(DoKupieniaSB, &QToolButton::clicked, &TMainF::DoKupieniaSBClick);
     connect(&document_, &StockDocument::StepsChanged, this, &TMainF::ShowSteps);
 }
 

@@ -1,8 +1,11 @@
-// Undo, redo and the history of the selected kind: the buttons over the right
-// column's title, their keys, and what the window shows after a step.
+// Undo, redo, the history of the selected kind and the shopping list: the
+// buttons over the right column's title, their keys, and what the window
+// shows after a step.
 #include "app/ui/MainForm.h"
 #include "kinds/ui/DetailsPanel.h"
 #include "kinds/ui/HistoryDialog.h"
+#include "stock/shopping.h"
+#include "stock/ui/ShoppingDialog.h"
 #include "store/journal.h"
 #include "store/tagged.h"
 #include "widgets/Controls.h"
@@ -38,6 +41,7 @@ void TMainF::BuildStepButtons() {
     CofnijSB = StepButton(this, "CofnijSB", QStyle::SP_ArrowBack);
     PonowSB = StepButton(this, "PonowSB", QStyle::SP_ArrowForward);
     HistoriaSB = StepButton(this, "HistoriaSB", QStyle::SP_FileDialogDetailedView);
+    DoKupieniaSB = StepButton(this, "DoKupieniaSB", QStyle::SP_FileDialogListView);
     ShowSteps();
 }
 
@@ -51,6 +55,10 @@ void TMainF::PlaceStepButtons(const Bounds& rightTop) {
         button->raise();
         left -= StepButtonSize + 1;
     }
+    // A fourth at the right end would meet the caption at the least width:
+    // the shopping list's button stands at the left end instead.
+    DoKupieniaSB->setGeometry(rightTop.left + 8, top, StepButtonSize, StepButtonSize);
+    DoKupieniaSB->raise();
 }
 
 void TMainF::ShowSteps() {
@@ -61,6 +69,7 @@ void TMainF::ShowSteps() {
     SetHint(CofnijSB, changes.CanUndo() ? "Cofnij: " + changes.UndoTitle() : "Cofnij", hints);
     SetHint(PonowSB, changes.CanRedo() ? "Ponów: " + changes.RedoTitle() : "Ponów", hints);
     SetHint(HistoriaSB, "Historia zaznaczonego elementu", hints);
+    SetHint(DoKupieniaSB, "Do kupienia: elementy poniżej swojego minimum", hints);
 }
 
 void TMainF::CofnijSBClick() {
@@ -114,6 +123,11 @@ void TMainF::HistoriaSBClick() {
                                 : std::string(),
                        this);
     history.exec();
+}
+
+void TMainF::DoKupieniaSBClick() {
+    TDoKupieniaF shopping(ShoppingList(document_.Stock()), this);
+    shopping.exec();
 }
 
 } // namespace wm

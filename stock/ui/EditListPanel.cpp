@@ -5,9 +5,11 @@
 #include "stock/editlist.h"
 #include "stock/editlist_learn.h"
 #include "stock/editlist_text.h"
+#include "stock/singlechange.h"
 #include "stock/ui/BomLoad.h"
 #include "stock/ui/DopasujDialog.h"
 #include "store/codepage.h"
+#include "store/numbers.h"
 #include "store/stockfile.h"
 #include "widgets/Controls.h"
 #include "widgets/KindListBox.h"
@@ -21,6 +23,7 @@
 #include <QShortcut>
 #include <QTextBlock>
 #include <QToolButton>
+#include <algorithm>
 
 namespace wm {
 namespace {
@@ -34,6 +37,18 @@ const QString ShortageLine = " \n <B> - brak wystarczajacej ilosci elementów w 
 const QString ProblemsTitle = "Problemy z Lista";
 const QString FoundText = "Analiza listy elementów została zakończona pomyslnie. Wszystkie "
                           "rodzaje elementów zostały odnalezione.";
+constexpr int32_t MostBoards = 10000;
+
+// "Stan wystarczy na 2 płytki.", on a line of its own, in the noun's Polish form for the number.
+QString BoardsAllowedText(int64_t boards) {
+    const int64_t ones = boards % 10;
+    const int64_t tens = boards % 100;
+    const char* noun = boards == 1                                             ? "płytkę"
+                       : ones >= 2 && ones <= 4 && !(tens >= 12 && tens <= 14) ? "płytki"
+                                                                               : "płytek";
+    return QString("\n\nStan wystarczy na %1 %2.").arg(boards).arg(QString::fromUtf8(noun));
+}
+
 // The first is selected when the dialog opens.
 const QList<FileFilter> EditListFilters = {
     {"txt", "*.txt"}, {"Lista części CSV", "*.csv"}, {"Wszystkie pliki", "*"}};
@@ -102,14 +117,31 @@ EditListPanel::EditListPanel(QWidget* parent, const PanelContext& context)
       StanyOknoWyczyscSB(
           Button(this, "StanyOknoWyczyscSB", "Kasuje zawartość pola edycyjnego", 205, 315)),
       StanyOK(Button(this, "StanyOK", "Zamyka pole edycji", 270, 315)),
-      DoCzegoE(Edit<QLineEdit>(this, "DoCzegoE", 246, 322, 18, 22)),
-      // In the title's frame, beside its centred caption: the counts at its
-      // left end, the button at its right.
+      DoCzegoE(Edit<QLineEdit>(this, "DoCzegoE", 270, 322, 0, 22)),
+      // Beside the last button of the row, smaller than the Parts' own.
       StanDopasujSB(Button(this, "StanDopasujSB",
                            "Dopasowuje linie oznaczone <L> do rodzajów z magazynu i uczy "
                            "rodzaje ich nazw",
-                           280, 9)),
-      StanKodyL(Label(this, "StanKodyL", QString(), 9, 12, 60, 16)) {
+                           244, 322)),
+      // In the title's frame after the boards, where the caption leaves room.
+      StanKodyL(Label(this, "StanKodyL", QString(), 80, 12, 0, 16)),
+      LiczbaPlytekL(Label(this, "LiczbaPlytekL", "×", 30, 12, 9, 16)),
+      LiczbaPlytekE(Edit<QLineEdit>(this, "LiczbaPlytekE", 42, 10, 34, 21)) {
+    // In the title, left of the centred caption at the least width and right
+    // of the window's shopping-list button: the sign says what the number
+    // does, the name and the hint what it is.
+    LiczbaPlytekE->setText("1");
+    LiczbaPlytekE->setMaxLength(5);
+    LiczbaPlytekE->setAlignment(Qt::AlignRight);
+    LiczbaPlytekE->setAccessibleName("Liczba płytek");
+    LiczbaPlytekE->setToolTip("Liczba płytek: ilości z listy (na jedną płytkę) są mnożone przez "
+                              "nią przy analizie, dodawaniu i zabieraniu");
+    LiczbaPlytekE->setProperty("hint", LiczbaPlytekE->toolTip());
+    LiczbaPlytekL->setBuddy(LiczbaPlytekE);
+    LiczbaPlytekL->setAccessibleName("Liczba płytek");
+    OnTypedKey(LiczbaPlytekE, [](QChar& key) {
+        if (!QuantityKeyPasses(key)) key = QChar();
+    });
     StanDopasujSB->resize(23, 23);
     StanDopasujSB->setIconSize(QSize(16, 16));
     StanKodyL->setFont(MainFont(false, 11));
@@ -149,6 +181,22 @@ void EditListPanel::ShowCodeCounts() {
     const QString counts = CodeCounts(SplitMemoText(MemoText(StanIloscM)));
     if (counts == StanKodyL->text()) return;
     StanKodyL->setText(counts);
+    PlaceCodeCounts();
+}
+
+void EditListPanel::PlaceCodeCounts() {
+    // Between the boards' field and the centred caption's text, shown only
+    // where the panel is wide enough for the whole count.
+    const int caption = Label4->fontMetrics().horizontalAdvance(Label4->text());
+    const int room = Label4->x() + (Label4->width() - caption) / 2 - 4 - StanKodyL->x();
+    const int needed = StanKodyL->fontMetrics().horizontalAdvance(StanKodyL->text());
+    StanKodyL->resize(std::max(0, std::min(needed, room)), StanKodyL->height());
+    StanKodyL->setVisible(needed > 0 && needed <= room);
+}
+
+void EditListPanel::resizeEvent(QResizeEvent* event) {
+    Panel::resizeEvent(event);
+    PlaceCodeCounts();
 }
 
 void EditListPanel::GoToCodedLine(bool forward) {
@@ -201,27 +249,53 @@ void EditListPanel::LearnNames(const std::vector<NameOffer>& offers,
 }
 
 void EditListPanel::StanAnalizujListeSBClick() {
+    const std::optional<int32_t> boards = Boards();
+    if (!boards) return;
     MemoList memo(StanIloscM);
-    const Verdict verdict =
-        memo.Run([&](EditList& list) { return AnalyseEditList(list, context_.stock); });
-    if (verdict == VerdictErrors)
+    std::optional<int64_t> allowed;
+    const Verdict verdict = memo.Run([&](EditList& list) {
+        const Verdict analysed = AnalyseEditList(list, context_.stock, EditListUse::Check, *boards);
+        if (analysed == VerdictShortage) allowed = BoardsAllowed(list, context_.stock);
+        return analysed;
+    });
+    if (verdict == VerdictErrors) {
         context_.boxes.ErrorMsg(ProblemsText, ProblemsTitle);
-    else if (verdict == VerdictShortage)
+    } else if (verdict == VerdictShortage) {
         context_.boxes.InfoMsg(
-            FoundText + " Niektórych elementów nie ma w magazynie w żądanej ilosci, zostały "
-                        "one oznaczone kodem <B>",
+            FoundText +
+                " Niektórych elementów nie ma w magazynie w żądanej ilosci, zostały "
+                "one oznaczone kodem <B>" +
+                (allowed ? BoardsAllowedText(*allowed) : QString()),
             "Analiza Zakończona");
-    else
+        // For a build of several boards, what is missing can go to the
+        // shopping list at once.
+        if (*boards > 1 &&
+            context_.boxes.Confirm(
+                QString("Czy dodać brakujące elementy na %1 płytek do listy zakupów? Minimalne "
+                        "stany tych elementów zostaną podniesione do ilości potrzebnych na %1 "
+                        "płytek.")
+                    .arg(*boards),
+                "Do kupienia")) {
+            memo.Run([&](EditList& list) {
+                ChangeStep step = context_.changes.Begin(Note());
+                RaiseMinimums(list, step, *boards);
+            });
+            context_.view.ShowKindInfo();
+        }
+    } else {
         context_.boxes.InfoMsg(FoundText, "Analiza Zakończona");
+    }
 }
 
 void EditListPanel::StanDodajListaSBClick() {
+    const std::optional<int32_t> boards = Boards();
+    if (!boards) return;
     MemoList memo(StanIloscM);
     const Verdict verdict = memo.Run([&](EditList& list) {
-        const Verdict analysed = AnalyseEditList(list, context_.stock, EditListUse::Add);
+        const Verdict analysed = AnalyseEditList(list, context_.stock, EditListUse::Add, *boards);
         if (analysed != VerdictErrors) {
             ChangeStep step = context_.changes.Begin(Note());
-            AddEditList(list, step);
+            AddEditList(list, step, *boards);
         }
         return analysed;
     });
@@ -236,9 +310,12 @@ void EditListPanel::StanDodajListaSBClick() {
 void EditListPanel::StanZabierzListaSBClick() {
     // The memo shows the analysed lines while the question is asked; the take
     // goes on from them.
+    const std::optional<int32_t> boards = Boards();
+    if (!boards) return;
     MemoList memo(StanIloscM);
-    const Verdict verdict = memo.Run(
-        [&](EditList& list) { return AnalyseEditList(list, context_.stock, EditListUse::Take); });
+    const Verdict verdict = memo.Run([&](EditList& list) {
+        return AnalyseEditList(list, context_.stock, EditListUse::Take, *boards);
+    });
     if (verdict == VerdictErrors) {
         context_.boxes.ErrorMsg(ProblemsText + ShortageLine, ProblemsTitle);
         return;
@@ -251,7 +328,7 @@ void EditListPanel::StanZabierzListaSBClick() {
         return;
     memo.Run([&](EditList& list) {
         ChangeStep step = context_.changes.Begin(Note());
-        TakeEditList(list, step);
+        TakeEditList(list, step, *boards);
     });
     context_.view.ShowKindInfo();
     context_.boxes.InfoMsg("Towary z listy zostały pomyslnie zabrane z magazynu", "Zabieranie");
@@ -281,6 +358,14 @@ void EditListPanel::StanZPlikuSBClick() {
 std::string EditListPanel::Note() const {
     const QString typed = DoCzegoE->text().trimmed();
     return FromUnicode(typed.isEmpty() ? loadedFrom_ : typed);
+}
+
+std::optional<int32_t> EditListPanel::Boards() const {
+    const std::optional<int32_t> boards = TryReadWhole(FromUnicode(LiczbaPlytekE->text()));
+    if (boards && *boards >= 1 && *boards <= MostBoards) return boards;
+    context_.boxes.ErrorMsg(
+        QString("Liczba płytek musi być liczbą całkowitą od 1 do %1.").arg(MostBoards));
+    return std::nullopt;
 }
 
 void EditListPanel::InsertSelectedKind() {

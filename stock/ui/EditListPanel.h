@@ -3,6 +3,8 @@
 #include "widgets/Panel.h"
 
 #include <QString>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 class QLabel;
@@ -24,6 +26,9 @@ public:
 signals:
     void CloseRequested();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void StanAnalizujListeSBClick();
     void StanDodajListaSBClick();
@@ -32,6 +37,7 @@ private:
     // Learning the names of the lines marked <L>, the codes' counts, F8.
     void StanDopasujSBClick();
     void ShowCodeCounts();
+    void PlaceCodeCounts();
     void GoToCodedLine(bool forward);
     // The chosen kinds keep the lines' names as synonyms: one step.
     void LearnNames(const std::vector<NameOffer>& offers,
@@ -39,6 +45,9 @@ private:
     // What the history says the list was for: the text typed into DoCzegoE,
     // else the name of the file it was loaded from.
     std::string Note() const;
+    // The number of boards typed into LiczbaPlytekE, 1 to 10,000; an error
+    // box and nothing for any other.
+    std::optional<int32_t> Boards() const;
 
     PanelContext context_;
     QPlainTextEdit* StanIloscM;
@@ -54,6 +63,8 @@ private:
     QLineEdit* DoCzegoE;
     QToolButton* StanDopasujSB;
     QLabel* StanKodyL;
+    QLabel* LiczbaPlytekL;
+    QLineEdit* LiczbaPlytekE;
     QString loadedFrom_;
 };
 

@@ -57,6 +57,12 @@ QString ScriptedPlatform::OpenFileDialog(QWidget*, const QList<FileFilter>& filt
     return path;
 }
 
+QString ScriptedPlatform::SaveFileDialog(QWidget* owner, const QList<FileFilter>& filters,
+                                         const QString& suggested) {
+    lastSuggested = suggested;
+    return OpenFileDialog(owner, filters);
+}
+
 void ScriptedPlatform::OpenUrl(const QString& url) {
     urls.push_back(url);
 }

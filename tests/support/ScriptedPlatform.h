@@ -28,6 +28,9 @@ public:
     Answer QuestionCancelBox(QWidget* owner, const QString& text, const QString& title) override;
     void StandardErrorBox(QWidget* owner, const QString& text) override;
     QString OpenFileDialog(QWidget* owner, const QList<FileFilter>& filters) override;
+    // Takes the next file chosen, as the open dialog does.
+    QString SaveFileDialog(QWidget* owner, const QList<FileFilter>& filters,
+                           const QString& suggested) override;
     void OpenUrl(const QString& url) override;
 
     // Answers for the next questions (true is Yes); a question with no answer
@@ -45,6 +48,7 @@ public:
     std::deque<Answer> threeAnswers;
     std::deque<QString> files;
     QList<FileFilter> lastFilters;
+    QString lastSuggested;
 };
 
 } // namespace wm::test

@@ -1,5 +1,6 @@
 #include "support/WindowControls.h"
 
+#include <QPixmap>
 #include <stdexcept>
 #include <string>
 
@@ -83,6 +84,9 @@ WindowControls FindAll(QWidget& window) {
     Find(window, "CofnijSB", c.CofnijSB);
     Find(window, "PonowSB", c.PonowSB);
     Find(window, "HistoriaSB", c.HistoriaSB);
+    Find(window, "DoKupieniaSB", c.DoKupieniaSB);
+    Find(window, "LiczbaPlytekE", c.LiczbaPlytekE);
+    Find(window, "LiczbaPlytekL", c.LiczbaPlytekL);
     Find(window, "StanDodajListaSB", c.StanDodajListaSB);
     Find(window, "StanZabierzListaSB", c.StanZabierzListaSB);
     Find(window, "StanAnalizujListeSB", c.StanAnalizujListeSB);

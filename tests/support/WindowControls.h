@@ -74,6 +74,9 @@ struct WindowControls {
     QToolButton* CofnijSB = nullptr;
     QToolButton* PonowSB = nullptr;
     QToolButton* HistoriaSB = nullptr;
+    QToolButton* DoKupieniaSB = nullptr;
+    QLineEdit* LiczbaPlytekE = nullptr;
+    QLabel* LiczbaPlytekL = nullptr;
 };
 
 // The About dialog's controls.
