@@ -172,8 +172,8 @@ nameless = [f"{a.getRoleName()} at {a.getIndexInParent()} in {a.parent.getRoleNa
             if a.getRole() in (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TEXT, pyatspi.ROLE_LIST)
             and not a.name]
 buttons = [a for a in descendants(window) if a.getRole() == pyatspi.ROLE_PUSH_BUTTON]
-# The window's 24, undo, redo and the history.
-check(len(buttons) == 27, f"{len(buttons)} buttons")
+# The window's 24, the datasheet's, undo, redo and the history.
+check(len(buttons) == 28, f"{len(buttons)} buttons")
 check(not nameless, f"controls without a name: {nameless}")
 
 # A search replaces the rows, and says so.

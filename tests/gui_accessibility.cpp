@@ -195,6 +195,9 @@ TEST_F(Accessibility, EveryControlHasItsName) {
         {ui().SynonimyRodzajE, "Synonimy", ui().Label2},
         {ui().CenaJE, "Cena jednostkowa", ui().Label9},
         {ui().OpisRodzajM, "Opis", ui().Label7},
+        {ui().LokalizacjaRodzajE, "Lokalizacja", ui().Label10},
+        {ui().MinimumRodzajE, "Minimum (szt.)", ui().Label11},
+        {ui().KartaRodzajE, "Karta katalogowa", ui().Label12},
         {ui().InfoM, "Opis Elementu", ui().Label6},
         {ui().PojStanIloscE, "Ilosc (szt.)", ui().Label5},
         {ui().StanIloscM, "Edycja Ilosci Elementow", ui().Label4},
@@ -212,8 +215,8 @@ TEST_F(Accessibility, EveryControlHasItsName) {
     }
 
     const auto buttons = mainF->findChildren<QToolButton*>();
-    // The window's own 24 and undo, redo and the history.
-    ASSERT_EQ(buttons.size(), 27);
+    // The window's own 24, the datasheet's, and undo, redo and the history.
+    ASSERT_EQ(buttons.size(), 28);
     for (QToolButton* button : buttons) {
         ASSERT_TRUE(button->toolTip().isEmpty());
         EXPECT_EQ(Accessible(button)->text(QAccessible::Name), button->property("hint").toString())
@@ -224,8 +227,8 @@ TEST_F(Accessibility, EveryControlHasItsName) {
     int controls = 0;
     FindNameless(Accessible(mainF.get()), nameless, controls);
     EXPECT_EQ(nameless, std::vector<std::string>{});
-    // 27 buttons, 9 edits and memos, the list and its first rows.
-    EXPECT_EQ(controls, 27 + 9 + 1 + 3);
+    // 28 buttons, 12 edits and memos, the list and its first rows.
+    EXPECT_EQ(controls, 28 + 12 + 1 + 3);
 }
 
 TEST_F(Accessibility, DialogControlsHaveNames) {

@@ -58,6 +58,13 @@ WindowControls FindAll(QWidget& window) {
     Find(window, "SynonimyRodzajE", c.SynonimyRodzajE);
     Find(window, "Label9", c.Label9);
     Find(window, "CenaJE", c.CenaJE);
+    Find(window, "Label10", c.Label10);
+    Find(window, "LokalizacjaRodzajE", c.LokalizacjaRodzajE);
+    Find(window, "Label11", c.Label11);
+    Find(window, "MinimumRodzajE", c.MinimumRodzajE);
+    Find(window, "Label12", c.Label12);
+    Find(window, "KartaRodzajE", c.KartaRodzajE);
+    Find(window, "OtworzKarteSB", c.OtworzKarteSB);
     Find(window, "Label7", c.Label7);
     Find(window, "OpisRodzajM", c.OpisRodzajM);
     Find(window, "NowyRodzajSB", c.NowyRodzajSB);

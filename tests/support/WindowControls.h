@@ -42,6 +42,13 @@ struct WindowControls {
     QLineEdit* SynonimyRodzajE = nullptr;
     QLabel* Label9 = nullptr;
     QLineEdit* CenaJE = nullptr;
+    QLabel* Label10 = nullptr;
+    QLineEdit* LokalizacjaRodzajE = nullptr;
+    QLabel* Label11 = nullptr;
+    QLineEdit* MinimumRodzajE = nullptr;
+    QLabel* Label12 = nullptr;
+    QLineEdit* KartaRodzajE = nullptr;
+    QToolButton* OtworzKarteSB = nullptr;
     QLabel* Label7 = nullptr;
     QPlainTextEdit* OpisRodzajM = nullptr;
     QToolButton* NowyRodzajSB = nullptr;
