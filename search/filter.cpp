@@ -1,5 +1,6 @@
 #include "search/filter.h"
 
+#include "search/location.h"
 #include "store/codepage.h"
 
 #include <algorithm>
@@ -86,6 +87,10 @@ std::vector<uint32_t> FilterKindRows(Catalogue& catalogue, const QString& typed,
     if (lossy) return {};
     std::string wanted = Lower(Trim(encoded));
     if (wanted.empty()) return catalogue.Order();
+    // Where the kinds lie rather than what they are called; kept from the
+    // memory, whose texts are names.
+    if (wanted.front() == LocationSearchMark)
+        return InListOrder(catalogue, LocationRows(catalogue, Trim(std::string_view(wanted).substr(1))));
     const SearchText& search = catalogue.Search();
     const PackedLines& lines = catalogue.packed();
     if (!memory) return InListOrder(catalogue, search.Find(wanted, lines));

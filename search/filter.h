@@ -40,7 +40,8 @@ private:
 // show them without sorting. An empty text matches every kind. The
 // catalogue keeps the lower-cased names and synonyms, or for a large stock
 // where they stand in the lines, so a search at every keystroke only scans
-// them; with a memory, often not even that.
+// them; with a memory, often not even that. A text that starts with "@" finds
+// instead the kinds whose location contains the rest (LocationRows).
 std::vector<uint32_t> FilterKindRows(Catalogue& catalogue, const QString& typed,
                                      SearchMemory* memory = nullptr);
 
