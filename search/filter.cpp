@@ -90,7 +90,8 @@ std::vector<uint32_t> FilterKindRows(Catalogue& catalogue, const QString& typed,
     // Where the kinds lie rather than what they are called; kept from the
     // memory, whose texts are names.
     if (wanted.front() == LocationSearchMark)
-        return InListOrder(catalogue, LocationRows(catalogue, Trim(std::string_view(wanted).substr(1))));
+        return InListOrder(catalogue,
+                           LocationRows(catalogue, Trim(std::string_view(wanted).substr(1))));
     const SearchText& search = catalogue.Search();
     const PackedLines& lines = catalogue.packed();
     if (!memory) return InListOrder(catalogue, search.Find(wanted, lines));

@@ -176,9 +176,14 @@ std::string_view FindMarker(std::string_view text) {
 
 std::string RebuiltKindLine(std::string_view line, std::string_view onHand, std::string_view used) {
     const KindExtras extras = KindExtrasOf(line);
-    const std::string_view values[] = {TagValue(line, 'n'), onHand,          used,
-                                       TagValue(line, 's'), TagValue(line, 'o'),
-                                       TagValue(line, 'c'), extras.location, extras.minimum,
+    const std::string_view values[] = {TagValue(line, 'n'),
+                                       onHand,
+                                       used,
+                                       TagValue(line, 's'),
+                                       TagValue(line, 'o'),
+                                       TagValue(line, 'c'),
+                                       extras.location,
+                                       extras.minimum,
                                        extras.datasheet};
     static_assert(std::size(values) == KindKeys.size());
     std::string rebuilt =

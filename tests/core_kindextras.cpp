@@ -85,8 +85,7 @@ TEST(KindLineExtras, AnOldFileSavedUnchangedIsByteIdentical) {
 // as a plain substring, so it reads as the location, and a rebuilt line reads
 // the same values back.
 TEST(KindLineExtras, MarkerInsideAnotherFieldReadsAsTheField) {
-    const std::string line =
-        "<n|R1|n> <i|2|i> <u|0|u> <s||s> <o|zob. <l|Szuflada 9|l> |o> <c|0|c>";
+    const std::string line = "<n|R1|n> <i|2|i> <u|0|u> <s||s> <o|zob. <l|Szuflada 9|l> |o> <c|0|c>";
     EXPECT_EQ(KindExtrasOf(line).location, "Szuflada 9");
     const std::string rebuilt = RebuiltKindLine(line, "3", "0");
     EXPECT_EQ(TagValue(rebuilt, 'o'), "zob. <l|Szuflada 9|l> ");
@@ -120,10 +119,18 @@ TEST(KindLineExtras, MinimumTypedIsAWholeNumberOfZeroOrMore) {
         QString typed;
         std::optional<std::string> stored;
     } cases[] = {
-        {"", ""},          {"  ", ""},          {"5", "5"},
-        {" 12 ", "12"},    {"007", "7"},        {"0", "0"},
-        {"-1", {}},        {"1,5", {}},         {"abc", {}},
-        {"99999999999", {}}, {QString::fromUtf8("5Ω"), {}}, {"2147483647", "2147483647"},
+        {"", ""},
+        {"  ", ""},
+        {"5", "5"},
+        {" 12 ", "12"},
+        {"007", "7"},
+        {"0", "0"},
+        {"-1", {}},
+        {"1,5", {}},
+        {"abc", {}},
+        {"99999999999", {}},
+        {QString::fromUtf8("5Ω"), {}},
+        {"2147483647", "2147483647"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(StoredMinimum(c.typed), c.stored) << c.typed.toStdString();
@@ -136,13 +143,12 @@ TEST(KindLineExtras, MinimumStateOfALine) {
         bool has;
         bool below;
     } cases[] = {
-        {"4", "", false, false},  {"4", "5", true, true},   {"5", "5", true, false},
-        {"0", "0", true, false},  {"-3", "0", true, true},  {"4", "x", false, false},
+        {"4", "", false, false},  {"4", "5", true, true},    {"5", "5", true, false},
+        {"0", "0", true, false},  {"-3", "0", true, true},   {"4", "x", false, false},
         {"x", "5", false, false}, {"4", "-1", false, false},
     };
     for (const auto& c : cases) {
-        const std::string line =
-            KindLine("K", c.onHand, "0", "", "", "0", {"", c.minimum, ""});
+        const std::string line = KindLine("K", c.onHand, "0", "", "", "0", {"", c.minimum, ""});
         const MinimumState state = MinimumOfLine(line);
         EXPECT_EQ(state.hasMinimum, c.has) << c.onHand << " " << c.minimum;
         EXPECT_EQ(state.below, c.below) << c.onHand << " " << c.minimum;
@@ -180,7 +186,8 @@ Catalogue LocatedStock() {
     Catalogue lines;
     lines.assign({
         KindLine("Rezystor 1k", "1", "0", "szuflada", "", "0", {"Szafa A/Szuflada 3", "", ""}),
-        KindLine("Kondensator", "1", "0", "", "", "0", {Cp("Szafa A/SZUFLADA 3/Przegródka 2"), "", ""}),
+        KindLine("Kondensator", "1", "0", "", "", "0",
+                 {Cp("Szafa A/SZUFLADA 3/Przegródka 2"), "", ""}),
         KindLine("Dioda", "1", "0", "", "", "0", {"Szafa B/Szuflada 1", "", ""}),
         KindLine("Szuflada 3", "1", "0", "", "", "0"),
         KindLine(Cp("Łącznik"), "1", "0", "", "", "0", {Cp("Półka ŻÓŁTA"), "", ""}),
@@ -241,9 +248,9 @@ TEST(KindLineExtras, ChangesAreEntriesOfTheHistoryAndUndoRestoresTheLine) {
     ASSERT_EQ(changes.Unsaved().size(), 1u);
     const HistoryEntry& entry = changes.Unsaved()[0];
     EXPECT_EQ(entry.what, HistoryWhat::Modified);
-    EXPECT_EQ(entry.changes, (std::vector<FieldChange>{{'l', "", "A/1"},
-                                                       {'m', "", "3"},
-                                                       {'k', "", "https://example.com/ne555.pdf"}}));
+    EXPECT_EQ(entry.changes,
+              (std::vector<FieldChange>{
+                  {'l', "", "A/1"}, {'m', "", "3"}, {'k', "", "https://example.com/ne555.pdf"}}));
     changes.Undo();
     EXPECT_EQ(stock[0], Plain);
     changes.Redo();

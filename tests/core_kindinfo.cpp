@@ -5,8 +5,8 @@
 #include "support/TestFiles.h"
 
 #include <algorithm>
-#include <tuple>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace wm;
 using wm::test::Cp;
@@ -99,9 +99,10 @@ std::vector<std::string> With(std::vector<std::string> lines,
 // The statistics end with the kinds to restock once any kind has a minimum.
 TEST(KindInfo, StatisticsCountTheKindsBelowTheirMinimum) {
     const std::string line = KindLine("Dioda", "5", "0", "", "", "0");
-    for (const auto& [with, below, last] : {std::tuple{0, 0, std::string("Cena Użytych: 0,3 PLN")},
-                                            std::tuple{2, 0, std::string("Do uzupełnienia: 0 rodzajów")},
-                                            std::tuple{5, 3, std::string("Do uzupełnienia: 3 rodzajów")}}) {
+    for (const auto& [with, below, last] :
+         {std::tuple{0, 0, std::string("Cena Użytych: 0,3 PLN")},
+          std::tuple{2, 0, std::string("Do uzupełnienia: 0 rodzajów")},
+          std::tuple{5, 3, std::string("Do uzupełnienia: 3 rodzajów")}}) {
         KindTotals totals = *Stats(true);
         totals.WithMinimum = with;
         totals.BelowMinimum = below;
@@ -162,18 +163,17 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  {"NE555", "", "Dostępne (szt.): 4", "Użyte (ogólnie): 0", "", "Synonimy: timer",
                   "", "Lokalizacja: Szafa A/Szuflada 3", "Minimum (szt.): 10", "",
-                  "Cena jednostkowa: 0,5 PLN", "Cena za wszystkie: 2 PLN",
-                  "Cena za użyte: 0 PLN"}},
-        InfoCase{"LocationAlone",
-                 {"Dioda", "5", "0", "", "", "0", "Półka 2"},
-                 false,
-                 {"Dioda", "", "Dostępne (szt.): 5", "Użyte (ogólnie): 0", "",
-                  "Lokalizacja: Półka 2"}},
-        InfoCase{"MinimumAloneZero",
-                 {"Dioda", "5", "0", "", "", "0", "", "0"},
-                 false,
-                 {"Dioda", "", "Dostępne (szt.): 5", "Użyte (ogólnie): 0", "",
-                  "Minimum (szt.): 0"}},
+                  "Cena jednostkowa: 0,5 PLN", "Cena za wszystkie: 2 PLN", "Cena za użyte: 0 PLN"}},
+        InfoCase{
+            "LocationAlone",
+            {"Dioda", "5", "0", "", "", "0", "Półka 2"},
+            false,
+            {"Dioda", "", "Dostępne (szt.): 5", "Użyte (ogólnie): 0", "", "Lokalizacja: Półka 2"}},
+        InfoCase{
+            "MinimumAloneZero",
+            {"Dioda", "5", "0", "", "", "0", "", "0"},
+            false,
+            {"Dioda", "", "Dostępne (szt.): 5", "Użyte (ogólnie): 0", "", "Minimum (szt.): 0"}},
         // The datasheet is opened from the editor, not shown.
         InfoCase{"DatasheetAloneShowsAsBefore",
                  {"Dioda", "5", "0", "", "", "0", "", "", "https://example.com/d.pdf"},

@@ -3,12 +3,12 @@
 #include "catalogue/stockchanges.h"
 #include "kinds/kindeditor.h"
 #include "store/codepage.h"
+#include "store/numbers.h"
 #include "store/tagged.h"
 #include "widgets/Controls.h"
 #include "widgets/KindListBox.h"
 #include "widgets/Memo.h"
 #include "widgets/Platform.h"
-#include "store/numbers.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -48,8 +48,8 @@ KindEditorPanel::KindEditorPanel(QWidget* parent, const PanelContext& context)
       LokalizacjaRodzajE(Edit<QLineEdit>(this, "LokalizacjaRodzajE", 88, 129, 217, 24)),
       MinimumRodzajE(Edit<QLineEdit>(this, "MinimumRodzajE", 120, 157, 185, 24)),
       KartaRodzajE(Edit<QLineEdit>(this, "KartaRodzajE", 144, 185, 133, 24)),
-      OtworzKarteSB(Button(this, "OtworzKarteSB",
-                           "Otwiera kartę katalogową wpisaną w polu obok", 281, 185)),
+      OtworzKarteSB(
+          Button(this, "OtworzKarteSB", "Otwiera kartę katalogową wpisaną w polu obok", 281, 185)),
       NowyRodzajSB(Button(this, "NowyRodzajSB",
                           "Dodaje nowy rodzaj elementów o parametrach wpisanych w pola edycyjne", 5,
                           323)),
@@ -181,10 +181,9 @@ void KindEditorPanel::EdytujRodzajSBClick() {
                                     ToUnicode(selected->entry),
                                 "Modyfikacja"))
         return;
-    context_.changes.Begin().Replace(
-        selected->index,
-        KindLine(kind->name, onHand, used, kind->synonyms, kind->description, *price,
-                 kind->Extras()));
+    context_.changes.Begin().Replace(selected->index,
+                                     KindLine(kind->name, onHand, used, kind->synonyms,
+                                              kind->description, *price, kind->Extras()));
     context_.view.RefreshKindList();
     context_.view.ShowKindInfo();
 }
