@@ -120,6 +120,22 @@ void KeystrokeFullList(benchmark::State& state, int kinds) {
     }
 }
 
+// A search of where the kinds lie, one letter longer: every line's location
+// is read again, as no text of them is kept.
+void KeystrokeLocation(benchmark::State& state, int kinds) {
+    Session& s = SessionFor(kinds);
+    s.Reset();
+    s.form->Document().Options().DynamicSearch = true;
+    for (auto _ : state) {
+        Ui(*s.form).SzukajE->setText("@szuflad");
+        Repaint();
+        state.SetIterationTime(Timed([&] { Ui(*s.form).SzukajE->setText("@szuflada"); }));
+        if (Broken(state)) return;
+        Ui(*s.form).SzukajE->clear();
+        Repaint();
+    }
+}
+
 // The selected kind with pieces on hand, from the middle of the list on.
 void SelectKindOnHand(Session& s) {
     for (int entry = s.Middle(); entry < Ui(*s.form).CzesciLB->Count(); ++entry) {
@@ -284,6 +300,7 @@ const Operation Operations[] = {
     {"keystroke_first_letter", KeystrokeFirstLetter, false},
     {"keystroke_full_list", KeystrokeFullList, false},
     {"keystroke_after_change", KeystrokeAfterChange, false},
+    {"keystroke_location", KeystrokeLocation, false},
     {"selection", Selection, false},
     {"add_kind", AddKind, false},
     {"single_take", SingleTake, false},

@@ -26,6 +26,7 @@ OPERATIONS = [
     ("keystroke, first letter", "keystroke_first_letter", "grep", 0.016, 0.1),
     ("keystroke, full list back", "keystroke_full_list", "grep", 0.016, 0.1),
     ("keystroke after a change", "keystroke_after_change", "grep", 0.016, 0.1),
+    ("keystroke, \"@\" location search", "keystroke_location", "grep", 0.016, 0.1),
     ("selection", "selection", "grep", 0.005, None),
     ("adding a kind", "add_kind", "sort", None, None),
     ("single-kind take", "single_take", "grep", None, None),
