@@ -151,12 +151,12 @@ bool StockDocument::MergeWithFile() {
     ConflictChoice choice = ConflictChoice::Mine;
     if (!merge.Conflicts().empty()) {
         const std::vector<MergeConflict>& conflicts = merge.Conflicts();
-        constexpr size_t MostListed = 12;
+        constexpr size_t mostListed = 12;
         QString listed;
-        for (size_t i = 0; i < conflicts.size() && i < MostListed; ++i)
+        for (size_t i = 0; i < conflicts.size() && i < mostListed; ++i)
             listed += "\n• " + DescribeConflict(conflicts[i]);
-        if (conflicts.size() > MostListed)
-            listed += QString("\n… i %1 więcej").arg(conflicts.size() - MostListed);
+        if (conflicts.size() > mostListed)
+            listed += QString("\n… i %1 więcej").arg(conflicts.size() - mostListed);
         const Choice answer = prompts_.choose(
             "Plik magazynu został zmieniony przez inny program od czasu jego wczytania. Zmiany "
             "obu stron zostaną połączone, ale te elementy zmieniono i tutaj, i w pliku, każdy "

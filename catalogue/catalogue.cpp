@@ -484,8 +484,8 @@ bool Catalogue::TotalsFollow() {
     shown_.TotalUsed = totalUsed_;
     shown_.ValueAvailable = sumAvailable_;
     shown_.ValueUsed = sumUsed_;
-    shown_.WithMinimum = withMinimum_;
-    shown_.BelowMinimum = belowMinimum_;
+    shown_.withMinimum = withMinimum_;
+    shown_.belowMinimum = belowMinimum_;
     return true;
 }
 

@@ -49,14 +49,14 @@ void CollectKindList(const LineList& lines, KindTotals& totals,
     totals.TotalUsed = 0;
     totals.ValueUsed = 0;
     totals.ValueAvailable = 0;
-    totals.WithMinimum = 0;
-    totals.BelowMinimum = 0;
+    totals.withMinimum = 0;
+    totals.belowMinimum = 0;
     for (size_t index = 0; index < lines.size(); ++index) {
         const std::string_view line = lines[index];
         names.emplace_back(TagValue(line, 'n'));
         const MinimumState minimum = MinimumOfLine(line);
-        totals.WithMinimum += minimum.hasMinimum ? 1 : 0;
-        totals.BelowMinimum += minimum.below ? 1 : 0;
+        totals.withMinimum += minimum.hasMinimum ? 1 : 0;
+        totals.belowMinimum += minimum.below ? 1 : 0;
         ReadingKind(line, index, [&] {
             const std::string_view onHand = TagValue(line, 'i');
             const std::string_view used = TagValue(line, 'u');

@@ -17,8 +17,8 @@ struct KindTotals {
     double ValueAvailable = 0;
     // The kinds that have a minimum, and those of them with fewer pieces on
     // hand.
-    int32_t WithMinimum = 0;
-    int32_t BelowMinimum = 0;
+    int32_t withMinimum = 0;
+    int32_t belowMinimum = 0;
 };
 
 // Whether a kind has a minimum and has fewer pieces on hand, from the texts of

@@ -203,8 +203,9 @@ QString StockChanges::RedoTitle() const {
 void StockChanges::Undo() {
     if (undo_.empty()) return;
     StockStep& step = undo_.back();
-    for (auto edit = step.edits.rbegin(); edit != step.edits.rend(); ++edit)
-        MakeReversed(*edit);
+    // Last edit first.
+    for (size_t k = step.edits.size(); k-- > 0;)
+        MakeReversed(step.edits[k]);
     const std::string when = clock_();
     for (HistoryEntry entry : step.entries) {
         entry.when = when;
@@ -269,17 +270,18 @@ void StockChanges::Reset() {
 std::vector<std::string_view> StockChanges::SavedLines() const {
     if (hasBase_) return {base_.begin(), base_.end()};
     std::vector<std::string_view> lines(stock_.packed().begin(), stock_.packed().end());
-    for (auto edit = sinceSaved_.rbegin(); edit != sinceSaved_.rend(); ++edit) {
-        const auto at = lines.begin() + static_cast<std::ptrdiff_t>(edit->index);
-        switch (edit->kind) {
+    for (size_t k = sinceSaved_.size(); k-- > 0;) {
+        const LineEdit& edit = sinceSaved_[k];
+        const auto at = lines.begin() + static_cast<std::ptrdiff_t>(edit.index);
+        switch (edit.kind) {
         case LineEdit::Replace:
-            *at = edit->before;
+            *at = edit.before;
             break;
         case LineEdit::Insert:
             lines.erase(at);
             break;
         case LineEdit::Remove:
-            lines.insert(at, edit->before);
+            lines.insert(at, edit.before);
             break;
         }
     }

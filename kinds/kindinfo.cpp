@@ -61,8 +61,8 @@ void AppendKindInfo(std::string_view line, const KindTotals* stats, std::vector<
         memo.push_back(T("Użytych ogółem: ") + WriteWhole(stats->TotalUsed));
         memo.push_back("Cena Wszystkich: " + WriteFrac(stats->ValueAvailable) + " PLN");
         memo.push_back(T("Cena Użytych: ") + WriteFrac(stats->ValueUsed) + " PLN");
-        if (stats->WithMinimum > 0)
-            memo.push_back(T("Do uzupełnienia: ") + WriteWhole(stats->BelowMinimum) +
+        if (stats->withMinimum > 0)
+            memo.push_back(T("Do uzupełnienia: ") + WriteWhole(stats->belowMinimum) +
                            T(" rodzajów"));
     }
 }

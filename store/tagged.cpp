@@ -127,10 +127,11 @@ std::string KindLine(std::string_view name, std::string_view onHand, std::string
                      std::string_view price, const KindExtras& extras) {
     const std::pair<char, std::string_view> optional[] = {
         {'l', extras.location}, {'m', extras.minimum}, {'k', extras.datasheet}};
+    // The markers and blanks of the six fields and of the three extras.
     std::string line;
     line.reserve(name.size() + onHand.size() + used.size() + synonyms.size() + description.size() +
                  price.size() + extras.location.size() + extras.minimum.size() +
-                 extras.datasheet.size() + 41 + 3 * 7);
+                 extras.datasheet.size() + 62);
     line += "<n|";
     line += name;
     line += "|n> <i|";

@@ -45,8 +45,8 @@ void ExpectSameTotals(const KindTotals& a, const KindTotals& b, int step) {
     EXPECT_EQ(a.KindCount, b.KindCount) << "step " << step;
     EXPECT_EQ(a.TotalAvailable, b.TotalAvailable) << "step " << step;
     EXPECT_EQ(a.TotalUsed, b.TotalUsed) << "step " << step;
-    EXPECT_EQ(a.WithMinimum, b.WithMinimum) << "step " << step;
-    EXPECT_EQ(a.BelowMinimum, b.BelowMinimum) << "step " << step;
+    EXPECT_EQ(a.withMinimum, b.withMinimum) << "step " << step;
+    EXPECT_EQ(a.belowMinimum, b.belowMinimum) << "step " << step;
     // Bit for bit: the sums are folded in line order as one pass does.
     EXPECT_EQ(std::bit_cast<uint64_t>(a.ValueAvailable), std::bit_cast<uint64_t>(b.ValueAvailable))
         << "step " << step;

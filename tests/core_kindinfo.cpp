@@ -104,8 +104,8 @@ TEST(KindInfo, StatisticsCountTheKindsBelowTheirMinimum) {
           std::tuple{2, 0, std::string("Do uzupełnienia: 0 rodzajów")},
           std::tuple{5, 3, std::string("Do uzupełnienia: 3 rodzajów")}}) {
         KindTotals totals = *Stats(true);
-        totals.WithMinimum = with;
-        totals.BelowMinimum = below;
+        totals.withMinimum = with;
+        totals.belowMinimum = below;
         std::vector<std::string> memo;
         AppendKindInfo(line, &totals, memo);
         EXPECT_EQ(Utf8(memo).back(), last);

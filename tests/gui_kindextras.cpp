@@ -35,7 +35,8 @@ const std::string Diode = KindLine("Dioda", "3", "1", "", "", "0,2");
 class KindExtrasTest : public test::MainWindowTest<> {
 protected:
     void Open(bool stats = false) {
-        MainWindowTest::Open(test::TestStock({Resistor, Capacitor, Diode}).Boxes(true).ShowStats(stats));
+        MainWindowTest::Open(
+            test::TestStock({Resistor, Capacitor, Diode}).Boxes(true).ShowStats(stats));
         ASSERT_TRUE(platform.boxes.empty());
         ui().PokazRodzajeSB->click();
     }
@@ -66,8 +67,8 @@ TEST_F(KindExtrasTest, AddModifyAndEmptyTheFieldsAndTheyStayAfterAReload) {
     ui().NowyRodzajSB->click();
     EXPECT_TRUE(platform.boxes.empty());
     ASSERT_EQ(lines.size(), 4u);
-    const std::string added = KindLine("NE555", "0", "0", "", "", "0",
-                                       {Cp("Szafa B/Półka 1"), "12", "karty/ne555.pdf"});
+    const std::string added =
+        KindLine("NE555", "0", "0", "", "", "0", {Cp("Szafa B/Półka 1"), "12", "karty/ne555.pdf"});
     EXPECT_EQ(lines[3], added);
 
     // Modified: the pieces stay, the fields are as typed; one emptied goes.
@@ -139,8 +140,9 @@ TEST_F(KindExtrasTest, TheButtonOpensTheDatasheetFromTheStockFolderOrSaysItIsMis
     ui().KartaRodzajE->setText("karty/ne555.pdf");
     ui().OtworzKarteSB->click();
     EXPECT_TRUE(platform.boxes.empty());
-    EXPECT_EQ(platform.urls, std::vector<QString>{QUrl::fromLocalFile(
-                                 QDir::cleanPath(folder + "/karty/ne555.pdf")).toString()});
+    EXPECT_EQ(platform.urls,
+              std::vector<QString>{
+                  QUrl::fromLocalFile(QDir::cleanPath(folder + "/karty/ne555.pdf")).toString()});
     ui().KartaRodzajE->setText("https://example.com/ne555.pdf");
     ui().OtworzKarteSB->click();
     ASSERT_EQ(platform.urls.size(), 2u);
@@ -186,7 +188,8 @@ TEST_F(KindExtrasTest, AKindBelowItsMinimumIsMarkedInTheListAndCounted) {
     ui().PojStanDodajSB->click();
     EXPECT_EQ(Row(2), "Rezystor 1k");
     EXPECT_EQ(ui().CzesciLB->ItemIndex(), 2) << "the selection stays";
-    EXPECT_TRUE(ui().InfoM->toPlainText().endsWith(QString::fromUtf8("Do uzupełnienia: 0 rodzajów")));
+    EXPECT_TRUE(
+        ui().InfoM->toPlainText().endsWith(QString::fromUtf8("Do uzupełnienia: 0 rodzajów")));
 }
 
 TEST_F(KindExtrasTest, ASearchStartingWithAnAtFindsWhereTheKindsLie) {
