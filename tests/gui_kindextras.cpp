@@ -76,6 +76,7 @@ TEST_F(KindExtrasTest, AddModifyAndEmptyTheFieldsAndTheyStayAfterAReload) {
     EXPECT_EQ(ui().LokalizacjaRodzajE->text(), QString::fromUtf8("Szafa B/Półka 1"));
     EXPECT_EQ(ui().MinimumRodzajE->text(), "12");
     EXPECT_EQ(ui().KartaRodzajE->text(), "karty/ne555.pdf");
+    test::Shot(mainF.get(), "kind-editor-fields");
     Type(ui().MinimumRodzajE, "3");
     ui().KartaRodzajE->clear();
     platform.AnswerNext(true);
@@ -174,6 +175,8 @@ TEST_F(KindExtrasTest, AKindBelowItsMinimumIsMarkedInTheListAndCounted) {
     EXPECT_TRUE(list->child(1)->text(QAccessible::Description).isEmpty());
 
     Select(2);
+    ui().RodzajOK->click();
+    test::Shot(mainF.get(), "marked-list");
     const QString memo = ui().InfoM->toPlainText();
     EXPECT_TRUE(memo.contains(QString::fromUtf8("Synonimy: opornik\n\nLokalizacja: Szafa "
                                                 "A/Szuflada 3\nMinimum (szt.): 10\n\nCena")))

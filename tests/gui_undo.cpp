@@ -24,12 +24,7 @@ using wm::test::Ui;
 
 namespace {
 
-// Where WARMELIO_SHOTS names a folder, the views these tests open are kept
-// there as pictures, for the project's notes.
-void Shot(QWidget* view, const char* name) {
-    const QString folder = qEnvironmentVariable("WARMELIO_SHOTS");
-    if (!folder.isEmpty()) view->grab().save(folder + "/" + name + ".png");
-}
+using test::Shot;
 
 using test::ByWhat;
 using test::operator<<;

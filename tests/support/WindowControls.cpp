@@ -139,6 +139,11 @@ const OptionsControls& OptionsUi(QWidget& dialog) {
     return Kept(dialog, FindOptions);
 }
 
+void Shot(QWidget* view, const char* name) {
+    const QString folder = qEnvironmentVariable("WARMELIO_SHOTS");
+    if (!folder.isEmpty()) view->grab().save(folder + "/" + name + ".png");
+}
+
 void ClickSelected(QWidget& window) {
     emit Ui(window).CzesciLB->Clicked();
 }

@@ -116,6 +116,10 @@ const OptionsControls& OptionsUi(QWidget& dialog);
 // What a user's click and double click on the selected entry of the kind list
 // raise.
 void ClickSelected(QWidget& window);
+
+// Where WARMELIO_SHOTS names a folder, the view is kept there as a picture
+// named name.png, for the project's notes; otherwise nothing.
+void Shot(QWidget* view, const char* name);
 void DoubleClickSelected(QWidget& window);
 
 } // namespace wm::test
