@@ -1,6 +1,7 @@
 // Where a kind lies, its minimum and its datasheet, in the real kind editor,
 // the kind list, the details and the search bar.
 #include "app/ui/MainForm.h"
+#include "kinds/ui/HistoryDialog.h"
 #include "store/tagged.h"
 #include "support/MainWindow.h"
 #include "support/ScriptedPlatform.h"
@@ -206,6 +207,16 @@ TEST_F(KindExtrasTest, ASearchStartingWithAnAtFindsWhereTheKindsLie) {
     QTest::keyClicks(ui().SzukajE, "@");
     QTest::keyClick(ui().SzukajE, Qt::Key_Return);
     EXPECT_EQ(Entries(), std::vector<std::string>{"Rezystor 1k"}) << "the only kind with a place";
+}
+
+// The history names the changed fields as the editor's labels do.
+TEST(KindExtrasHistory, ChangesOfTheFieldsAreNamed) {
+    HistoryEntry entry;
+    entry.what = HistoryWhat::Modified;
+    entry.changes = {{'l', "", "A/1"}, {'m', "3", "5"}, {'k', "x.pdf", ""}};
+    EXPECT_EQ(ChangesText(entry),
+              QString::fromUtf8("lokalizacja: „” → „A/1”; minimum: 3 → 5; karta katalogowa: "
+                                "„x.pdf” → „”"));
 }
 
 } // namespace
