@@ -178,6 +178,22 @@ void KeystrokeFullList(benchmark::State& state, int kinds) {
     }
 }
 
+// A search of where the kinds lie, one letter longer: every line's location
+// is read again, as no text of them is kept.
+void KeystrokeLocation(benchmark::State& state, int kinds) {
+    Session& s = SessionFor(kinds);
+    s.Reset();
+    s.form->Document().Options().DynamicSearch = true;
+    for (auto _ : state) {
+        Ui(*s.form).SzukajE->setText("@szuflad");
+        Repaint();
+        state.SetIterationTime(Timed([&] { Ui(*s.form).SzukajE->setText("@szuflada"); }));
+        if (Broken(state)) return;
+        Ui(*s.form).SzukajE->clear();
+        Repaint();
+    }
+}
+
 // The selected kind with pieces on hand, from the middle of the list on.
 void SelectKindOnHand(Session& s) {
     for (int entry = s.Middle(); entry < Ui(*s.form).CzesciLB->Count(); ++entry) {
@@ -392,6 +408,7 @@ const Operation Operations[] = {
     {"keystroke_after_change", KeystrokeAfterChange},
     {"keystroke_values", KeystrokeValues, &ValueWord},
     {"keystroke_without_polish", KeystrokeWithoutPolish, &FoldedWord},
+    {"keystroke_location", KeystrokeLocation},
     {"selection", Selection},
     {"add_kind", AddKind},
     {"single_take", SingleTake},

@@ -29,6 +29,7 @@ OPERATIONS = [
     ("keystroke after a change", "keystroke_after_change", "grep", 0.016, 0.1),
     ("keystroke, a value, ways on", "keystroke_values", "grep", 0.016, 0.016),
     ("keystroke, no Polish letters, ways on", "keystroke_without_polish", "grep", 0.016, 0.016),
+    ("keystroke, \"@\" location search", "keystroke_location", "grep", 0.016, 0.1),
     ("selection", "selection", "grep", 0.005, None),
     ("adding a kind", "add_kind", "sort", None, None),
     ("single-kind take", "single_take", "grep", None, None),

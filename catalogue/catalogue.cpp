@@ -413,20 +413,28 @@ std::string_view Catalogue::Name(size_t index) const {
 Catalogue::LineValues Catalogue::ReadValues(std::string_view line) {
     // The reads of CollectKindList, which throws where one of these finds
     // nothing.
-    std::string_view texts[3];
-    TagValues(line, "iuc", texts);
+    std::string_view texts[4];
+    TagValues(line, "iucm", texts);
     const std::string_view onHandText = texts[0];
     const std::string_view usedText = texts[1];
+    const MinimumState minimum = MinimumOf(onHandText, texts[3]);
     const auto onHand = TryReadWhole(onHandText);
     const auto used = TryReadWhole(usedText);
     const auto price = TryReadFrac(texts[2]);
     const auto onHandFrac = FracOfWhole(onHandText, onHand);
     const auto usedFrac = FracOfWhole(usedText, used);
-    if (!onHand || !used || !price || !onHandFrac || !usedFrac) return {};
-    return {true, *onHand, *used, *onHandFrac * *price, *usedFrac * *price};
+    if (!onHand || !used || !price || !onHandFrac || !usedFrac) {
+        LineValues unread;
+        unread.minimum = minimum;
+        return unread;
+    }
+    return {true, *onHand, *used, *onHandFrac * *price, *usedFrac * *price, minimum};
 }
 
 void Catalogue::CountIn(const LineValues& values, bool in) {
+    const int32_t step = in ? 1 : -1;
+    withMinimum_ += values.minimum.hasMinimum ? step : 0;
+    belowMinimum_ += values.minimum.below ? step : 0;
     if (!values.readable) {
         unreadable_ = in ? unreadable_ + 1 : unreadable_ - 1;
         return;
@@ -457,6 +465,8 @@ void Catalogue::RebuildValues() {
         int32_t available = 0;
         int32_t used = 0;
         size_t unreadable = 0;
+        int32_t withMinimum = 0;
+        int32_t belowMinimum = 0;
     };
     const size_t parts = PartsFor(count, LinesPerThread);
     std::vector<Sums> sums(parts);
@@ -467,6 +477,8 @@ void Catalogue::RebuildValues() {
         const size_t end = count * (part + 1) / parts;
         for (size_t i = count * part / parts; i < end; ++i) {
             const LineValues values = ReadValues(lines_[i]);
+            sum.withMinimum += values.minimum.hasMinimum ? 1 : 0;
+            sum.belowMinimum += values.minimum.below ? 1 : 0;
             if (values.readable) {
                 sum.available = WrappingAdd(sum.available, values.onHand);
                 sum.used = WrappingAdd(sum.used, values.used);
@@ -481,10 +493,14 @@ void Catalogue::RebuildValues() {
     totalAvailable_ = 0;
     totalUsed_ = 0;
     unreadable_ = 0;
+    withMinimum_ = 0;
+    belowMinimum_ = 0;
     for (const Sums& sum : sums) {
         totalAvailable_ = WrappingAdd(totalAvailable_, sum.available);
         totalUsed_ = WrappingAdd(totalUsed_, sum.used);
         unreadable_ += sum.unreadable;
+        withMinimum_ += sum.withMinimum;
+        belowMinimum_ += sum.belowMinimum;
     }
     valuesVersion_ = lines_.version();
     foldedBlocks_ = 0;
@@ -520,6 +536,8 @@ bool Catalogue::TotalsFollow() {
     shown_.TotalUsed = totalUsed_;
     shown_.ValueAvailable = sumAvailable_;
     shown_.ValueUsed = sumUsed_;
+    shown_.withMinimum = withMinimum_;
+    shown_.belowMinimum = belowMinimum_;
     return true;
 }
 

@@ -116,6 +116,8 @@ private:
         int32_t used = 0;
         double valueAvailable = 0;
         double valueUsed = 0;
+        // Read whether or not the rest reads.
+        MinimumState minimum;
     };
     static LineValues ReadValues(std::string_view line);
 
@@ -182,6 +184,9 @@ private:
     int32_t totalAvailable_ = 0;
     int32_t totalUsed_ = 0;
     size_t unreadable_ = 0;
+    // The kinds with a minimum and those below it, of all lines.
+    int32_t withMinimum_ = 0;
+    int32_t belowMinimum_ = 0;
     // The version of the lines that the values above follow.
     uint64_t valuesVersion_ = 0;
     // The totals last given: the lines' own, or the partial sums of a refresh

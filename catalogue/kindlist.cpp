@@ -14,6 +14,20 @@ int32_t WrappingAdd(int32_t a, int32_t b) {
 
 } // namespace
 
+MinimumState MinimumOf(std::string_view onHand, std::string_view minimum) {
+    if (minimum.empty()) return {};
+    const std::optional<int32_t> least = TryReadWhole(minimum);
+    const std::optional<int32_t> pieces = TryReadWhole(onHand);
+    if (!least || !pieces || *least < 0) return {};
+    return {true, *pieces < *least};
+}
+
+MinimumState MinimumOfLine(std::string_view line) {
+    std::string_view texts[2];
+    TagValues(line, "im", texts);
+    return MinimumOf(texts[0], texts[1]);
+}
+
 void CollectKindList(const LineList& lines, KindTotals& totals, std::vector<std::string>& names) {
     std::vector<std::string_view> views;
     const auto copy = [&] { names.assign(views.begin(), views.end()); };
@@ -35,9 +49,14 @@ void CollectKindList(const LineList& lines, KindTotals& totals,
     totals.TotalUsed = 0;
     totals.ValueUsed = 0;
     totals.ValueAvailable = 0;
+    totals.withMinimum = 0;
+    totals.belowMinimum = 0;
     for (size_t index = 0; index < lines.size(); ++index) {
         const std::string_view line = lines[index];
         names.emplace_back(TagValue(line, 'n'));
+        const MinimumState minimum = MinimumOfLine(line);
+        totals.withMinimum += minimum.hasMinimum ? 1 : 0;
+        totals.belowMinimum += minimum.below ? 1 : 0;
         ReadingKind(line, index, [&] {
             const std::string_view onHand = TagValue(line, 'i');
             const std::string_view used = TagValue(line, 'u');

@@ -15,9 +15,24 @@ struct KindTotals {
     int32_t TotalUsed = 0;
     double ValueUsed = 0;
     double ValueAvailable = 0;
+    // The kinds that have a minimum, and those of them with fewer pieces on
+    // hand.
+    int32_t withMinimum = 0;
+    int32_t belowMinimum = 0;
 };
 
-// Collects every kind's name and the five totals, in the order of the lines.
+// Whether a kind has a minimum and has fewer pieces on hand, from the texts of
+// its fields i and m. A minimum or a count that does not read as a whole
+// number (a hand-edited line) makes no minimum: the mark is a reminder, not a
+// check of the file.
+struct MinimumState {
+    bool hasMinimum = false;
+    bool below = false;
+};
+MinimumState MinimumOf(std::string_view onHand, std::string_view minimum);
+MinimumState MinimumOfLine(std::string_view line);
+
+// Collects every kind's name and the totals, in the order of the lines.
 // At the first value that does not read it throws ConversionError naming the
 // kind and its line of the file (ThrowInKind), leaving the names collected so
 // far (the faulty line's included) and the partial sums; KindCount always

@@ -208,6 +208,7 @@ QString StockChanges::RedoTitle() const {
 void StockChanges::Undo() {
     if (undo_.empty()) return;
     StockStep& step = undo_.back();
+    // Last edit first.
     for (size_t k = step.edits.size(); k-- > 0;)
         MakeReversed(step.edits[k]);
     const std::string when = clock_();

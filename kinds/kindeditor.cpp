@@ -4,7 +4,10 @@
 #include "store/numbers.h"
 #include "store/tagged.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSet>
+#include <QUrl>
 #include <algorithm>
 
 namespace wm {
@@ -110,6 +113,27 @@ std::optional<std::string> StoredPrice(const QString& normalised) {
 bool PriceKeyPasses(QChar key) {
     const char16_t c = key.unicode();
     return (c >= '0' && c <= '9') || c == '.' || c == ',' || c == 8;
+}
+
+std::optional<std::string> StoredMinimum(const QString& typed) {
+    bool lossy = false;
+    const std::string bytes = FromUnicode(typed, &lossy);
+    if (lossy) return std::nullopt;
+    const std::string_view trimmed = Trim(bytes);
+    if (trimmed.empty()) return std::string();
+    const std::optional<int32_t> minimum = TryReadWhole(trimmed);
+    if (!minimum || *minimum < 0) return std::nullopt;
+    return WriteWhole(*minimum);
+}
+
+DatasheetTarget DatasheetTargetOf(const QString& datasheet, const QString& stockFolder) {
+    const QString typed = datasheet.trimmed();
+    if (typed.startsWith("http://", Qt::CaseInsensitive) ||
+        typed.startsWith("https://", Qt::CaseInsensitive))
+        return {typed, {}};
+    const QString path = QDir::cleanPath(QDir(stockFolder).absoluteFilePath(typed));
+    if (!QFileInfo(path).isFile()) return {{}, QDir::toNativeSeparators(path)};
+    return {QUrl::fromLocalFile(path).toString(), {}};
 }
 
 } // namespace wm

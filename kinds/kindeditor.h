@@ -45,4 +45,19 @@ std::optional<std::string> StoredPrice(const QString& normalised);
 // The price field's key filter: digits, period, comma and backspace pass.
 bool PriceKeyPasses(QChar key);
 
+// The minimum field's text in the written whole-number form, the empty text
+// when only blanks were typed, nothing when it is no whole number of 0 or
+// more (a pasted text passes by the key filter).
+std::optional<std::string> StoredMinimum(const QString& typed);
+
+// What the datasheet button hands to the desktop: an http or https address
+// as it stands, or a file's address, a relative path taken from the stock
+// file's folder. missingFile names the file when it is not there, and
+// nothing is to be opened.
+struct DatasheetTarget {
+    QString url;
+    QString missingFile;
+};
+DatasheetTarget DatasheetTargetOf(const QString& datasheet, const QString& stockFolder);
+
 } // namespace wm

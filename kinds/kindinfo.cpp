@@ -32,6 +32,12 @@ void AppendKindInfo(std::string_view line, const KindTotals* stats, std::vector<
         memo.emplace_back();
         memo.push_back("Synonimy: " + std::string(synonyms));
     }
+    // A block of its own, only for what is set: a kind without them shows as
+    // before.
+    const KindExtras extras = KindExtrasOf(line);
+    if (!extras.location.empty() || !extras.minimum.empty()) memo.emplace_back();
+    if (!extras.location.empty()) memo.push_back("Lokalizacja: " + std::string(extras.location));
+    if (!extras.minimum.empty()) memo.push_back("Minimum (szt.): " + std::string(extras.minimum));
     const double price = ReadFrac(priceText);
     if (price != 0) {
         const double valueOnHand = price * ReadFrac(onHand);
@@ -55,6 +61,9 @@ void AppendKindInfo(std::string_view line, const KindTotals* stats, std::vector<
         memo.push_back(T("Użytych ogółem: ") + WriteWhole(stats->TotalUsed));
         memo.push_back("Cena Wszystkich: " + WriteFrac(stats->ValueAvailable) + " PLN");
         memo.push_back(T("Cena Użytych: ") + WriteFrac(stats->ValueUsed) + " PLN");
+        if (stats->withMinimum > 0)
+            memo.push_back(T("Do uzupełnienia: ") + WriteWhole(stats->belowMinimum) +
+                           T(" rodzajów"));
     }
 }
 

@@ -77,7 +77,12 @@ std::vector<ChildRule> KindEditorRules() {
     rules.push_back(Width("NazwaRodzajE", 69));
     rules.push_back(Width("SynonimyRodzajE", 93));
     rules.push_back(Width("CenaJE", 149));
-    rules.push_back({"OpisRodzajM", {}, {}, 10, 203});
+    rules.push_back(Width("LokalizacjaRodzajE", 93));
+    rules.push_back(Width("MinimumRodzajE", 125));
+    rules.push_back(Width("KartaRodzajE", 177));
+    rules.push_back(Left("OtworzKarteSB", 29));
+    // Below the fields of where the kind lies, its minimum and datasheet.
+    rules.push_back({"OpisRodzajM", {}, {}, 10, 283});
     BottomButtons(rules, {"NowyRodzajSB", "UsunRodzajSB", "EdytujRodzajSB", "WyczyscPolaRadzajeSB"},
                   "RodzajOK");
     return rules;

@@ -2,6 +2,7 @@
 
 #include "catalogue/polish.h"
 #include "catalogue/values.h"
+#include "search/location.h"
 #include "store/codepage.h"
 
 #include <algorithm>
@@ -148,6 +149,11 @@ std::vector<uint32_t> FilterKindRows(Catalogue& catalogue, const QString& typed,
     if (!lossy) {
         std::string wanted = Lower(Trim(encoded));
         if (wanted.empty()) return catalogue.Order();
+        // Where the kinds lie rather than what they are called; kept from the
+        // memory, whose texts are names.
+        if (wanted.front() == LocationSearchMark)
+            return InListOrder(catalogue,
+                               LocationRows(catalogue, Trim(std::string_view(wanted).substr(1))));
         const bool folded = ways.withoutPolish && !HasPolishLetter(wanted);
         if (folded) wanted = FoldPolish(wanted);
         rows = TextRows(catalogue, std::move(wanted), folded, memory);

@@ -54,7 +54,9 @@ SearchWays SearchWaysOf(const Settings& settings);
 // catalogue keeps the lower-cased names and synonyms, or for a large stock
 // where they stand in the lines, so a search at every keystroke only scans
 // them; with a memory, often not even that. A value's other forms come from
-// the catalogue's index of values, read afresh at each search.
+// the catalogue's index of values, read afresh at each search. A text that
+// starts with "@" finds instead the kinds whose location contains the rest
+// (LocationRows).
 std::vector<uint32_t> FilterKindRows(Catalogue& catalogue, const QString& typed,
                                      SearchMemory* memory = nullptr, SearchWays ways = {});
 

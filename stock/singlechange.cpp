@@ -42,8 +42,7 @@ SingleChange TakePieces(std::string_view kindLine, const QString& quantity) {
 }
 
 bool QuantityKeyPasses(QChar key) {
-    const char16_t c = key.unicode();
-    return (c >= '0' && c <= '9') || c == 8;
+    return WholeKeyPasses(key.unicode());
 }
 
 } // namespace wm

@@ -30,7 +30,7 @@ namespace wm {
 enum class HistoryWhat { Added, Taken, KindAdded, Modified, Deleted };
 
 struct FieldChange {
-    // A key of the kind line: n, i, u, s, o or c.
+    // A key of the kind line: n, i, u, s, o, c, l, m or k.
     char key = 'n';
     std::string before, after;
     bool operator==(const FieldChange&) const = default;

@@ -209,4 +209,8 @@ std::optional<int32_t> CheckedSub(int32_t a, int32_t b) {
     return In32Bits(int64_t(a) - int64_t(b));
 }
 
+bool WholeKeyPasses(char16_t key) {
+    return (key >= '0' && key <= '9') || key == 8;
+}
+
 } // namespace wm

@@ -23,4 +23,8 @@ std::string WriteFrac(double value);
 std::optional<int32_t> CheckedAdd(int32_t a, int32_t b);
 std::optional<int32_t> CheckedSub(int32_t a, int32_t b);
 
+// The key filter of the fields of whole numbers of pieces: digits and
+// backspace pass.
+bool WholeKeyPasses(char16_t key);
+
 } // namespace wm

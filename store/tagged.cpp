@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <iterator>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -115,12 +116,22 @@ void TagValues(std::string_view line, std::string_view keys, std::string_view* v
         values[k] = ValueBetween(line, open[k], close[k]);
 }
 
+KindExtras KindExtrasOf(std::string_view line) {
+    std::string_view values[3];
+    TagValues(line, "lmk", values);
+    return {values[0], values[1], values[2]};
+}
+
 std::string KindLine(std::string_view name, std::string_view onHand, std::string_view used,
                      std::string_view synonyms, std::string_view description,
-                     std::string_view price) {
+                     std::string_view price, const KindExtras& extras) {
+    const std::pair<char, std::string_view> optional[] = {
+        {'l', extras.location}, {'m', extras.minimum}, {'k', extras.datasheet}};
+    // The markers and blanks of the six fields and of the three extras.
     std::string line;
     line.reserve(name.size() + onHand.size() + used.size() + synonyms.size() + description.size() +
-                 price.size() + 41);
+                 price.size() + extras.location.size() + extras.minimum.size() +
+                 extras.datasheet.size() + 62);
     line += "<n|";
     line += name;
     line += "|n> <i|";
@@ -134,6 +145,16 @@ std::string KindLine(std::string_view name, std::string_view onHand, std::string
     line += "|o> <c|";
     line += price;
     line += "|c>";
+    for (const auto& [key, value] : optional) {
+        if (value.empty()) continue;
+        line += " <";
+        line += key;
+        line += '|';
+        line += value;
+        line += '|';
+        line += key;
+        line += '>';
+    }
     return line;
 }
 
@@ -155,11 +176,19 @@ std::string_view FindMarker(std::string_view text) {
 }
 
 std::string RebuiltKindLine(std::string_view line, std::string_view onHand, std::string_view used) {
-    const std::string_view values[] = {
-        TagValue(line, 'n'), onHand, used, TagValue(line, 's'), TagValue(line, 'o'),
-        TagValue(line, 'c')};
+    const KindExtras extras = KindExtrasOf(line);
+    const std::string_view values[] = {TagValue(line, 'n'),
+                                       onHand,
+                                       used,
+                                       TagValue(line, 's'),
+                                       TagValue(line, 'o'),
+                                       TagValue(line, 'c'),
+                                       extras.location,
+                                       extras.minimum,
+                                       extras.datasheet};
+    static_assert(std::size(values) == KindKeys.size());
     std::string rebuilt =
-        KindLine(values[0], values[1], values[2], values[3], values[4], values[5]);
+        KindLine(values[0], values[1], values[2], values[3], values[4], values[5], extras);
     for (size_t k = 0; k < KindKeys.size(); ++k)
         if (TagValue(rebuilt, KindKeys[k]) != values[k])
             throw ConversionError("Linia elementu „" + ToUnicode(values[0]).toStdString() +

@@ -16,13 +16,25 @@ std::string_view TagValue(std::string_view line, char key);
 // over the line instead of one search for each.
 void TagValues(std::string_view line, std::string_view keys, std::string_view* values);
 
-// A kind's line in its fixed form: fields n, i, u, s, o, c, one blank between.
+// The optional fields of a kind line after its price: where the kind lies, the
+// pieces below which it is to be bought again, and its datasheet's address or
+// path. A field is written only when its value is not empty, so that a kind
+// without them keeps the line an older program writes.
+struct KindExtras {
+    std::string_view location;
+    std::string_view minimum;
+    std::string_view datasheet;
+};
+KindExtras KindExtrasOf(std::string_view line);
+
+// A kind's line in its fixed form: fields n, i, u, s, o, c, one blank between,
+// then l, m and k for the extras that are not empty.
 std::string KindLine(std::string_view name, std::string_view onHand, std::string_view used,
                      std::string_view synonyms, std::string_view description,
-                     std::string_view price);
+                     std::string_view price, const KindExtras& extras = {});
 
-// The keys of the kind line and of the settings line.
-inline constexpr std::string_view KindKeys = "niusoc";
+// The keys of the kind line, in the order written, and of the settings line.
+inline constexpr std::string_view KindKeys = "niusoclmk";
 inline constexpr std::string_view SettingsKeys = "ohibqstpxy";
 
 // The first marker ("<k|" or "|k>") of any key of either line that the text
@@ -32,8 +44,8 @@ inline constexpr std::string_view SettingsKeys = "ohibqstpxy";
 // piece is given as found.
 std::string_view FindMarker(std::string_view text);
 
-// A kind's line with new counts, its name, synonyms, description and price
-// copied as read. A hand-edited line whose values hold markers would read
+// A kind's line with new counts, its name, synonyms, description, price and
+// extras copied as read. A hand-edited line whose values hold markers would read
 // back other values once rebuilt: then ConversionError naming the kind.
 std::string RebuiltKindLine(std::string_view line, std::string_view onHand, std::string_view used);
 

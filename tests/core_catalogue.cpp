@@ -45,6 +45,8 @@ void ExpectSameTotals(const KindTotals& a, const KindTotals& b, int step) {
     EXPECT_EQ(a.KindCount, b.KindCount) << "step " << step;
     EXPECT_EQ(a.TotalAvailable, b.TotalAvailable) << "step " << step;
     EXPECT_EQ(a.TotalUsed, b.TotalUsed) << "step " << step;
+    EXPECT_EQ(a.withMinimum, b.withMinimum) << "step " << step;
+    EXPECT_EQ(a.belowMinimum, b.belowMinimum) << "step " << step;
     // Bit for bit: the sums are folded in line order as one pass does.
     EXPECT_EQ(std::bit_cast<uint64_t>(a.ValueAvailable), std::bit_cast<uint64_t>(b.ValueAvailable))
         << "step " << step;
@@ -70,7 +72,7 @@ std::vector<std::string> ScanNames(const LineList& lines, const std::string& typ
 }
 
 // A long random run of kinds added, renamed, requantified, repriced and
-// deleted, through the catalogue and now and then behind its back through
+// deleted, some with minimums, through the catalogue and now and then behind its back through
 // its lines, with the list refreshed at random moments. Names tie in letter
 // case so that line order decides among them; quantities reach the ends of
 // 32 bits so the totals wrap; a few values do not read. The search text is
@@ -90,6 +92,8 @@ TEST_P(CatalogueRandomChanges, StayEqualToAFreshComputation) {
     const char* quantities[] = {"0", "1", "7", "120", "2147483647", "-2147483648", "x"};
     const char* prices[] = {"0", "0,1", "0,2", "2,5", "1234567,89", "1e300", "cena"};
     const char* searched[] = {"a", "AB", "ł", " lm3 ", "z", "opornik", "q", ""};
+    // Most kinds have no minimum; one that does not read counts as none.
+    const char* minimums[] = {"", "", "", "0", "7", "120", "x"};
     std::mt19937 random(17);
     const auto pick = [&](size_t upTo) {
         return std::uniform_int_distribution<size_t>(0, upTo)(random);
@@ -99,7 +103,8 @@ TEST_P(CatalogueRandomChanges, StayEqualToAFreshComputation) {
     const auto price = [&] { return prices[pick(30) == 0 ? 6 : pick(5)]; };
     const auto kind = [&](std::string_view name) {
         return KindLine(std::string(name), quantity(), quantity(),
-                        Cp(synonyms[pick(std::size(synonyms) - 1)]), "", price());
+                        Cp(synonyms[pick(std::size(synonyms) - 1)]), "", price(),
+                        {"", minimums[pick(std::size(minimums) - 1)], ""});
     };
     const auto anyName = [&] { return Cp(names[pick(std::size(names) - 1)]); };
 

@@ -339,6 +339,20 @@ TEST(AddEditList, AddsEveryLineAndRebuildsTheKinds) {
     EXPECT_EQ(stock[2], Kind("T1", "-4"));
 }
 
+// The location, minimum and datasheet of a kind stay through both.
+TEST(AddEditList, AddingAndTakingKeepTheOptionalFields) {
+    const KindExtras extras{"Szafa A/Szuflada 3", "10", "karty/r1.pdf"};
+    Catalogue stock = Stock({KindLine("R1", "4", "1", "", "", "0", extras)});
+    EditList added({"<i|2|i> <n|R1|n>"});
+    ASSERT_EQ(AnalyseEditList(added, stock, EditListUse::Add), VerdictOk);
+    AddEditList(added, stock);
+    EXPECT_EQ(stock[0], KindLine("R1", "6", "1", "", "", "0", extras));
+    EditList taken({"<i|5|i> <n|R1|n>"});
+    ASSERT_EQ(AnalyseEditList(taken, stock, EditListUse::Take), VerdictOk);
+    TakeEditList(taken, stock);
+    EXPECT_EQ(stock[0], KindLine("R1", "1", "6", "", "", "0", extras));
+}
+
 TEST(TakeEditList, MovesPiecesToUsedAndLeavesShortLines) {
     Catalogue stock = Stock({Kind("R1", "4", "", "1"), Kind("C1", "2"), Kind("T1", "1", "", "3")});
     EditList list({"<i|4|i> <n|R1|n>", "<i|3|i> <n|C1|n>", "<i|-2|i> <n|T1|n>"});

@@ -110,6 +110,13 @@ TEST(JournalLine, EveryEntryReadsBackAsWritten) {
     entries.push_back(modified);
     modified.undone = true;
     entries.push_back(modified);
+    // The optional fields of the kind line; the datasheet's key is also the
+    // key of the journal's own check.
+    HistoryEntry extras = Entry(HistoryWhat::Modified, "NE555");
+    extras.changes = {{'l', "", Cp("Szafa A/Szuflada 3")},
+                      {'m', "10", "0"},
+                      {'k', "dane/ne555.pdf", "https://example.com/ne555.pdf"}};
+    entries.push_back(extras);
     for (const std::string& value : Hostile) {
         HistoryEntry hostile = Entry(HistoryWhat::Modified, value, -7, value, true);
         hostile.when = value;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace wm;
 using wm::test::Cp;
@@ -19,11 +20,14 @@ struct KindText {
     const char* synonyms;
     const char* description;
     const char* price;
+    const char* location = "";
+    const char* minimum = "";
+    const char* datasheet = "";
 };
 
 std::string Line(const KindText& k) {
     return KindLine(Cp(k.name), Cp(k.onHand), Cp(k.used), Cp(k.synonyms), Cp(k.description),
-                    Cp(k.price));
+                    Cp(k.price), {Cp(k.location), k.minimum, k.datasheet});
 }
 
 // The memo's lines in UTF-8, to compare with lines typed in a test.
@@ -92,6 +96,23 @@ std::vector<std::string> With(std::vector<std::string> lines,
     return lines;
 }
 
+// The statistics end with the kinds to restock once any kind has a minimum.
+TEST(KindInfo, StatisticsCountTheKindsBelowTheirMinimum) {
+    const std::string line = KindLine("Dioda", "5", "0", "", "", "0");
+    for (const auto& [with, below, last] :
+         {std::tuple{0, 0, std::string("Cena Użytych: 0,3 PLN")},
+          std::tuple{2, 0, std::string("Do uzupełnienia: 0 rodzajów")},
+          std::tuple{5, 3, std::string("Do uzupełnienia: 3 rodzajów")}}) {
+        KindTotals totals = *Stats(true);
+        totals.withMinimum = with;
+        totals.belowMinimum = below;
+        std::vector<std::string> memo;
+        AppendKindInfo(line, &totals, memo);
+        EXPECT_EQ(Utf8(memo).back(), last);
+        EXPECT_EQ(memo.size(), 4 + StatsBlock.size() + (with > 0 ? 1 : 0));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     KindInfo, KindInfoTest,
     ::testing::Values(
@@ -136,7 +157,28 @@ INSTANTIATE_TEST_SUITE_P(
                        "Synonimy: switch; przełącznik", "", "Cena jednostkowa: 0,1 PLN",
                        "Cena za wszystkie: 0,3 PLN", "Cena za użyte: 0,1 PLN", "",
                        "Opis:", "Mały, czarny"},
-                      StatsBlock)}),
+                      StatsBlock)},
+        InfoCase{"LocationAndMinimumAfterTheSynonyms",
+                 {"NE555", "4", "0", "timer", "", "0,5", "Szafa A/Szuflada 3", "10", "a.pdf"},
+                 false,
+                 {"NE555", "", "Dostępne (szt.): 4", "Użyte (ogólnie): 0", "", "Synonimy: timer",
+                  "", "Lokalizacja: Szafa A/Szuflada 3", "Minimum (szt.): 10", "",
+                  "Cena jednostkowa: 0,5 PLN", "Cena za wszystkie: 2 PLN", "Cena za użyte: 0 PLN"}},
+        InfoCase{
+            "LocationAlone",
+            {"Dioda", "5", "0", "", "", "0", "Półka 2"},
+            false,
+            {"Dioda", "", "Dostępne (szt.): 5", "Użyte (ogólnie): 0", "", "Lokalizacja: Półka 2"}},
+        InfoCase{
+            "MinimumAloneZero",
+            {"Dioda", "5", "0", "", "", "0", "", "0"},
+            false,
+            {"Dioda", "", "Dostępne (szt.): 5", "Użyte (ogólnie): 0", "", "Minimum (szt.): 0"}},
+        // The datasheet is opened from the editor, not shown.
+        InfoCase{"DatasheetAloneShowsAsBefore",
+                 {"Dioda", "5", "0", "", "", "0", "", "", "https://example.com/d.pdf"},
+                 false,
+                 {"Dioda", "", "Dostępne (szt.): 5", "Użyte (ogólnie): 0"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct FailureCase {

@@ -204,7 +204,21 @@ INSTANTIATE_TEST_SUITE_P(
             "EditorSynonyms", PanelId::KindEditor, {333, 360}, "SynonimyRodzajE", {1, 2, 240, 4}},
         ChildCase{"EditorPrice", PanelId::KindEditor, {333, 360}, "CenaJE", {1, 2, 184, 4}},
         ChildCase{
-            "EditorDescription", PanelId::KindEditor, {333, 360}, "OpisRodzajM", {1, 2, 323, 157}},
+            "EditorDescription", PanelId::KindEditor, {333, 360}, "OpisRodzajM", {1, 2, 323, 77}},
+        ChildCase{"EditorLocation",
+                  PanelId::KindEditor,
+                  {333, 360},
+                  "LokalizacjaRodzajE",
+                  {1, 2, 240, 4}},
+        ChildCase{
+            "EditorMinimum", PanelId::KindEditor, {333, 360}, "MinimumRodzajE", {1, 2, 208, 4}},
+        ChildCase{
+            "EditorDatasheet", PanelId::KindEditor, {333, 360}, "KartaRodzajE", {1, 2, 156, 4}},
+        ChildCase{"EditorDatasheetOpens",
+                  PanelId::KindEditor,
+                  {333, 360},
+                  "OtworzKarteSB",
+                  {304, 2, 3, 4}},
         ChildCase{"EditorTitle", PanelId::KindEditor, {333, 360}, "Label3", {1, 2, 301, 4}},
         ChildCase{"EditorButtonsAtBottom",
                   PanelId::KindEditor,

@@ -195,6 +195,9 @@ TEST_F(Accessibility, EveryControlHasItsName) {
         {ui().SynonimyRodzajE, "Synonimy", ui().Label2},
         {ui().CenaJE, "Cena jednostkowa", ui().Label9},
         {ui().OpisRodzajM, "Opis", ui().Label7},
+        {ui().LokalizacjaRodzajE, "Lokalizacja", ui().Label10},
+        {ui().MinimumRodzajE, "Minimum (szt.)", ui().Label11},
+        {ui().KartaRodzajE, "Karta katalogowa", ui().Label12},
         {ui().InfoM, "Opis Elementu", ui().Label6},
         {ui().PojStanIloscE, "Ilosc (szt.)", ui().Label5},
         {ui().StanIloscM, "Edycja Ilosci Elementow", ui().Label4},
@@ -213,9 +216,9 @@ TEST_F(Accessibility, EveryControlHasItsName) {
     }
 
     const auto buttons = mainF->findChildren<QToolButton*>();
-    // The window's own 24, undo, redo, the history, the shopping list and
-    // the edit list's matching of names.
-    ASSERT_EQ(buttons.size(), 29);
+    // The window's own 24, the datasheet's, undo, redo, the history, the
+    // shopping list and the edit list's matching of names.
+    ASSERT_EQ(buttons.size(), 30);
     for (QToolButton* button : buttons) {
         ASSERT_TRUE(button->toolTip().isEmpty());
         EXPECT_EQ(Accessible(button)->text(QAccessible::Name), button->property("hint").toString())
@@ -226,8 +229,8 @@ TEST_F(Accessibility, EveryControlHasItsName) {
     int controls = 0;
     FindNameless(Accessible(mainF.get()), nameless, controls);
     EXPECT_EQ(nameless, std::vector<std::string>{});
-    // 29 buttons, 10 edits and memos, the list and its first rows.
-    EXPECT_EQ(controls, 29 + 10 + 1 + 3);
+    // 30 buttons, 13 edits and memos, the list and its first rows.
+    EXPECT_EQ(controls, 30 + 13 + 1 + 3);
 }
 
 TEST_F(Accessibility, DialogControlsHaveNames) {

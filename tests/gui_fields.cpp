@@ -74,8 +74,23 @@ const TabStop Price{"Price",
                         Ui(f).PokazRodzajeSB->click();
                         return Ui(f).CenaJE;
                     },
-                    [](TMainF& f) -> QWidget* { return Ui(f).CzesciLB; },
+                    [](TMainF& f) -> QWidget* { return Ui(f).LokalizacjaRodzajE; },
                     [](TMainF& f) -> QWidget* { return Ui(f).OpisRodzajM; }};
+// The last field of the kind editor: the datasheet's button takes no focus.
+const TabStop Minimum{"Minimum",
+                      [](TMainF& f) -> QWidget* {
+                          Ui(f).PokazRodzajeSB->click();
+                          return Ui(f).MinimumRodzajE;
+                      },
+                      [](TMainF& f) -> QWidget* { return Ui(f).KartaRodzajE; },
+                      [](TMainF& f) -> QWidget* { return Ui(f).LokalizacjaRodzajE; }};
+const TabStop Datasheet{"Datasheet",
+                        [](TMainF& f) -> QWidget* {
+                            Ui(f).PokazRodzajeSB->click();
+                            return Ui(f).KartaRodzajE;
+                        },
+                        [](TMainF& f) -> QWidget* { return Ui(f).CzesciLB; },
+                        [](TMainF& f) -> QWidget* { return Ui(f).MinimumRodzajE; }};
 // The panel's only field, between the search bar and the details.
 const TabStop Quantity{"Quantity",
                        [](TMainF& f) -> QWidget* {
@@ -141,7 +156,8 @@ TEST_P(FilteredFieldTest, ClipboardShortcutsStayDiscarded) {
     EXPECT_EQ(QApplication::clipboard()->text(), "777");
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, FilteredFieldTest, ::testing::Values(Price, Quantity), ByWhat);
+INSTANTIATE_TEST_SUITE_P(Keys, FilteredFieldTest, ::testing::Values(Price, Quantity, Minimum),
+                         ByWhat);
 
 // ---- Tab in the filtered fields and the memos --------------------------------
 
@@ -171,7 +187,9 @@ TEST_P(TabTest, TabAndShiftTabMoveTheFocusAndLeaveTheText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, TabTest,
-                         ::testing::Values(Price, Quantity, KindDescription, EditList), ByWhat);
+                         ::testing::Values(Price, Quantity, KindDescription, EditList, Minimum,
+                                           Datasheet),
+                         ByWhat);
 
 // A description typed with Tab between its words is saved without one.
 TEST_F(FieldsTest, DescriptionTypedWithTabsHasNone) {

@@ -75,7 +75,11 @@ void ExpectLayout(TMainF& f, int cw, int ch, int listWidth, int x, int r) {
     EXPECT_EQ(Ui(f).NazwaRodzajE->geometry(), R(64, 39, r - 69, 24));
     EXPECT_EQ(Ui(f).SynonimyRodzajE->geometry(), R(88, 69, r - 93, 24));
     EXPECT_EQ(Ui(f).CenaJE->geometry(), R(144, 101, r - 149, 24));
-    EXPECT_EQ(Ui(f).OpisRodzajM->geometry(), R(5, 152, r - 10, ch - 273));
+    EXPECT_EQ(Ui(f).LokalizacjaRodzajE->geometry(), R(88, 129, r - 93, 24));
+    EXPECT_EQ(Ui(f).MinimumRodzajE->geometry(), R(120, 157, r - 125, 24));
+    EXPECT_EQ(Ui(f).KartaRodzajE->geometry(), R(144, 185, r - 177, 24));
+    EXPECT_EQ(Ui(f).OtworzKarteSB->geometry(), R(r - 29, 185, 24, 24));
+    EXPECT_EQ(Ui(f).OpisRodzajM->geometry(), R(5, 232, r - 10, ch - 353));
     EXPECT_EQ(Ui(f).NowyRodzajSB->geometry(), R(5, ch - 111, 36, 36));
     EXPECT_EQ(Ui(f).RodzajOK->geometry(), R(r - 41, ch - 111, 36, 36));
     EXPECT_EQ(Ui(f).EdytujPojStanP->geometry(), R(x, ch - 180, r, 115));
@@ -212,7 +216,9 @@ TEST_F(Layout, PanelResizedWhileHiddenIsLaidOutWhenShown) {
     EXPECT_EQ(Ui(*mainF).NazwaRodzajE->width(), 241 + 133);
     EXPECT_EQ(Ui(*mainF).SynonimyRodzajE->width(), 217 + 133);
     EXPECT_EQ(Ui(*mainF).CenaJE->width(), 161 + 133);
-    EXPECT_EQ(Ui(*mainF).OpisRodzajM->geometry(), R(5, 152, 433, 327));
+    EXPECT_EQ(Ui(*mainF).KartaRodzajE->width(), 133 + 133);
+    EXPECT_EQ(Ui(*mainF).OtworzKarteSB->geometry(), R(414, 185, 24, 24));
+    EXPECT_EQ(Ui(*mainF).OpisRodzajM->geometry(), R(5, 232, 433, 247));
     EXPECT_EQ(Ui(*mainF).RodzajOK->geometry(), R(402, 489, 36, 36));
     EXPECT_EQ(Ui(*mainF).UsunRodzajSB->geometry(), R(45, 489, 36, 36));
 }
@@ -336,6 +342,13 @@ TEST_F(Look, EveryButtonIsAFlatPictureButtonWithItsHint) {
         EXPECT_FALSE(step->toolTip().isEmpty());
         buttons.removeOne(step);
     }
+    // The datasheet's button stands beside its field, as tall as the field.
+    QToolButton* datasheet = Ui(*mainF).OtworzKarteSB;
+    EXPECT_TRUE(datasheet->autoRaise());
+    EXPECT_EQ(datasheet->size(), QSize(24, 24));
+    EXPECT_FALSE(datasheet->icon().pixmap(16, 16).isNull());
+    EXPECT_FALSE(datasheet->toolTip().isEmpty());
+    buttons.removeOne(datasheet);
     EXPECT_EQ(buttons.size(), 24);
     for (QToolButton* b : buttons) {
         const std::string name = b->objectName().toStdString();

@@ -35,10 +35,14 @@ public:
     QAccessible::Role role() const override { return QAccessible::ListItem; }
     void setText(QAccessible::Text, const QString&) override {}
 
-    // The text the row shows, as the list paints it.
+    // The text the row shows, as the list paints it, its mark included; the
+    // description says what the mark means.
     QString text(QAccessible::Text t) const override {
-        if (t != QAccessible::Name || !isValid()) return {};
-        return Index().data(Qt::DisplayRole).toString();
+        if (!isValid()) return {};
+        if (t == QAccessible::Name) return Index().data(Qt::DisplayRole).toString();
+        if (t == QAccessible::Description)
+            return Index().data(Qt::AccessibleDescriptionRole).toString();
+        return {};
     }
 
     QRect rect() const override {

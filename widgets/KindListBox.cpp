@@ -37,12 +37,21 @@ int KindListModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant KindListModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount()) return {};
+    if ((role != Qt::DisplayRole && role != Qt::AccessibleDescriptionRole) || !index.isValid() ||
+        index.row() >= rowCount())
+        return {};
+    const auto row = static_cast<size_t>(index.row());
+    // Read for the rows in sight only, so it costs nothing for the rest.
+    const bool below = catalogue_ && MinimumOfLine((*catalogue_)[rows_[row]]).below;
+    if (role == Qt::AccessibleDescriptionRole)
+        return below ? QStringLiteral("Poniżej minimum: do uzupełnienia") : QString();
     // A row shows far fewer characters than this, and cuts the rest with an
     // ellipsis; Qt would measure a name of megabytes whole at every paint.
     constexpr size_t shown = 1024;
-    const std::string_view entry = Entry(static_cast<size_t>(index.row()));
-    return ToUnicode(entry.substr(0, shown));
+    const QString name = ToUnicode(Entry(row).substr(0, shown));
+    // A mark seen without colour, after the name so that the name still
+    // begins the row.
+    return below ? name + QStringLiteral(" \u25BC") : name;
 }
 
 std::string_view KindListModel::Entry(size_t index) const {

@@ -14,7 +14,9 @@ namespace wm {
 
 // The entries of the kind list: Windows-1250 names in sorted order, either
 // kept here or shown through the catalogue's lines by their indices, so that
-// a list of a million kinds copies no name.
+// a list of a million kinds copies no name. A kind shown through its line
+// that has fewer pieces than its minimum shows a mark after its name, which
+// Entry, the name, does not hold.
 class KindListModel : public QAbstractListModel {
     Q_OBJECT
 public:

@@ -13,6 +13,7 @@
 #include "widgets/KindListBox.h"
 #include "widgets/Pictures.h"
 
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QShortcut>
 #include <QToolButton>
@@ -33,6 +34,7 @@ void TMainF::BuildControls() {
     const PanelContext context{
         document_.Stock(), document_.Changes(), document_.Options(), boxes_, *CzesciLB, *this};
     RodzajP = new KindEditorPanel(this, context);
+    RodzajP->SetStockFolder(QFileInfo(document_.StockFile()).absolutePath());
     RodzajP->hide();
     GlownyP = new ButtonBar(this);
     EdytujStanyP = new EditListPanel(this, context);

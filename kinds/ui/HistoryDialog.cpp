@@ -28,6 +28,12 @@ QString FieldName(char key) {
         return "opis";
     case 'c':
         return "cena";
+    case 'l':
+        return "lokalizacja";
+    case 'm':
+        return "minimum";
+    case 'k':
+        return "karta katalogowa";
     default:
         return QString(QChar(key));
     }
@@ -36,7 +42,7 @@ QString FieldName(char key) {
 // Texts are quoted so that an empty one still shows; counts and prices are not.
 QString FieldValue(char key, const std::string& value) {
     const QString text = ToUnicode(value);
-    return key == 'i' || key == 'u' || key == 'c' ? text : "„" + text + "”";
+    return key == 'i' || key == 'u' || key == 'c' || key == 'm' ? text : "„" + text + "”";
 }
 
 } // namespace

@@ -20,6 +20,8 @@ public:
 
     // Fills the fields from a kind's line; the description comes decoded.
     void ShowKind(std::string_view line, const QString& description);
+    // The folder a relative path of a datasheet is taken from: the stock file's.
+    void SetStockFolder(const QString& folder) { stockFolder_ = folder; }
 
 signals:
     void CloseRequested();
@@ -30,6 +32,7 @@ private:
     void UsunRodzajSBClick();
     void WyczyscPolaRadzajeSBClick();
     void CenaJEKeyPress(QChar& key);
+    void OtworzKarteSBClick();
 
     struct TypedKind;
     std::optional<TypedKind> ReadTypedKind() const;
@@ -37,16 +40,24 @@ private:
     std::optional<std::string> CheckPrice();
 
     PanelContext context_;
+    QString stockFolder_;
     QFrame* Bevel2;
     QLabel* Label3;
     QLabel* Label1;
     QLabel* Label2;
     QLabel* Label9;
+    QLabel* Label10;
+    QLabel* Label11;
+    QLabel* Label12;
     QLabel* Label7;
     QLineEdit* NazwaRodzajE;
     QLineEdit* SynonimyRodzajE;
     QPlainTextEdit* OpisRodzajM;
     QLineEdit* CenaJE;
+    QLineEdit* LokalizacjaRodzajE;
+    QLineEdit* MinimumRodzajE;
+    QLineEdit* KartaRodzajE;
+    QToolButton* OtworzKarteSB;
     QToolButton* NowyRodzajSB;
     QToolButton* UsunRodzajSB;
     QToolButton* EdytujRodzajSB;

@@ -59,6 +59,13 @@ WindowControls FindAll(QWidget& window) {
     Find(window, "SynonimyRodzajE", c.SynonimyRodzajE);
     Find(window, "Label9", c.Label9);
     Find(window, "CenaJE", c.CenaJE);
+    Find(window, "Label10", c.Label10);
+    Find(window, "LokalizacjaRodzajE", c.LokalizacjaRodzajE);
+    Find(window, "Label11", c.Label11);
+    Find(window, "MinimumRodzajE", c.MinimumRodzajE);
+    Find(window, "Label12", c.Label12);
+    Find(window, "KartaRodzajE", c.KartaRodzajE);
+    Find(window, "OtworzKarteSB", c.OtworzKarteSB);
     Find(window, "Label7", c.Label7);
     Find(window, "OpisRodzajM", c.OpisRodzajM);
     Find(window, "NowyRodzajSB", c.NowyRodzajSB);
@@ -139,6 +146,11 @@ const AboutControls& AboutUi(QWidget& dialog) {
 
 const OptionsControls& OptionsUi(QWidget& dialog) {
     return Kept(dialog, FindOptions);
+}
+
+void Shot(QWidget* view, const char* name) {
+    const QString folder = qEnvironmentVariable("WARMELIO_SHOTS");
+    if (!folder.isEmpty()) view->grab().save(folder + "/" + name + ".png");
 }
 
 void ClickSelected(QWidget& window) {

@@ -42,6 +42,13 @@ struct WindowControls {
     QLineEdit* SynonimyRodzajE = nullptr;
     QLabel* Label9 = nullptr;
     QLineEdit* CenaJE = nullptr;
+    QLabel* Label10 = nullptr;
+    QLineEdit* LokalizacjaRodzajE = nullptr;
+    QLabel* Label11 = nullptr;
+    QLineEdit* MinimumRodzajE = nullptr;
+    QLabel* Label12 = nullptr;
+    QLineEdit* KartaRodzajE = nullptr;
+    QToolButton* OtworzKarteSB = nullptr;
     QLabel* Label7 = nullptr;
     QPlainTextEdit* OpisRodzajM = nullptr;
     QToolButton* NowyRodzajSB = nullptr;
@@ -121,6 +128,10 @@ void KeepPicture(QWidget* view, const char* name);
 // What a user's click and double click on the selected entry of the kind list
 // raise.
 void ClickSelected(QWidget& window);
+
+// Where WARMELIO_SHOTS names a folder, the view is kept there as a picture
+// named name.png, for the project's notes; otherwise nothing.
+void Shot(QWidget* view, const char* name);
 void DoubleClickSelected(QWidget& window);
 
 } // namespace wm::test
