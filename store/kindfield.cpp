@@ -1,9 +1,9 @@
 #include "store/kindfield.h"
 
+#include "store/tagged.h"
+
 namespace wm {
 namespace {
-
-constexpr std::string_view FieldOrder = "niusoclmk";
 
 std::string Opening(char key) {
     return {'<', key, '|'};
@@ -28,9 +28,9 @@ std::string SetKindField(std::string_view line, char key, std::string_view value
     if (value.empty()) return result;
     // After the closing marker of the nearest field before it in the order.
     size_t at = result.size();
-    const size_t rank = FieldOrder.find(key);
+    const size_t rank = KindKeys.find(key);
     for (size_t k = rank; k != std::string_view::npos && k-- > 0;) {
-        const size_t found = result.find(Closing(FieldOrder[k]));
+        const size_t found = result.find(Closing(KindKeys[k]));
         if (found != std::string::npos) {
             at = found + 3;
             break;

@@ -4,10 +4,6 @@
 
 namespace wm {
 
-// The optional fields a kind line may carry after "c", in the order they are
-// written: location, minimum stock, datasheet.
-inline constexpr std::string_view OptionalKindKeys = "lmk";
-
 // The kind line with the field of the key set to value: an existing field of
 // the key is replaced in place, a missing one is written, with one blank
 // before it, after the last of the fields that come before it in the order
