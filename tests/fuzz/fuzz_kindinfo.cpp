@@ -1,5 +1,6 @@
 // Building the details view: the kind is found by the selected name as the
-// lookup rule says, the memo holds exactly the blocks whose conditions hold,
+// lookup rule says, the memo holds exactly the blocks whose conditions hold
+// (the location and minimum among them),
 // in order, each value as stored or as a number that reads back, and a value
 // that does not read stops the view after the lines before it.
 #include "FuzzCheck.h"
@@ -59,6 +60,11 @@ void CheckMemo(std::string_view line, const KindTotals* stats) {
         expected.emplace_back();
         expected.push_back("Synonimy: " + std::string(s));
     }
+    const std::string_view l = TagValue(line, 'l');
+    const std::string_view m = TagValue(line, 'm');
+    if (!l.empty() || !m.empty()) expected.emplace_back();
+    if (!l.empty()) expected.push_back("Lokalizacja: " + std::string(l));
+    if (!m.empty()) expected.push_back("Minimum (szt.): " + std::string(m));
     const auto price = TryReadFrac(c);
     const auto onHand = TryReadFrac(i);
     const auto used = TryReadFrac(u);
@@ -69,8 +75,8 @@ void CheckMemo(std::string_view line, const KindTotals* stats) {
         return;
     }
     size_t at = expected.size();
-    const size_t lines =
-        at + (priceShown ? 4 : 0) + (o.empty() ? 0 : 3) + (stats != nullptr ? 7 : 0);
+    const size_t lines = at + (priceShown ? 4 : 0) + (o.empty() ? 0 : 3) +
+                         (stats != nullptr ? (stats->withMinimum > 0 ? 8 : 7) : 0);
     FUZZ_REQUIRE(memo.size() == lines);
     FUZZ_REQUIRE(std::equal(expected.begin(), expected.end(), memo.begin()));
     for (const std::string& shown : memo)
@@ -95,6 +101,9 @@ void CheckMemo(std::string_view line, const KindTotals* stats) {
         FUZZ_REQUIRE(memo[at + 4] == T("Użytych ogółem: ") + std::to_string(stats->TotalUsed));
         CheckProduct(memo[at + 5], "Cena Wszystkich: ", stats->ValueAvailable);
         CheckProduct(memo[at + 6], T("Cena Użytych: "), stats->ValueUsed);
+        if (stats->withMinimum > 0)
+            FUZZ_REQUIRE(memo[at + 7] == T("Do uzupełnienia: ") +
+                                             std::to_string(stats->belowMinimum) + T(" rodzajów"));
     }
 }
 
@@ -116,6 +125,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     state.TotalUsed = in.ConsumeIntegral<int32_t>();
     state.ValueAvailable = AnyDouble(in);
     state.ValueUsed = AnyDouble(in);
+    state.withMinimum = in.ConsumeIntegral<int32_t>();
+    state.belowMinimum = in.ConsumeIntegral<int32_t>();
     const uint8_t selected = in.ConsumeIntegral<uint8_t>();
     LineList lines;
     lines.assign(SplitStockText(in.ConsumeRemainingBytesAsString()));
