@@ -36,7 +36,13 @@ std::string SetKindField(std::string_view line, char key, std::string_view value
             break;
         }
     }
-    return result.insert(at, " " + Opening(key) + std::string(value) + Closing(key));
+    // Appended piece by piece: GCC 12 at -O3 takes " " + a string for an
+    // overlapping copy and warns.
+    std::string field = " ";
+    field += Opening(key);
+    field += value;
+    field += Closing(key);
+    return result.insert(at, field);
 }
 
 } // namespace wm
