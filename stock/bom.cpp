@@ -1,5 +1,7 @@
 #include "stock/bom.h"
 
+#include "store/csv.h"
+
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -9,118 +11,9 @@
 namespace wm {
 namespace {
 
-bool IsBlank(QChar c) {
-    return c.unicode() <= 32;
-}
-
-QStringView TrimView(QStringView text) {
-    while (!text.isEmpty() && IsBlank(text.front()))
-        text = text.sliced(1);
-    while (!text.isEmpty() && IsBlank(text.back()))
-        text.chop(1);
-    return text;
-}
-
-// A record's fields, read from the header line on. Records end at a line
-// break outside quotes; the lines come joined by '\n', whatever the file used.
-// Quoted fields are unescaped in place, so a field is a view of the text.
-class RecordReader {
-public:
-    RecordReader(QString text, QChar separator, int firstLine)
-        : text_(std::move(text)), data_(text_.data()), separator_(separator), line_(firstLine) {}
-    // A moved text keeps its buffer; a copy would write into the other's.
-    RecordReader(RecordReader&&) = default;
-    RecordReader(const RecordReader&) = delete;
-
-    // The views hold until the next call. False at the end of the text or at
-    // a quote never closed (see unclosedAt).
-    bool Next(std::vector<QStringView>& fields) {
-        fields.clear();
-        if (pos_ >= text_.size() || unclosedAt > 0) return false;
-        for (;;) {
-            QStringView field;
-            if (!ReadField(field)) return false;
-            fields.push_back(field);
-            if (pos_ >= text_.size()) return true;
-            if (data_[pos_++] == '\n') {
-                ++line_;
-                return true;
-            }
-        }
-    }
-
-    // The line where a quote never closed opened; 0 while none did.
-    int unclosedAt = 0;
-
-private:
-    bool AtFieldEnd() const {
-        return pos_ >= text_.size() || data_[pos_] == separator_ || data_[pos_] == '\n';
-    }
-
-    // Leaves pos_ on the separator or line break that ends the field.
-    bool ReadField(QStringView& field) {
-        const qsizetype start = pos_;
-        while (!AtFieldEnd() && IsBlank(data_[pos_]))
-            ++pos_;
-        if (pos_ >= text_.size() || data_[pos_] != '"') {
-            while (!AtFieldEnd())
-                ++pos_;
-            field = TrimView(QStringView(data_ + start, pos_ - start));
-            return true;
-        }
-        const int opened = line_;
-        const qsizetype begin = ++pos_;
-        qsizetype out = begin; // never past pos_: unescaping only shortens
-        for (;;) {
-            if (pos_ >= text_.size()) {
-                unclosedAt = opened;
-                return false;
-            }
-            const QChar c = data_[pos_++];
-            if (c == '"') {
-                if (pos_ >= text_.size() || data_[pos_] != '"') break;
-                ++pos_;
-            } else if (c == '\n') {
-                ++line_;
-            }
-            data_[out++] = c;
-        }
-        // Text after the closing quote is kept, as lenient readers do.
-        const qsizetype rest = pos_;
-        while (!AtFieldEnd())
-            ++pos_;
-        for (const QChar c : TrimView(QStringView(data_ + rest, pos_ - rest)))
-            data_[out++] = c;
-        field = QStringView(data_ + begin, out - begin);
-        return true;
-    }
-
-    QString text_;
-    QChar* data_;
-    QChar separator_;
-    int line_;
-    qsizetype pos_ = 0;
-};
-
-// The separator used most often in the line outside quotes; on a tie the one
-// less likely to stand inside a column's name.
-QChar SeparatorOf(QStringView header) {
-    constexpr std::array<char16_t, 3> candidates = {u'\t', u';', u','};
-    std::array<int, 3> uses{};
-    bool quoted = false;
-    for (const QChar c : header) {
-        if (c == '"') quoted = !quoted;
-        if (quoted) continue;
-        for (size_t k = 0; k < candidates.size(); ++k)
-            uses[k] += c == candidates[k] ? 1 : 0;
-    }
-    const auto most = std::max_element(uses.begin(), uses.end());
-    return *most > 0 ? QChar(candidates[static_cast<size_t>(most - uses.begin())]) : QChar(',');
-}
-
 qsizetype FirstNonEmpty(const QStringList& lines) {
     for (qsizetype k = 0; k < lines.size(); ++k)
-        if (!TrimView(lines[k]).isEmpty()) return k;
+        if (!CsvTrim(lines[k]).isEmpty()) return k;
     return -1;
 }
 
@@ -155,13 +48,13 @@ struct Columns {
 
 // The header's names, trimmed and lowered, from the reader's next record;
 // false when its quote never closes.
-bool ReadNames(RecordReader& reader, std::vector<QString>& names) {
+bool ReadNames(CsvRecords& reader, std::vector<QString>& names) {
     std::vector<QStringView> fields;
     names.clear();
     if (!reader.Next(fields)) return reader.unclosedAt == 0;
     names.reserve(fields.size());
     for (const QStringView name : fields)
-        names.push_back(TrimView(name).toString().toLower());
+        names.push_back(CsvTrim(name).toString().toLower());
     return true;
 }
 
@@ -192,8 +85,8 @@ qsizetype HeaderLine(const QStringList& lines) {
     if (first < 0) return first;
     std::vector<QString> names;
     for (qsizetype k = first; k < lines.size(); ++k) {
-        if (TrimView(lines[k]).isEmpty()) continue;
-        RecordReader reader(lines[k], SeparatorOf(lines[k]), static_cast<int>(k) + 1);
+        if (CsvTrim(lines[k]).isEmpty()) continue;
+        CsvRecords reader(lines[k], CsvSeparatorOf(lines[k]), static_cast<int>(k) + 1);
         if (!ReadNames(reader, names)) return k;
         const Columns columns = ColumnsOf(names);
         if (columns.Named() && columns.Counted()) return k;
@@ -202,7 +95,7 @@ qsizetype HeaderLine(const QStringList& lines) {
 }
 
 struct Header {
-    RecordReader reader;
+    CsvRecords reader;
     Columns columns;
     std::vector<QString> names;
 };
@@ -213,8 +106,8 @@ struct Header {
 std::optional<Header> ReadHeader(const QStringList& lines, bool headerOnly) {
     const qsizetype first = headerOnly ? FirstNonEmpty(lines) : HeaderLine(lines);
     if (first < 0) return std::nullopt;
-    Header found{RecordReader(headerOnly ? lines[first] : lines.mid(first).join('\n'),
-                              SeparatorOf(lines[first]), static_cast<int>(first) + 1),
+    Header found{CsvRecords(headerOnly ? lines[first] : lines.mid(first).join('\n'),
+                              CsvSeparatorOf(lines[first]), static_cast<int>(first) + 1),
                  {},
                  {}};
     if (ReadNames(found.reader, found.names)) found.columns = ColumnsOf(found.names);
@@ -225,12 +118,12 @@ std::optional<Header> ReadHeader(const QStringList& lines, bool headerOnly) {
 bool IsHeaderAgain(const std::vector<QStringView>& fields, const std::vector<QString>& names) {
     if (fields.size() != names.size()) return false;
     for (size_t k = 0; k < fields.size(); ++k)
-        if (TrimView(fields[k]).compare(names[k], Qt::CaseInsensitive) != 0) return false;
+        if (CsvTrim(fields[k]).compare(names[k], Qt::CaseInsensitive) != 0) return false;
     return true;
 }
 
 bool MarkedNotFitted(QStringView text) {
-    text = TrimView(text);
+    text = CsvTrim(text);
     if (text.isEmpty()) return false;
     for (const QStringView no : {u"0", u"no", u"nie", u"false"})
         if (text.compare(no, Qt::CaseInsensitive) == 0) return false;
@@ -239,7 +132,7 @@ bool MarkedNotFitted(QStringView text) {
 
 // A line break inside the text would split the memo's line.
 QString OnOneLine(QStringView text) {
-    QString line = TrimView(text).toString();
+    QString line = CsvTrim(text).toString();
     bool changed = false;
     for (QChar& c : line)
         if (c == '\n' || c == '\r' || c == '\t' || c == '\v' || c == '\f' ||
@@ -248,7 +141,7 @@ QString OnOneLine(QStringView text) {
             c = ' ';
             changed = true;
         }
-    return changed ? TrimView(line).toString() : line;
+    return changed ? CsvTrim(line).toString() : line;
 }
 
 constexpr char16_t Ohm = 0x03A9;
@@ -263,11 +156,11 @@ bool IsDigit(QChar c) {
 // Whether the text ends in a value: digits, then blanks and at most one
 // multiplier letter ("10k", "4k7", "1,5 k", "120 ").
 bool EndsWithValue(QStringView text) {
-    while (!text.isEmpty() && IsBlank(text.back()))
+    while (!text.isEmpty() && CsvBlank(text.back()))
         text.chop(1);
     if (!text.isEmpty() && QStringView(u"pnuµmkKMG").contains(text.back())) {
         text.chop(1);
-        while (!text.isEmpty() && IsBlank(text.back()))
+        while (!text.isEmpty() && CsvBlank(text.back()))
             text.chop(1);
     }
     return !text.isEmpty() && IsDigit(text.back());
@@ -341,7 +234,7 @@ QString CodePageSigns(QString name) {
     for (qsizetype k = 0; k < name.size(); ++k) {
         const QChar c = name.at(k);
         if ((c == Ohm || c == OhmSign) && EndsWithValue(QStringView(name).first(kept))) {
-            while (IsBlank(name.at(kept - 1)))
+            while (CsvBlank(name.at(kept - 1)))
                 --kept;
             continue;
         }
@@ -358,11 +251,11 @@ qint64 CountReferences(QStringView references) {
     QString joined;
     joined.reserve(text.size());
     for (qsizetype k = 0; k < text.size();) {
-        if (!IsBlank(text.at(k))) {
+        if (!CsvBlank(text.at(k))) {
             joined += text.at(k++);
             continue;
         }
-        while (k < text.size() && IsBlank(text.at(k)))
+        while (k < text.size() && CsvBlank(text.at(k)))
             ++k;
         const bool aroundDash =
             (!joined.isEmpty() && joined.back() == '-') || (k < text.size() && text.at(k) == '-');
@@ -372,7 +265,7 @@ qint64 CountReferences(QStringView references) {
     qsizetype start = 0;
     for (qsizetype k = 0; k <= joined.size(); ++k) {
         if (k < joined.size() && joined.at(k) != ',' && joined.at(k) != ';' &&
-            !IsBlank(joined.at(k)))
+            !CsvBlank(joined.at(k)))
             continue;
         if (k > start)
             count = std::min(count + ReferencesIn(QStringView(joined).sliced(start, k - start)),
@@ -400,7 +293,7 @@ BomList ReadBom(const QStringList& fileLines) {
     std::vector<QStringView> fields;
     while (header->reader.Next(fields)) {
         if (std::all_of(fields.begin(), fields.end(),
-                        [](QStringView field) { return TrimView(field).isEmpty(); }))
+                        [](QStringView field) { return CsvTrim(field).isEmpty(); }))
             continue;
         if (IsHeaderAgain(fields, header->names)) {
             bom = BomList{};

@@ -3,6 +3,7 @@
 #include "store/numbers.h"
 #include "store/tagged.h"
 
+#include <cmath>
 #include <utility>
 
 namespace wm {
@@ -25,6 +26,24 @@ void SetNumberFallbacks(Settings& state) {
     state.WindowHeight = 480;
 }
 
+void SetOrderDefaults(Settings& state) {
+    state.priceUpdate = PriceUpdate::Keep;
+    state.grossPrices = false;
+    state.orderRate.clear();
+}
+
+// A value that does not read leaves its default: a hand-edited line must not
+// change prices in a way nobody chose.
+void ReadOrderKeys(std::string_view text, Settings& state) {
+    SetOrderDefaults(state);
+    const auto update = TryReadWhole(TagValue(text, 'u'));
+    if (update && (*update == 1 || *update == 2)) state.priceUpdate = PriceUpdate(*update);
+    state.grossPrices = TagValue(text, 'g') == "1";
+    const std::string_view rate = TagValue(text, 'r');
+    if (const auto value = TryReadFrac(rate); value && *value > 0 && std::isfinite(*value))
+        state.orderRate = rate;
+}
+
 } // namespace
 
 bool SameChoices(const Settings& a, const Settings& b) {
@@ -32,7 +51,7 @@ bool SameChoices(const Settings& a, const Settings& b) {
         if (a.*flag != b.*flag) return false;
     for (const auto& [flag, key] : LaterFlagKeys)
         if (a.*flag != b.*flag) return false;
-    return a.Proportion == b.Proportion;
+    return a.Proportion == b.Proportion && a.priceUpdate == b.priceUpdate;
 }
 
 void ApplySettingsLine(LineList& lines, Settings& state) {
@@ -45,6 +64,7 @@ void ApplySettingsLine(LineList& lines, Settings& state) {
         state.ShowStats = true;
         for (const auto& [flag, key] : LaterFlagKeys)
             state.*flag = false;
+        SetOrderDefaults(state);
         SetNumberFallbacks(state);
         return;
     }
@@ -55,6 +75,7 @@ void ApplySettingsLine(LineList& lines, Settings& state) {
         state.*flag = TagValue(text, key) == "1";
     for (const auto& [flag, key] : LaterFlagKeys)
         state.*flag = TagValue(text, key) == "1";
+    ReadOrderKeys(text, state);
     for (const auto& [number, key] : NumberKeys) {
         const auto value = TryReadWhole(TagValue(text, key));
         if (!value) {
@@ -76,6 +97,10 @@ std::string BuildSettingsLine(const Settings& state) {
         add(key, WriteWhole(state.*number));
     for (const auto& [flag, key] : LaterFlagKeys)
         if (state.*flag) add(key, "1");
+    if (state.priceUpdate != PriceUpdate::Keep)
+        add('u', WriteWhole(static_cast<int>(state.priceUpdate)));
+    if (state.grossPrices) add('g', "1");
+    if (!state.orderRate.empty()) add('r', state.orderRate);
     return line;
 }
 

@@ -6,6 +6,11 @@
 
 namespace wm {
 
+// Keep leaves prices as they are; Last takes the order's price; Weighted
+// averages the price on hand and the order's, weighted by the pieces on hand
+// before and the pieces added.
+enum class PriceUpdate { Keep = 0, Last = 1, Weighted = 2 };
+
 // The settings the stock file keeps in its first line, as last read or saved.
 struct Settings {
     // The settings line as read or last built, kept to be written back.
@@ -24,6 +29,16 @@ struct Settings {
     // other forms. Written after the window's size, and only when set.
     bool searchWithoutPolish = false;
     bool recognizeValues = false;
+    // What adding a list read from a shop's order does to its kinds' prices.
+    // Each of the three below is written after the search's ways, and only
+    // when it differs from its default.
+    PriceUpdate priceUpdate = PriceUpdate::Keep;
+    // Prices taken from orders, which shops give without VAT, are kept with
+    // VAT added.
+    bool grossPrices = false;
+    // The exchange rate last typed for an order in another currency, in the
+    // written number form; empty when none was.
+    std::string orderRate;
 };
 
 // Whether two settings differ in what the settings dialog sets: the

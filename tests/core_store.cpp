@@ -539,6 +539,43 @@ TEST(SettingsLine, BuildsTheDefaultLineFromNewFileSettings) {
               "<o|opcje|o><h|0|h><i|1|i><b|1|b><q|1|q><s|1|s><t|0|t><p|-3|p><x|900|x><y|430|y>");
 }
 
+// The order keys stand after every other, each only away from its default,
+// and a value that does not read is the default again.
+TEST(SettingsLine, OrderKeysStandLastOnlyWhenSet) {
+    const std::string before =
+        "<o|opcje|o><h|1|h><i|1|i><b|1|b><q|1|q><s|0|s><t|1|t><p|0|p><x|700|x><y|480|y>";
+    const struct {
+        std::string read;
+        PriceUpdate update;
+        bool gross;
+        std::string rate;
+        std::string written;
+    } cases[] = {
+        {before, PriceUpdate::Keep, false, "", before},
+        {before + "<u|1|u>", PriceUpdate::Last, false, "", before + "<u|1|u>"},
+        {before + "<d|1|d><u|2|u><g|1|g><r|4,05|r>", PriceUpdate::Weighted, true, "4,05",
+         before + "<d|1|d><u|2|u><g|1|g><r|4,05|r>"},
+        {before + "<u|0|u><g|0|g>", PriceUpdate::Keep, false, "", before},
+        {before + "<u|7|u><r|abc|r>", PriceUpdate::Keep, false, "", before},
+        {before + "<r|-1|r>", PriceUpdate::Keep, false, "", before},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.read);
+        LineList lines;
+        lines.assign({c.read});
+        Settings s;
+        ApplySettingsLine(lines, s);
+        EXPECT_EQ(s.priceUpdate, c.update);
+        EXPECT_EQ(s.grossPrices, c.gross);
+        EXPECT_EQ(s.orderRate, c.rate);
+        EXPECT_EQ(BuildSettingsLine(s), c.written);
+        Settings other = s;
+        other.priceUpdate = other.priceUpdate == PriceUpdate::Last ? PriceUpdate::Keep
+                                                                   : PriceUpdate::Last;
+        EXPECT_FALSE(SameChoices(s, other)) << "the settings dialog's choice is one to save";
+    }
+}
+
 TEST(Markers, FindsMarkersOfKindAndSettingsKeys) {
     EXPECT_EQ(FindMarker("plain text | < >"), "");
     EXPECT_EQ(FindMarker("a<i|b"), "<i|");
