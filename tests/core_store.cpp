@@ -570,8 +570,8 @@ TEST(SettingsLine, OrderKeysStandLastOnlyWhenSet) {
         EXPECT_EQ(s.orderRate, c.rate);
         EXPECT_EQ(BuildSettingsLine(s), c.written);
         Settings other = s;
-        other.priceUpdate = other.priceUpdate == PriceUpdate::Last ? PriceUpdate::Keep
-                                                                   : PriceUpdate::Last;
+        other.priceUpdate =
+            other.priceUpdate == PriceUpdate::Last ? PriceUpdate::Keep : PriceUpdate::Last;
         EXPECT_FALSE(SameChoices(s, other)) << "the settings dialog's choice is one to save";
     }
 }
