@@ -107,7 +107,7 @@ std::optional<Header> ReadHeader(const QStringList& lines, bool headerOnly) {
     const qsizetype first = headerOnly ? FirstNonEmpty(lines) : HeaderLine(lines);
     if (first < 0) return std::nullopt;
     Header found{CsvRecords(headerOnly ? lines[first] : lines.mid(first).join('\n'),
-                              CsvSeparatorOf(lines[first]), static_cast<int>(first) + 1),
+                            CsvSeparatorOf(lines[first]), static_cast<int>(first) + 1),
                  {},
                  {}};
     if (ReadNames(found.reader, found.names)) found.columns = ColumnsOf(found.names);
