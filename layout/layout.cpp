@@ -68,6 +68,9 @@ std::vector<ChildRule> EditListRules() {
     // history fills the room left before StanyOK.
     rules.push_back(Top("StanDopasujSB", 34));
     rules.push_back({"DoCzegoE", {}, 34, 316, {}});
+    // In the title's frame between the centred caption and the window's step
+    // buttons, where an 18-pixel button fits at the least width.
+    rules.push_back(Left("StanUtworzSB", 92));
     return rules;
 }
 

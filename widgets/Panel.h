@@ -35,7 +35,7 @@ protected:
 struct PanelContext {
     Catalogue& stock;
     StockChanges& changes;
-    const Settings& settings;
+    Settings& settings;
     const Boxes& boxes;
     KindListBox& list;
     KindView& view;

@@ -8,6 +8,7 @@
 #include "stock/singlechange.h"
 #include "stock/ui/BomLoad.h"
 #include "stock/ui/DopasujDialog.h"
+#include "stock/ui/NewKindsDialog.h"
 #include "store/codepage.h"
 #include "store/numbers.h"
 #include "store/stockfile.h"
@@ -123,6 +124,7 @@ EditListPanel::EditListPanel(QWidget* parent, const PanelContext& context)
                            "Dopasowuje linie oznaczone <L> do rodzajów z magazynu i uczy "
                            "rodzaje ich nazw",
                            244, 322)),
+      StanUtworzSB(Button(this, "StanUtworzSB", "Utwórz brakujące", 218, 12)),
       // In the title's frame after the boards, where the caption leaves room.
       StanKodyL(Label(this, "StanKodyL", QString(), 80, 12, 0, 16)),
       LiczbaPlytekL(Label(this, "LiczbaPlytekL", "×", 30, 12, 9, 16)),
@@ -144,6 +146,8 @@ EditListPanel::EditListPanel(QWidget* parent, const PanelContext& context)
     });
     StanDopasujSB->resize(23, 23);
     StanDopasujSB->setIconSize(QSize(16, 16));
+    StanUtworzSB->resize(18, 18);
+    StanUtworzSB->setIconSize(QSize(14, 14));
     StanKodyL->setFont(MainFont(false, 11));
     // Read by a screen reader as its text, the counts.
     StanKodyL->setAccessibleDescription("Kody na liście");
@@ -167,6 +171,7 @@ EditListPanel::EditListPanel(QWidget* parent, const PanelContext& context)
     });
     OnClick(StanyOK, [this] { emit CloseRequested(); });
     OnClick(StanDopasujSB, [this] { StanDopasujSBClick(); });
+    OnClick(StanUtworzSB, [this] { StanUtworzSBClick(); });
     connect(StanIloscM, &QPlainTextEdit::textChanged, this, [this] { ShowCodeCounts(); });
     for (const bool forward : {true, false}) {
         // Wherever the focus is in the panel; the memo takes it.
@@ -233,6 +238,33 @@ void EditListPanel::StanDopasujSBClick() {
     }
     SetMemoText(StanIloscM, JoinMemoText(memoLines));
     context_.view.ShowKindInfo();
+    StanAnalizujListeSBClick();
+}
+
+void EditListPanel::StanUtworzSBClick() {
+    const std::optional<int32_t> boards = Boards();
+    if (!boards) return;
+    MemoList(StanIloscM).Run([&](EditList& list) {
+        return AnalyseEditList(list, context_.stock, EditListUse::Check, *boards);
+    });
+    std::vector<NewKindProposal> proposals = NewKindProposals(SplitMemoText(MemoText(StanIloscM)));
+    if (proposals.empty()) {
+        context_.boxes.InfoMsg("Na liście nie ma linii oznaczonych <L>: nie ma rodzajów do "
+                               "utworzenia.",
+                               "Utwórz brakujące");
+        return;
+    }
+    TUtworzBrakujaceF dialog(std::move(proposals), context_.stock, context_.boxes,
+                             context_.settings.grossPrices, window());
+    if (dialog.exec() != QDialog::Accepted) return;
+    context_.settings.grossPrices = dialog.Gross();
+    if (!dialog.Lines().empty()) {
+        ChangeStep step = context_.changes.Begin(Note());
+        AddNewKinds(step, dialog.Lines());
+    }
+    context_.view.RefreshKindList();
+    context_.view.ShowKindInfo();
+    // The lines now name kinds: adding the list brings their pieces in.
     StanAnalizujListeSBClick();
 }
 

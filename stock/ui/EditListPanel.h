@@ -37,6 +37,8 @@ private:
     // Learning the names of the lines marked <L>, the codes' counts, F8.
     void StanDopasujSBClick();
     void ShowCodeCounts();
+    // New kinds made from the lines marked <L>, one step.
+    void StanUtworzSBClick();
     void PlaceCodeCounts();
     void GoToCodedLine(bool forward);
     // The chosen kinds keep the lines' names as synonyms: one step.
@@ -62,6 +64,7 @@ private:
     QToolButton* StanyOK;
     QLineEdit* DoCzegoE;
     QToolButton* StanDopasujSB;
+    QToolButton* StanUtworzSB;
     QLabel* StanKodyL;
     QLabel* LiczbaPlytekL;
     QLineEdit* LiczbaPlytekE;

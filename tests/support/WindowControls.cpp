@@ -87,6 +87,7 @@ WindowControls FindAll(QWidget& window) {
     Find(window, "StanIloscM", c.StanIloscM);
     Find(window, "DoCzegoE", c.DoCzegoE);
     Find(window, "StanDopasujSB", c.StanDopasujSB);
+    Find(window, "StanUtworzSB", c.StanUtworzSB);
     Find(window, "StanKodyL", c.StanKodyL);
     Find(window, "CofnijSB", c.CofnijSB);
     Find(window, "PonowSB", c.PonowSB);

@@ -77,6 +77,7 @@ struct WindowControls {
     QToolButton* StanyOK = nullptr;
     QLineEdit* DoCzegoE = nullptr;
     QToolButton* StanDopasujSB = nullptr;
+    QToolButton* StanUtworzSB = nullptr;
     QLabel* StanKodyL = nullptr;
     QToolButton* CofnijSB = nullptr;
     QToolButton* PonowSB = nullptr;
