@@ -26,15 +26,25 @@ bool MarkedUnknown(const QString& line) {
     }
 }
 
-// The tag's value, its markers of either letter case as the analysis reads
-// the name; the empty text when the line has no such tag.
-QString TagOf(const QString& line, char key) {
+// Where the tag's value stands, its markers of either letter case as the
+// analysis reads the name; an empty span at -1 when the line has no such tag.
+struct Span {
+    qsizetype start = -1;
+    qsizetype size = 0;
+};
+
+Span TagSpan(const QString& line, char key) {
     const QString open = QString("<%1|").arg(QChar(key));
     const QString close = QString("|%1>").arg(QChar(key));
     const qsizetype start = line.indexOf(open, 0, Qt::CaseInsensitive);
     const qsizetype end = line.indexOf(close, 0, Qt::CaseInsensitive);
     if (start < 0 || end < start + open.size()) return {};
-    return line.mid(start + open.size(), end - start - open.size()).trimmed();
+    return {start + open.size(), end - start - open.size()};
+}
+
+QString TagOf(const QString& line, char key) {
+    const Span span = TagSpan(line, key);
+    return span.start < 0 ? QString() : line.mid(span.start, span.size).trimmed();
 }
 
 // Why the row cannot become a kind line, or the empty text and its line.
@@ -44,10 +54,12 @@ QString Refusal(const LineList& stock, const LineList& made, const std::vector<s
     const EditorValue name = EditorText("Nazwa", row.name);
     if (name.stored.empty()) return "Nie wpisano nazwy elementu!";
     if (!name.refusal.isEmpty()) return name.refusal;
-    if (NameOfAnotherKind(stock, row.name)) return "Element o takiej nazwie istnieje już na liscie!";
+    if (NameOfAnotherKind(stock, row.name))
+        return "Element o takiej nazwie istnieje już na liscie!";
     const int twice = FindKindIndex(made, name.stored);
     if (twice >= 0)
-        return QString("Taka nazwa jest już w wierszu %1!").arg(madeRows[static_cast<size_t>(twice)] + 1);
+        return QString("Taka nazwa jest już w wierszu %1!")
+            .arg(madeRows[static_cast<size_t>(twice)] + 1);
     const EditorValue synonyms = EditorText("Synonimy", row.synonyms);
     const EditorValue description = EditorDescription(row.description);
     const EditorValue location = EditorText("Lokalizacja", row.location);
@@ -110,6 +122,18 @@ QString RefusalsText(const std::vector<NewKindRow>& rows,
                     .arg(refusal.row + 1)
                     .arg(rows[refusal.row].name.trimmed(), refusal.reason);
     return text.join('\n');
+}
+
+QStringList NamedAfterNewKinds(QStringList memoLines, const std::vector<NewKindProposal>& proposals,
+                               const std::vector<NewKindRow>& rows) {
+    for (size_t k = 0; k < proposals.size() && k < rows.size(); ++k) {
+        const QString name = rows[k].name.trimmed();
+        if (!rows[k].create || name == proposals[k].name) continue;
+        QString& line = memoLines[static_cast<qsizetype>(proposals[k].line)];
+        const Span span = TagSpan(line, 'n');
+        if (span.start >= 0) line.replace(span.start, span.size, name);
+    }
+    return memoLines;
 }
 
 void AddNewKinds(ChangeStep& step, const std::vector<std::string>& lines) {

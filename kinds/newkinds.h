@@ -58,6 +58,12 @@ NewKindLines NewKindLinesOf(const LineList& stock, const std::vector<NewKindRow>
 QString RefusalsText(const std::vector<NewKindRow>& rows,
                      const std::vector<NewKindRefusal>& refusals);
 
+// The memo's lines once the rows were made, rows standing for the proposals:
+// a line whose row was made under another name names that kind, so that the
+// next analysis finds it. The other lines are as they were.
+QStringList NamedAfterNewKinds(QStringList memoLines, const std::vector<NewKindProposal>& proposals,
+                               const std::vector<NewKindRow>& rows);
+
 // Appends the lines to the stock in the step, so one undo takes them all.
 void AddNewKinds(ChangeStep& step, const std::vector<std::string>& lines);
 

@@ -63,13 +63,14 @@ INSTANTIATE_TEST_SUITE_P(
                      "<L><i|40|i> <n|NE555DR|n> <c|0,2074|c> <s|LCSC:C7593|s> "
                      "<o|8-SOIC Timer IC|o>",
                      true, "NE555DR", "LCSC:C7593", "8-SOIC Timer IC", "0,2074", "0,2551"},
-        ProposalCase{"TmeRowWithPolishLetters", "<L><i|5|i> <n|Złącze ARK 2pin|n> <c|0,5|c> "
-                                                  "<s|TME:ARK2 DG301|s> <o|Złącze śrubowe|o>",
+        ProposalCase{"TmeRowWithPolishLetters",
+                     "<L><i|5|i> <n|Złącze ARK 2pin|n> <c|0,5|c> "
+                     "<s|TME:ARK2 DG301|s> <o|Złącze śrubowe|o>",
                      true, "Złącze ARK 2pin", "TME:ARK2 DG301", "Złącze śrubowe", "0,5", "0,615"},
-        ProposalCase{"TypedLineWithTheNameOnly", "<L><i|2|i> <n| Dioda Zenera 5V1 |n>",
-                     true, "Dioda Zenera 5V1"},
-        ProposalCase{"TagsInUpperCase", "<L><I|1|I> <N|BC547|N> <C|1|C>", true, "BC547", "",
-                     "", "1", "1,23"},
+        ProposalCase{"TypedLineWithTheNameOnly", "<L><i|2|i> <n| Dioda Zenera 5V1 |n>", true,
+                     "Dioda Zenera 5V1"},
+        ProposalCase{"TagsInUpperCase", "<L><I|1|I> <N|BC547|N> <C|1|C>", true, "BC547", "", "",
+                     "1", "1,23"},
         ProposalCase{"PriceThatDoesNotRead", "<L><i|1|i> <n|X|n> <c|abc|c>", true, "X"},
         ProposalCase{"UnknownAfterAnotherCode", "<I><L><i|x|i> <n|LM317|n>", true, "LM317"},
         ProposalCase{"LineTheAnalysisFound", "<i|3|i> <n|BC547|n>", false},
@@ -111,8 +112,7 @@ TEST(NewKindLines, RowsBecomeKindLinesWithNothingOnHand) {
     NewKindRow left = Row("BC547");
     left.create = false;
     const std::vector<NewKindRow> rows = {
-        Row(" NE555DR ", "0.2551", "LCSC:C7593", "8-SOIC Timer IC", "Szafa A/Szuflada 3"),
-        left,
+        Row(" NE555DR ", "0.2551", "LCSC:C7593", "8-SOIC Timer IC", "Szafa A/Szuflada 3"), left,
         Row("Dioda Zenera 5V1"),
         // Unticked, its name counts for nothing.
         Row("bc547", " 1,5 ")};
@@ -151,8 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "Element o takiej nazwie istnieje już na liscie!"},
         RefusalCase{"ExistingNameWithPolishLetters", Row(" ŁĄCZNIK"),
                     "Element o takiej nazwie istnieje już na liscie!"},
-        RefusalCase{"NameTwiceAmongTheRows", Row("bc547 "),
-                    "Taka nazwa jest już w wierszu 1!"},
+        RefusalCase{"NameTwiceAmongTheRows", Row("bc547 "), "Taka nazwa jest już w wierszu 1!"},
         RefusalCase{"EmptyName", Row("  "), "Nie wpisano nazwy elementu!"},
         RefusalCase{"PriceWithTwoCommas", Row("X", "1,2,3"), "Cena nie jest liczbą!"},
         RefusalCase{"PriceOfLetters", Row("X", "abc"), "Cena nie jest liczbą!"},
@@ -178,6 +177,23 @@ TEST(NewKindLines, EveryRefusedRowIsNamedInTheBox) {
                 "Wiersz 4 („B”): Cena nie jest liczbą!"));
 }
 
+// The lines of rows made under another name name those kinds; the others
+// stay as typed.
+TEST(NamedAfterNewKinds, LinesOfRenamedRowsNameTheirKinds) {
+    const QStringList memo = {"<L><i|1|i> <n|A|n> <c|1|c>", "<i|2|i> <n|NE555|n>",
+                              "<L><I|3|I> <N|b|N> <o|x|o>", "<L><i|4|i> <n|C|n>",
+                              "<L><i|5|i> <n| D |n>"};
+    const std::vector<NewKindProposal> proposals = NewKindProposals(memo);
+    ASSERT_EQ(proposals.size(), 4u);
+    NewKindRow left = Row("C2");
+    left.create = false;
+    const std::vector<NewKindRow> rows = {Row(" Dioda A "), Row("B"), left, Row("D")};
+    EXPECT_EQ(
+        NamedAfterNewKinds(memo, proposals, rows),
+        (QStringList{"<L><i|1|i> <n|Dioda A|n> <c|1|c>", "<i|2|i> <n|NE555|n>",
+                     "<L><I|3|I> <N|B|N> <o|x|o>", "<L><i|4|i> <n|C|n>", "<L><i|5|i> <n| D |n>"}));
+}
+
 // ---- the step ----------------------------------------------------------------
 
 TEST(AddNewKinds, OneUndoTakesThemAllBackByteForByte) {
@@ -186,8 +202,8 @@ TEST(AddNewKinds, OneUndoTakesThemAllBackByteForByte) {
     StockChanges changes(stock, [] { return std::string("2027-01-02 10:00:00"); });
     changes.Reset();
     const std::vector<std::string> before(stock.packed().begin(), stock.packed().end());
-    const NewKindLines made = NewKindLinesOf(stock.lineList(), {Row("NE555DR", "0,2551"),
-                                                                Row("BC547"), Row("LM317", "2")});
+    const NewKindLines made = NewKindLinesOf(
+        stock.lineList(), {Row("NE555DR", "0,2551"), Row("BC547"), Row("LM317", "2")});
     ASSERT_TRUE(made.refusals.empty());
     {
         ChangeStep step = changes.Begin("zamówienie LCSC");

@@ -332,9 +332,9 @@ TEST_F(Look, EveryButtonIsAFlatPictureButtonWithItsHint) {
     OpenAt(0, 680, 430);
     // Smaller than the panels' own: undo, redo, the history, and the edit
     // list's matching of names and its new kinds in its title's frame.
-    const QList<QToolButton*> steps = {Ui(*mainF).CofnijSB,      Ui(*mainF).PonowSB,
-                                       Ui(*mainF).HistoriaSB,    Ui(*mainF).StanDopasujSB,
-                                       Ui(*mainF).DoKupieniaSB,  Ui(*mainF).StanUtworzSB};
+    const QList<QToolButton*> steps = {Ui(*mainF).CofnijSB,     Ui(*mainF).PonowSB,
+                                       Ui(*mainF).HistoriaSB,   Ui(*mainF).StanDopasujSB,
+                                       Ui(*mainF).DoKupieniaSB, Ui(*mainF).StanUtworzSB};
     auto buttons = mainF->findChildren<QToolButton*>();
     for (QToolButton* step : steps) {
         EXPECT_TRUE(step->autoRaise());

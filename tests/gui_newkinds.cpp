@@ -114,8 +114,8 @@ TEST_F(NewKindsTest, UnknownLinesOfAnOrderBecomeKindsInOneStep) {
         // A row for each line no kind has, its cells from the line's tags.
         ASSERT_EQ(table.rowCount(), 4);
         ASSERT_EQ(table.columnCount(), 6);
-        const QStringList headers = {"Utwórz", "Nazwa", "Synonimy", "Cena (PLN)", "Opis",
-                                     "Lokalizacja"};
+        const QStringList headers = {"Utwórz",     "Nazwa", "Synonimy",
+                                     "Cena (PLN)", "Opis",  "Lokalizacja"};
         for (int column = 0; column < 6; ++column)
             EXPECT_EQ(table.horizontalHeaderItem(column)->text(), headers[column]);
         EXPECT_EQ(table.item(0, Column::NameColumn)->text(), "NE555DR");
@@ -161,12 +161,14 @@ TEST_F(NewKindsTest, UnknownLinesOfAnOrderBecomeKindsInOneStep) {
     for (const char* name : {"NE555DR", "Rezystor 10k 0603", "AMS1117-3.3"})
         EXPECT_NE(std::find(entries.begin(), entries.end(), name), entries.end()) << name;
 
-    // Analysed again: the line left out is still unknown, and so is the one
-    // whose kind took another name; the others are found, with nothing on
-    // hand yet for the order's pieces.
-    EXPECT_EQ(Memo(), (QStringList{"<B>" + LcscLines[0], "<B>" + LcscLines[1],
-                                   "<L>" + LcscLines[2], "<L>" + LcscLines[3],
-                                   "<B>" + LcscLines[4]}));
+    // Analysed again: the line left out is still unknown; the others are
+    // found, with nothing on hand yet for the order's pieces. The line whose
+    // kind took another name now names it.
+    EXPECT_EQ(Memo(),
+              (QStringList{"<B>" + LcscLines[0], "<B>" + LcscLines[1],
+                           "<B><i|100|i> <n|Rezystor 10k 0603|n> <c|0,0031|c> <s|LCSC:C25804|s> "
+                           "<o|10k 1% 0603|o>",
+                           "<L>" + LcscLines[3], "<B>" + LcscLines[4]}));
     ASSERT_FALSE(platform->boxes.empty());
     EXPECT_EQ(platform->boxes.back().title, "Problemy z Lista");
 

@@ -262,6 +262,10 @@ void EditListPanel::StanUtworzSBClick() {
         ChangeStep step = context_.changes.Begin(Note());
         AddNewKinds(step, dialog.Lines());
     }
+    const QString memo = MemoText(StanIloscM);
+    const QString named =
+        JoinMemoText(NamedAfterNewKinds(SplitMemoText(memo), dialog.Proposals(), dialog.Rows()));
+    if (named != memo) SetMemoText(StanIloscM, named);
     context_.view.RefreshKindList();
     context_.view.ShowKindInfo();
     // The lines now name kinds: adding the list brings their pieces in.

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace wm {
 namespace {
@@ -25,9 +26,8 @@ QTableWidgetItem* TextItem(const QString& text) {
 
 } // namespace
 
-TUtworzBrakujaceF::TUtworzBrakujaceF(std::vector<NewKindProposal> proposals,
-                                     const Catalogue& stock, const Boxes& boxes, bool gross,
-                                     QWidget* parent)
+TUtworzBrakujaceF::TUtworzBrakujaceF(std::vector<NewKindProposal> proposals, const Catalogue& stock,
+                                     const Boxes& boxes, bool gross, QWidget* parent)
     : QDialog(parent), proposals_(std::move(proposals)), stock_(stock), boxes_(boxes),
       table_(new QTableWidget(static_cast<int>(proposals_.size()), Columns, this)),
       gross_(new QCheckBox("Ceny brutto (z 23% VAT)", this)) {
@@ -60,6 +60,8 @@ TUtworzBrakujaceF::TUtworzBrakujaceF(std::vector<NewKindProposal> proposals,
     }
     table_->horizontalHeader()->setSectionResizeMode(DescriptionColumn, QHeaderView::Stretch);
     table_->resizeColumnsToContents();
+    // Empty at first, it is where most will be typed.
+    table_->setColumnWidth(LocationColumn, std::max(table_->columnWidth(LocationColumn), 160));
     layout->addWidget(table_);
 
     gross_->setObjectName("CenyBruttoCB");
@@ -80,7 +82,7 @@ TUtworzBrakujaceF::TUtworzBrakujaceF(std::vector<NewKindProposal> proposals,
     connect(create, &QPushButton::clicked, this, [this] { UtworzBClick(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     layout->addWidget(buttons);
-    resize(760, std::min(150 + 30 * table_->rowCount(), 520));
+    resize(820, std::min(150 + 30 * table_->rowCount(), 520));
 }
 
 bool TUtworzBrakujaceF::Gross() const {

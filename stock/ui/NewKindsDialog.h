@@ -27,13 +27,22 @@ public:
     const std::vector<std::string>& Lines() const { return lines_; }
     // Whether the prices were shown with VAT when the dialog closed.
     bool Gross() const;
+    // The proposals shown, and the rows as they were edited, row k for proposal k.
+    const std::vector<NewKindProposal>& Proposals() const { return proposals_; }
+    std::vector<NewKindRow> Rows() const;
 
-    enum Column { CreateColumn, NameColumn, SynonymsColumn, PriceColumn, DescriptionColumn,
-                  LocationColumn, Columns };
+    enum Column {
+        CreateColumn,
+        NameColumn,
+        SynonymsColumn,
+        PriceColumn,
+        DescriptionColumn,
+        LocationColumn,
+        Columns
+    };
 
 private:
     void ShowPrices();
-    std::vector<NewKindRow> Rows() const;
     void UtworzBClick();
 
     std::vector<NewKindProposal> proposals_;
