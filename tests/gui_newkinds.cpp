@@ -57,10 +57,7 @@ class NewKindsTest : public test::MainWindowTest<test::ScriptedUntilReset> {
 protected:
     void SetUp() override {
         MainWindowTest::Open(Stock(), true);
-        Ui(*mainF).EdytujStanyP->show();
-        mainF->show();
-        QApplication::setActiveWindow(mainF.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(mainF.get()));
+        Ui(*mainF).EdytujStanySB->click();
     }
     QStringList Memo() const { return SplitMemoText(Ui(*mainF).StanIloscM->toPlainText()); }
     // Clicks the button and, once the dialog is up, runs act on it.
