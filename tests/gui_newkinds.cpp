@@ -123,6 +123,9 @@ TEST_F(NewKindsTest, UnknownLinesOfAnOrderBecomeKindsInOneStep) {
         EXPECT_EQ(table.item(3, Column::NameColumn)->text(), "AMS1117-3.3");
         for (int row = 0; row < 4; ++row)
             EXPECT_EQ(table.item(row, Column::CreateColumn)->checkState(), Qt::Checked);
+        EXPECT_EQ(table.item(0, Column::CreateColumn)->data(Qt::AccessibleTextRole).toString(),
+                  U("Utwórz „NE555DR”"));
+        EXPECT_EQ(table.accessibleName(), U("Nowe rodzaje elementów"));
 
         // Gross prices from the lines' netto ones, with a real click.
         auto* gross = dialog.findChild<QCheckBox*>("CenyBruttoCB");
@@ -174,6 +177,26 @@ TEST_F(NewKindsTest, UnknownLinesOfAnOrderBecomeKindsInOneStep) {
     Ui(*mainF).CofnijSB->click();
     EXPECT_EQ(StockLines(), Stock());
     EXPECT_FALSE(mainF->Document().Changes().CanUndo());
+}
+
+// What the new kinds are for: the same list, added once they are made,
+// brings the order's pieces in.
+TEST_F(NewKindsTest, TheListAddedAfterBringsThePiecesIn) {
+    Ui(*mainF).StanIloscM->setPlainText(LcscLines.mid(0, 3).join('\n'));
+    Utworz([&](TUtworzBrakujaceF& dialog, QTableWidget& table) {
+        ASSERT_EQ(table.rowCount(), 2);
+        QTest::mouseClick(Button(dialog, "UtworzB"), Qt::LeftButton);
+    });
+    Ui(*mainF).StanDodajListaSB->click();
+    EXPECT_EQ(
+        StockLines(),
+        (std::vector<std::string>{
+            KindLine("NE555", "14", "0", "timer", "", "1,2"),
+            KindLine(Cp("Łącznik"), "2", "0", "", "", "0,8"),
+            KindLine("NE555DR", "40", "0", "LCSC:C7593", "8-SOIC Timer IC ", "0,2074"),
+            KindLine("0603WAF1002T5E", "100", "0", "LCSC:C25804", "10k 1% 0603 ", "0,0031")}));
+    ASSERT_FALSE(platform->boxes.empty());
+    EXPECT_EQ(platform->boxes.back().title, "Dodawanie");
 }
 
 TEST_F(NewKindsTest, RefusalIsShownInTheRealBoxAndTheDialogStays) {

@@ -51,6 +51,8 @@ TUtworzBrakujaceF::TUtworzBrakujaceF(std::vector<NewKindProposal> proposals, con
         auto* create = new QTableWidgetItem;
         create->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         create->setCheckState(Qt::Checked);
+        // The box has no text of its own for a screen reader to read.
+        create->setData(Qt::AccessibleTextRole, QString("Utwórz „%1”").arg(proposal.name));
         table_->setItem(row, CreateColumn, create);
         table_->setItem(row, NameColumn, TextItem(proposal.name));
         table_->setItem(row, SynonymsColumn, TextItem(proposal.synonyms));
