@@ -109,7 +109,8 @@ TEST_F(SettingsDialog, ControlsAsDesigned) {
     } while (w != ui().OPodpowiedziB);
     EXPECT_EQ(order,
               (std::vector<QString>{"OPodpowiedziB", "OKomIB", "OKomBB", "OKomPB", "OProporcjeB",
-                                    "OSzukajDynB", "OPokazStatB", "OBezPolskichB", "OWartosciB"}));
+                                    "OSzukajDynB", "OPokazStatB", "OBezPolskichB", "OWartosciB",
+                                    "OCenyZamowienCB"}));
 }
 
 TEST_F(SettingsDialog, ShowsTheSwitchesAndLeavesThemAsTheyWere) {

@@ -5,6 +5,7 @@
 #include "widgets/KindListBox.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -111,6 +112,8 @@ struct OptionsControls {
     QGroupBox* GroupBox4 = nullptr;
     QCheckBox* OBezPolskichB = nullptr;
     QCheckBox* OWartosciB = nullptr;
+    QGroupBox* GroupBox5 = nullptr;
+    QComboBox* OCenyZamowienCB = nullptr;
     QToolButton* OpcjeOK = nullptr;
 };
 
