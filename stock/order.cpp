@@ -109,7 +109,7 @@ bool ReadNames(CsvRecords& reader, std::vector<QString>& names) {
 
 // The first line that is a header: an order's, or a parts list's, which ends
 // the search. -1 when the first such header is no order's.
-qsizetype OrderHeaderLine(const QStringList& lines) {
+qsizetype OrderHeaderLine(const QStringList& lines, bool afterNotes = true) {
     const QStringList bomNames = [] {
         QStringList lowered;
         for (const QString& name : BomNameColumns() + BomCountColumns())
@@ -123,7 +123,7 @@ qsizetype OrderHeaderLine(const QStringList& lines) {
         if (!ReadNames(reader, names)) continue;
         const Columns columns = ColumnsOf(names);
         if (columns.IsOrder()) return k;
-        if (columns.references || ColumnOf(names, bomNames) >= 0) return -1;
+        if (!afterNotes || columns.references || ColumnOf(names, bomNames) >= 0) return -1;
     }
     return -1;
 }
@@ -166,8 +166,8 @@ QString CurrencyName(Currency currency) {
     return "PLN";
 }
 
-bool IsOrderFile(const QStringList& fileLines) {
-    return OrderHeaderLine(fileLines) >= 0;
+bool IsOrderFile(const QStringList& fileLines, bool afterNotes) {
+    return OrderHeaderLine(fileLines, afterNotes) >= 0;
 }
 
 Order ReadOrder(const QStringList& fileLines) {

@@ -46,8 +46,10 @@ struct Order {
 
 // Whether the file's first header is an order's: a quantity column and a
 // shop's code or a manufacturer's part number column, and no column of
-// references, which only a parts list has.
-bool IsOrderFile(const QStringList& fileLines);
+// references, which only a parts list has. Lines of a shop's notes may come
+// before it only where afterNotes is set (a file named as CSV): in another
+// file a later line that looks like a header is only an edit line.
+bool IsOrderFile(const QStringList& fileLines, bool afterNotes = true);
 // The order of a file's lines (decoded, split at line breaks), read from its
 // first order header on; with a problem it has no rows.
 Order ReadOrder(const QStringList& fileLines);

@@ -127,6 +127,9 @@ TEST(OrderRead, PartsListsAndOtherFilesAreNoOrders) {
     EXPECT_FALSE(IsOrderFile(FileLines("")));
     EXPECT_TRUE(IsOrderFile(FileLines("Zamówienie nr 17\n\nSymbol;Ilość\nNE555P;3\n")))
         << "a shop's notes before the header";
+    EXPECT_FALSE(IsOrderFile(FileLines("Zamówienie nr 17\nSymbol;Ilość\nNE555P;3\n"), false))
+        << "notes only before the header of a file named as CSV";
+    EXPECT_FALSE(IsOrderFile(FileLines("<i|1|i> <n|10k|n>\nMPN,Qty\n"), false));
 }
 
 TEST(OrderRead, QuoteLeftOpenIsAProblem) {

@@ -352,7 +352,7 @@ void EditListPanel::StanZPlikuSBClick() {
             StanIloscM->clear(); // as when the memo was emptied before reading
             throw;
         }
-        if (IsOrderFile(lines)) {
+        if (IsOrderFile(lines, IsBomFileName(path))) {
             LoadOrderFile(path, file, lines);
             return;
         }
