@@ -36,7 +36,7 @@ public:
     // -1 for a word not wanted.
     int Find(std::string_view word) const {
         if (!lengths_.test(std::min<size_t>(word.size(), Longest))) return -1;
-        const auto at = ids_.find(std::string(word));
+        const auto at = ids_.find(word);
         return at == ids_.end() ? -1 : at->second;
     }
 
@@ -46,7 +46,14 @@ public:
 private:
     // Lengths past this share the last bit of the quick test.
     static constexpr size_t Longest = 255;
-    std::unordered_map<std::string, int> ids_;
+    // Looked up by views of the kinds' lines, without a copy.
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>()(text);
+        }
+    };
+    std::unordered_map<std::string, int, Hash, std::equal_to<>> ids_;
     std::vector<std::string> keys_;
     std::bitset<Longest + 1> lengths_;
 };
