@@ -290,15 +290,13 @@ std::string UpdatedPrice(std::string_view line, std::string_view kindLine, int32
     if (!ordered || !std::isfinite(*ordered) || *ordered < 0) return {};
     const double price = KindPriceOf(*ordered, gross);
     const std::optional<double> old = TryReadFrac(TagValue(kindLine, 'c'));
-    if (prices == PriceUpdate::Last || !old || !std::isfinite(*old))
-        return WritePrice(price);
+    if (prices == PriceUpdate::Last || !old || !std::isfinite(*old)) return WritePrice(price);
     return WritePrice(WeightedPrice(*old, had, price, added));
 }
 
 } // namespace
 
-void AddEditList(EditList& list, ChangeStep& step, int32_t boards, PriceUpdate prices,
-                 bool gross) {
+void AddEditList(EditList& list, ChangeStep& step, int32_t boards, PriceUpdate prices, bool gross) {
     const Catalogue& stock = step.Stock();
     Applier applier(list.lines_, step, list.matcher_);
     LineWalk& walk = applier.Walk();

@@ -10,20 +10,40 @@ namespace wm {
 namespace {
 
 // Header names, compared trimmed and lower-cased, in order of preference.
-const QStringList CodeColumns = {
-    "lcsc part number", "lcsc part #",   "lcsc#",         "mouser no",    "mouser #",
-    "mouser part no",   "mouser part #", "digikey part #", "digi-key part #",
-    "digikey part number", "digi-key part number", "farnell part number", "order code",
-    "symbol", "kod", "kod produktu", "indeks", "sku"};
-const QStringList PartNumberColumns = {
-    "manufacture part number", "manufacturer part number", "mfr. no", "mfr. #", "mfr #",
-    "mfr part number", "mfr. part no.", "mpn", "symbol producenta", "kod producenta",
-    "nr katalogowy producenta"};
+const QStringList CodeColumns = {"lcsc part number",
+                                 "lcsc part #",
+                                 "lcsc#",
+                                 "mouser no",
+                                 "mouser #",
+                                 "mouser part no",
+                                 "mouser part #",
+                                 "digikey part #",
+                                 "digi-key part #",
+                                 "digikey part number",
+                                 "digi-key part number",
+                                 "farnell part number",
+                                 "order code",
+                                 "symbol",
+                                 "kod",
+                                 "kod produktu",
+                                 "indeks",
+                                 "sku"};
+const QStringList PartNumberColumns = {"manufacture part number",
+                                       "manufacturer part number",
+                                       "mfr. no",
+                                       "mfr. #",
+                                       "mfr #",
+                                       "mfr part number",
+                                       "mfr. part no.",
+                                       "mpn",
+                                       "symbol producenta",
+                                       "kod producenta",
+                                       "nr katalogowy producenta"};
 const QStringList DescriptionColumns = {"description", "product description", "opis",
-                                        "nazwa", "nazwa produktu", "name"};
-const QStringList QuantityColumns = {"order qty.", "order qty", "quantity", "qty", "qty.",
-                                     "ilość", "ilosc", "ilość zamówiona", "szt", "szt.",
-                                     "sztuk"};
+                                        "nazwa",       "nazwa produktu",      "name"};
+const QStringList QuantityColumns = {"order qty.", "order qty", "quantity", "qty",
+                                     "qty.",       "ilość",     "ilosc",    "ilość zamówiona",
+                                     "szt",        "szt.",      "sztuk"};
 const QStringList CurrencyColumns = {"currency", "waluta"};
 
 int ColumnOf(const std::vector<QString>& names, const QStringList& wanted) {
@@ -210,7 +230,8 @@ Order ReadOrder(const QStringList& fileLines) {
         const QString price = cell(columns.price);
         row.price = ReadShopPrice(price.toStdString());
         if (!currency && !price.isEmpty()) currency = CurrencyIn(price.toLower());
-        if (!currency && columns.currency >= 0) currency = CurrencyIn(cell(columns.currency).toLower());
+        if (!currency && columns.currency >= 0)
+            currency = CurrencyIn(cell(columns.currency).toLower());
         order.rows.push_back(std::move(row));
     }
     if (reader.unclosedAt > 0) {

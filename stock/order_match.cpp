@@ -123,8 +123,8 @@ std::vector<RowMatch> MatchOrder(const Order& order, const Catalogue& stock) {
         const size_t parts = PartsFor(kinds, KindsPerThread);
         std::vector<Found> each(parts);
         RunParts(parts, [&](size_t part) {
-            each[part] = Scan(stock, kinds * part / parts, kinds * (part + 1) / parts, codes,
-                              partNumbers);
+            each[part] =
+                Scan(stock, kinds * part / parts, kinds * (part + 1) / parts, codes, partNumbers);
         });
         // In stock order, so the first kind of the earliest part wins.
         for (const Found& part : each) {
@@ -167,7 +167,9 @@ QStringList OrderEditLines(const Order& order, const std::vector<RowMatch>& matc
                                                    : row.description;
         QString line = "<i|" + row.quantity + "|i> <n|" + name + "|n>";
         if (row.price)
-            line += " <c|" + QString::fromStdString(WritePrice(PlnOf(*row.price, rate, order.pricesGross))) + "|c>";
+            line += " <c|" +
+                    QString::fromStdString(WritePrice(PlnOf(*row.price, rate, order.pricesGross))) +
+                    "|c>";
         QStringList synonyms;
         if (const QString code = ShopCodeOf(order, row); !code.isEmpty()) synonyms.push_back(code);
         if (!row.partNumber.isEmpty() && row.partNumber.compare(name, Qt::CaseInsensitive) != 0)

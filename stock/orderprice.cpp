@@ -63,9 +63,9 @@ std::string WritePrice(double price) {
 double WeightedPrice(double oldPrice, int64_t onHandBefore, double newPrice, int64_t added) {
     const int64_t before = std::max<int64_t>(onHandBefore, 0);
     if (before + added <= 0) return RoundPrice(newPrice);
-    return RoundPrice((oldPrice * static_cast<double>(before) +
-                       newPrice * static_cast<double>(added)) /
-                      static_cast<double>(before + added));
+    return RoundPrice(
+        (oldPrice * static_cast<double>(before) + newPrice * static_cast<double>(added)) /
+        static_cast<double>(before + added));
 }
 
 } // namespace wm

@@ -98,27 +98,27 @@ INSTANTIATE_TEST_SUITE_P(
                  "595-NE555P;NE555P;Timer;1 000;\"1.234,56 €\"\n",
                  "Mouser", Currency::EUR, false, 1,
                  OrderRow{"595-NE555P", "NE555P", "Timer", "1000", 1234.56}},
-        ShopCase{"DigiKeyAfterAnIndex",
-                 "Index,Quantity,DigiKey Part #,Manufacturer Part Number,Description,"
-                 "Customer Reference,Backorder,Unit Price,Extended Price\n"
-                 "1,10,296-1411-5-ND,NE555P,IC OSC SINGLE TIMER 100KHZ 8-DIP,,0,$0.48000,$4.80\n",
-                 "DigiKey", Currency::USD, false, 1,
-                 OrderRow{"296-1411-5-ND", "NE555P", "IC OSC SINGLE TIMER 100KHZ 8-DIP", "10",
-                          0.48}},
+        ShopCase{
+            "DigiKeyAfterAnIndex",
+            "Index,Quantity,DigiKey Part #,Manufacturer Part Number,Description,"
+            "Customer Reference,Backorder,Unit Price,Extended Price\n"
+            "1,10,296-1411-5-ND,NE555P,IC OSC SINGLE TIMER 100KHZ 8-DIP,,0,$0.48000,$4.80\n",
+            "DigiKey", Currency::USD, false, 1,
+            OrderRow{"296-1411-5-ND", "NE555P", "IC OSC SINGLE TIMER 100KHZ 8-DIP", "10", 0.48}},
         ShopCase{"PolishShopGrossWithoutAShopName",
                  "Kod produktu;Nazwa;Ilość;Cena brutto\n"
                  "BTL-123;Moduł Arduino;2 szt.;\"1 230,00 zł\"\n"
                  "BTL-124;;;\n"
                  ";;3;\n",
-                 "", Currency::PLN, true, 1, OrderRow{"BTL-123", "", U("Moduł Arduino"), "2", 1230.0},
-                 2},
+                 "", Currency::PLN, true, 1,
+                 OrderRow{"BTL-123", "", U("Moduł Arduino"), "2", 1230.0}, 2},
         ShopCase{"PartNumberAndQuantityOnly", "MPN,Qty\nNE555P,4\n", "", Currency::PLN, false, 1,
                  OrderRow{"", "NE555P", "", "4", std::nullopt}}),
     ByWhat);
 
 TEST(OrderRead, PartsListsAndOtherFilesAreNoOrders) {
-    for (const std::string& bom : {test::PcbEditorBom, test::KiCadGroupedBom, test::EasyEdaBom,
-                                   test::DistributorBom}) {
+    for (const std::string& bom :
+         {test::PcbEditorBom, test::KiCadGroupedBom, test::EasyEdaBom, test::DistributorBom}) {
         EXPECT_FALSE(IsOrderFile(FileLines(bom))) << bom.substr(0, 60);
     }
     EXPECT_FALSE(IsOrderFile(FileLines("Name,Qty\nNE555,3\n"))) << "a name alone is a list";
@@ -154,23 +154,26 @@ TEST_P(ShopPriceTest, ReadsTheNumber) {
     EXPECT_EQ(ReadShopPrice(GetParam().cell), GetParam().price);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cells, ShopPriceTest,
-    ::testing::Values(PriceCase{"Dollars", "$0.2074", 0.2074},
-                      PriceCase{"ZlotyWithThousands", "1 234,50 zł", 1234.5},
-                      PriceCase{"NoBreakSpace", "1\xC2\xA0" "234,50", 1234.5},
-                      PriceCase{"EuroPointThousands", "1.234,56 €", 1234.56},
-                      PriceCase{"DollarCommaThousands", "$1,234.56", 1234.56},
-                      PriceCase{"ManyCommasAreThousands", "1,234,567", 1234567.0},
-                      PriceCase{"CurrencyWord", "0,52 EUR", 0.52},
-                      PriceCase{"ZlotyWithPoint", "12 zł.", 12.0},
-                      PriceCase{"Empty", "", std::nullopt},
-                      PriceCase{"NoNumber", "na zapytanie", std::nullopt}),
-    ByWhat);
+INSTANTIATE_TEST_SUITE_P(Cells, ShopPriceTest,
+                         ::testing::Values(PriceCase{"Dollars", "$0.2074", 0.2074},
+                                           PriceCase{"ZlotyWithThousands", "1 234,50 zł", 1234.5},
+                                           PriceCase{"NoBreakSpace",
+                                                     "1\xC2\xA0"
+                                                     "234,50",
+                                                     1234.5},
+                                           PriceCase{"EuroPointThousands", "1.234,56 €", 1234.56},
+                                           PriceCase{"DollarCommaThousands", "$1,234.56", 1234.56},
+                                           PriceCase{"ManyCommasAreThousands", "1,234,567",
+                                                     1234567.0},
+                                           PriceCase{"CurrencyWord", "0,52 EUR", 0.52},
+                                           PriceCase{"ZlotyWithPoint", "12 zł.", 12.0},
+                                           PriceCase{"Empty", "", std::nullopt},
+                                           PriceCase{"NoNumber", "na zapytanie", std::nullopt}),
+                         ByWhat);
 
 TEST(OrderPrice, ConvertsToZlotyWithoutVatAndToTheKindsPrice) {
-    EXPECT_DOUBLE_EQ(PlnOf(0.2074, 4.05, false), 0.84);  // 0.83997 to 4 places
-    EXPECT_DOUBLE_EQ(PlnOf(12.30, 1, true), 10.0);       // brutto to netto
+    EXPECT_DOUBLE_EQ(PlnOf(0.2074, 4.05, false), 0.84); // 0.83997 to 4 places
+    EXPECT_DOUBLE_EQ(PlnOf(12.30, 1, true), 10.0);      // brutto to netto
     EXPECT_DOUBLE_EQ(PlnOf(0.0008, 3.9876, false), 0.0032);
     EXPECT_DOUBLE_EQ(KindPriceOf(0.2074, false), 0.2074);
     EXPECT_DOUBLE_EQ(KindPriceOf(0.2074, true), 0.2551); // 0.255102
@@ -185,7 +188,7 @@ TEST(OrderPrice, ConvertsToZlotyWithoutVatAndToTheKindsPrice) {
 
 Catalogue MatchStock() {
     return Stock({
-        Kind("Timer 555", "3", "LCSC:C7593 tme:NE555P"), // 0
+        Kind("Timer 555", "3", "LCSC:C7593 tme:NE555P"),  // 0
         Kind("NE555DR", "0"),                             // 1
         Kind("1N4148", "50", "dioda"),                    // 2
         Kind("Dioda impulsowa", "0", "TME:1N4148-DIO"),   // 3
@@ -220,22 +223,43 @@ TEST_P(OrderMatchTest, FindsTheKindByTheFirstRuleThatDoes) {
 INSTANTIATE_TEST_SUITE_P(
     Rules, OrderMatchTest,
     ::testing::Values(
-        RuleCase{"ShopCodeBeforePartNumber", "LCSC", {"C7593", "NE555DR", "", "1", {}}, 0,
+        RuleCase{"ShopCodeBeforePartNumber",
+                 "LCSC",
+                 {"C7593", "NE555DR", "", "1", {}},
+                 0,
                  OrderRule::ShopCode},
         RuleCase{"ShopCodeInAnyCase", "TME", {"ne555p", "", "", "1", {}}, 0, OrderRule::ShopCode},
-        RuleCase{"ShopCodeAfterACommaOfTheSynonyms", "LCSC", {"C77", "", "", "1", {}}, 5,
+        RuleCase{"ShopCodeAfterACommaOfTheSynonyms",
+                 "LCSC",
+                 {"C77", "", "", "1", {}},
+                 5,
                  OrderRule::ShopCode},
-        RuleCase{"CodeOfAnotherShopIsNoMatch", "Mouser", {"C7593", "", "", "1", {}}, -1,
+        RuleCase{"CodeOfAnotherShopIsNoMatch",
+                 "Mouser",
+                 {"C7593", "", "", "1", {}},
+                 -1,
                  OrderRule::None},
         RuleCase{"CodeWithoutShopIsNoMatch", "", {"C7593", "", "", "1", {}}, -1, OrderRule::None},
-        RuleCase{"PartNumberAsName", "LCSC", {"C9999", "ne555dr", "", "1", {}}, 1,
+        RuleCase{"PartNumberAsName",
+                 "LCSC",
+                 {"C9999", "ne555dr", "", "1", {}},
+                 1,
                  OrderRule::PartNumber},
-        RuleCase{"PartNumberBeforeDescription", "TME",
-                 {"1N4148-X", "1N4148", "Dioda impulsowa", "1", {}}, 2, OrderRule::PartNumber},
-        RuleCase{"PartNumberAsSynonymWord", "", {"", "0603WAF1002T5E", "", "1", {}}, 4,
+        RuleCase{"PartNumberBeforeDescription",
+                 "TME",
+                 {"1N4148-X", "1N4148", "Dioda impulsowa", "1", {}},
+                 2,
+                 OrderRule::PartNumber},
+        RuleCase{"PartNumberAsSynonymWord",
+                 "",
+                 {"", "0603WAF1002T5E", "", "1", {}},
+                 4,
                  OrderRule::PartNumber},
         RuleCase{"PartOfAWordIsNoMatch", "", {"", "NE555", "", "1", {}}, -1, OrderRule::None},
-        RuleCase{"DescriptionAsName", "", {"", "ZZZ", "dioda IMPULSOWA ", "1", {}}, 3,
+        RuleCase{"DescriptionAsName",
+                 "",
+                 {"", "ZZZ", "dioda IMPULSOWA ", "1", {}},
+                 3,
                  OrderRule::Description},
         RuleCase{"NothingMatches", "LCSC", {"C1", "ABC", "opis", "1", {}}, -1, OrderRule::None}),
     ByWhat);
@@ -251,7 +275,8 @@ TEST(OrderMatch, TheFirstKindInStockOrderWinsAcrossALargeStock) {
     const Catalogue stock = Stock(lines);
     Order order;
     order.shop = "LCSC";
-    order.rows = {{"C123", "", "", "1", {}}, {"", "MPN-9", "", "1", {}}, {"", "k299999", "", "1", {}}};
+    order.rows = {
+        {"C123", "", "", "1", {}}, {"", "MPN-9", "", "1", {}}, {"", "k299999", "", "1", {}}};
     const std::vector<RowMatch> matches = MatchOrder(order, stock);
     ASSERT_EQ(matches.size(), 3u);
     EXPECT_EQ(matches[0].kind, 250000);
@@ -344,27 +369,28 @@ TEST_P(PriceUpdateTest, SetsThePriceInTheAddsOwnStep) {
 
 INSTANTIATE_TEST_SUITE_P(
     Updates, PriceUpdateTest,
-    ::testing::Values(
-        UpdateCase{"KeepLeavesThePrice", "1", "10", "<i|30|i> <n|NE555|n> <c|0,6|c>",
-                   PriceUpdate::Keep, true, ""},
-        UpdateCase{"LastTakesTheOrders", "1", "10", "<i|30|i> <n|NE555|n> <c|0,6|c>",
-                   PriceUpdate::Last, false, "0,6"},
-        UpdateCase{"LastWithVat", "1", "10", "<i|40|i> <n|NE555|n> <c|0,2074|c>",
-                   PriceUpdate::Last, true, "0,2551"},
-        UpdateCase{"WeightedByThePieces", "1", "10", "<i|30|i> <n|NE555|n> <c|0,6|c>",
-                   PriceUpdate::Weighted, false, "0,7"},
-        UpdateCase{"WeightedWithVat", "1", "10", "<i|10|i> <n|NE555|n> <c|2|c>",
-                   PriceUpdate::Weighted, true, "1,73"},
-        UpdateCase{"WeightedOwedPiecesCountAsNone", "1", "-5", "<i|30|i> <n|NE555|n> <c|0,6|c>",
-                   PriceUpdate::Weighted, false, "0,6"},
-        UpdateCase{"WeightedOverAPriceThatDoesNotRead", "abc", "10",
-                   "<i|30|i> <n|NE555|n> <c|0,6|c>", PriceUpdate::Weighted, false, "0,6"},
-        UpdateCase{"LineWithoutAPrice", "1", "10", "<i|30|i> <n|NE555|n>", PriceUpdate::Last,
-                   false, ""},
-        UpdateCase{"PriceThatDoesNotRead", "1", "10", "<i|30|i> <n|NE555|n> <c|x|c>",
-                   PriceUpdate::Last, false, ""},
-        UpdateCase{"PiecesTakenBack", "1", "10", "<i|-2|i> <n|NE555|n> <c|0,6|c>",
-                   PriceUpdate::Last, false, ""}),
+    ::testing::Values(UpdateCase{"KeepLeavesThePrice", "1", "10", "<i|30|i> <n|NE555|n> <c|0,6|c>",
+                                 PriceUpdate::Keep, true, ""},
+                      UpdateCase{"LastTakesTheOrders", "1", "10", "<i|30|i> <n|NE555|n> <c|0,6|c>",
+                                 PriceUpdate::Last, false, "0,6"},
+                      UpdateCase{"LastWithVat", "1", "10", "<i|40|i> <n|NE555|n> <c|0,2074|c>",
+                                 PriceUpdate::Last, true, "0,2551"},
+                      UpdateCase{"WeightedByThePieces", "1", "10", "<i|30|i> <n|NE555|n> <c|0,6|c>",
+                                 PriceUpdate::Weighted, false, "0,7"},
+                      UpdateCase{"WeightedWithVat", "1", "10", "<i|10|i> <n|NE555|n> <c|2|c>",
+                                 PriceUpdate::Weighted, true, "1,73"},
+                      UpdateCase{"WeightedOwedPiecesCountAsNone", "1", "-5",
+                                 "<i|30|i> <n|NE555|n> <c|0,6|c>", PriceUpdate::Weighted, false,
+                                 "0,6"},
+                      UpdateCase{"WeightedOverAPriceThatDoesNotRead", "abc", "10",
+                                 "<i|30|i> <n|NE555|n> <c|0,6|c>", PriceUpdate::Weighted, false,
+                                 "0,6"},
+                      UpdateCase{"LineWithoutAPrice", "1", "10", "<i|30|i> <n|NE555|n>",
+                                 PriceUpdate::Last, false, ""},
+                      UpdateCase{"PriceThatDoesNotRead", "1", "10", "<i|30|i> <n|NE555|n> <c|x|c>",
+                                 PriceUpdate::Last, false, ""},
+                      UpdateCase{"PiecesTakenBack", "1", "10", "<i|-2|i> <n|NE555|n> <c|0,6|c>",
+                                 PriceUpdate::Last, false, ""}),
     ByWhat);
 
 TEST(OrderPriceUpdate, KeepIsThePlainAddByteForByte) {
@@ -374,8 +400,8 @@ TEST(OrderPriceUpdate, KeepIsThePlainAddByteForByte) {
     Catalogue plain = Stock(kinds);
     Catalogue ordered = Stock(kinds);
     EditList plainList({"<i|3|i> <n|NE555|n>", "<i|2|i> <n|lm358|n>"});
-    EditList orderedList({"<i|3|i> <n|NE555|n> <c|9|c> <s|TME:X|s> <o|a|o>",
-                          "<i|2|i> <n|lm358|n> <c|9|c>"});
+    EditList orderedList(
+        {"<i|3|i> <n|NE555|n> <c|9|c> <s|TME:X|s> <o|a|o>", "<i|2|i> <n|lm358|n> <c|9|c>"});
     for (const auto& pair : {std::pair{&plain, &plainList}, std::pair{&ordered, &orderedList}}) {
         ASSERT_EQ(AnalyseEditList(*pair.second, *pair.first, EditListUse::Add), VerdictOk);
         StockChanges changes(*pair.first, [] { return std::string(); });
@@ -388,8 +414,8 @@ TEST(OrderPriceUpdate, KeepIsThePlainAddByteForByte) {
 
 TEST(OrderPriceUpdate, MergeKeepsTheFirstLinesPrice) {
     Catalogue stock = Stock({Kind("NE555", "30", "", "1")});
-    EditList list({"<i|10|i> <n|NE555|n> <c|0,5|c> <s|TME:NE555P|s>",
-                   "<i|10|i> <n|ne555|n> <c|0,9|c>"});
+    EditList list(
+        {"<i|10|i> <n|NE555|n> <c|0,5|c> <s|TME:NE555P|s>", "<i|10|i> <n|ne555|n> <c|0,9|c>"});
     ASSERT_EQ(AnalyseEditList(list, stock, EditListUse::Add), VerdictOk);
     EXPECT_EQ(list.Lines(), std::vector<std::string>{"<i|20|i> <n|NE555|n> <c|0,5|c>"});
     StockChanges changes(stock, [] { return std::string(); });
@@ -444,7 +470,8 @@ TEST(OrderAdded, KnownByTheStepsEntriesUndoneAndAcrossASave) {
 }
 
 TEST(OrderAdded, JournalLineKeepsTheHashBeforeItsCheck) {
-    HistoryEntry entry{"2027-01-02 10:00:00", HistoryWhat::Added, false, "NE555", 4, "z.csv", {}, {}};
+    HistoryEntry entry{
+        "2027-01-02 10:00:00", HistoryWhat::Added, false, "NE555", 4, "z.csv", {}, {}};
     const std::string plain = JournalLine(entry);
     entry.order = "0123456789abcdef";
     const std::string line = JournalLine(entry);

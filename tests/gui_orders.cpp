@@ -57,8 +57,8 @@ protected:
 };
 
 TEST_F(OrderLoadTest, LcscOrderAtTheRateTypedAddedWithItsPricesAndUndone) {
-    OpenOn(test::TestStock({Timer, Resistor}).Boxes(true).Prices(PriceUpdate::Last).OrderRate(
-        "3,9"));
+    OpenOn(
+        test::TestStock({Timer, Resistor}).Boxes(true).Prices(PriceUpdate::Last).OrderRate("3,9"));
     ui().StanIloscM->setPlainText("<i|1|i> <n|replaced|n>");
     platform.TypeNext(QString("4.05"));
     Load(Write("lcsc.csv", test::LcscOrder));
@@ -66,18 +66,16 @@ TEST_F(OrderLoadTest, LcscOrderAtTheRateTypedAddedWithItsPricesAndUndone) {
     ASSERT_EQ(platform.boxes.size(), 2u);
     EXPECT_EQ(platform.boxes[0].kind, Kind::Input);
     EXPECT_EQ(platform.boxes[0].title, "Kurs waluty");
-    EXPECT_EQ(platform.boxes[0].text,
-              U("Zamówienie jest w USD. Kurs: ile złotych za 1 USD?\n3,9"))
+    EXPECT_EQ(platform.boxes[0].text, U("Zamówienie jest w USD. Kurs: ile złotych za 1 USD?\n3,9"))
         << "offered the rate last typed";
     EXPECT_EQ(platform.boxes[1].kind, Kind::Info);
     EXPECT_EQ(platform.boxes[1].title, U("Wczytywanie zamówienia"));
-    EXPECT_EQ(platform.boxes[1].text,
-              U("Wczytano zamówienie ze sklepu LCSC z pliku „lcsc.csv”.\n"
-                "Wiersze zamówienia: 3\n"
-                "Dopasowane do rodzajów z magazynu: 2\n"
-                " – po kodzie sklepu: 1\n"
-                " – po numerze producenta: 1\n"
-                "Nieznane (oznaczone <L> przy analizie): 1"));
+    EXPECT_EQ(platform.boxes[1].text, U("Wczytano zamówienie ze sklepu LCSC z pliku „lcsc.csv”.\n"
+                                        "Wiersze zamówienia: 3\n"
+                                        "Dopasowane do rodzajów z magazynu: 2\n"
+                                        " – po kodzie sklepu: 1\n"
+                                        " – po numerze producenta: 1\n"
+                                        "Nieznane (oznaczone <L> przy analizie): 1"));
     EXPECT_EQ(mainF->Document().Options().orderRate, "4,05") << "kept for the next order";
     const QStringList loaded = Memo();
     ASSERT_EQ(loaded.size(), 3);

@@ -5,8 +5,8 @@
 #include "widgets/Pictures.h"
 #include "widgets/Platform.h"
 
-#include <QCheckBox>
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QShowEvent>
@@ -113,8 +113,8 @@ void TOpcjeF::BuildControls() {
     connect(OpcjeOK, &QToolButton::clicked, this,
             [this] { Guarded(this, [&] { OpcjeOKClick(); }); });
 
-    QWidget* const order[] = {OPodpowiedziB, OKomIB,      OKomBB,        OKomPB,
-                              OProporcjeB,   OSzukajDynB, OPokazStatB,   OBezPolskichB,
+    QWidget* const order[] = {OPodpowiedziB, OKomIB,         OKomBB,      OKomPB,
+                              OProporcjeB,   OSzukajDynB,    OPokazStatB, OBezPolskichB,
                               OWartosciB,    OCenyZamowienCB};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
@@ -153,7 +153,8 @@ void TOpcjeF::FormClose() {
     settings_.ShowStats = OPokazStatB->isChecked();
     settings_.searchWithoutPolish = OBezPolskichB->isChecked();
     settings_.recognizeValues = OWartosciB->isChecked();
-    settings_.priceUpdate = static_cast<PriceUpdate>(std::clamp(OCenyZamowienCB->currentIndex(), 0, 2));
+    settings_.priceUpdate =
+        static_cast<PriceUpdate>(std::clamp(OCenyZamowienCB->currentIndex(), 0, 2));
     const bool hints = OPodpowiedziB->isChecked();
     OpcjeOK->setToolTip(hints ? OpcjeOKHint : QString());
     OBezPolskichB->setToolTip(hints ? OBezPolskichHint : QString());

@@ -2,8 +2,8 @@
 
 #include "catalogue/catalogue.h"
 #include "stock/bom.h"
-#include "stock/order.h"
 #include "stock/editlist_text.h"
+#include "stock/order.h"
 #include "store/numbers.h"
 #include "store/stockfile.h"
 #include "widgets/Boxes.h"
@@ -58,12 +58,12 @@ QString OrderSummary(const Order& order, const std::vector<RowMatch>& matches,
         ++byRule[static_cast<int>(match.rule)];
     const int matched = static_cast<int>(matches.size()) - byRule[0];
     QString text = "Wczytano zamówienie" +
-                   (order.shop.isEmpty() ? QString() : " ze sklepu " + order.shop) +
-                   " z pliku „" + QFileInfo(path).fileName() + "”." +
+                   (order.shop.isEmpty() ? QString() : " ze sklepu " + order.shop) + " z pliku „" +
+                   QFileInfo(path).fileName() + "”." +
                    "\nWiersze zamówienia: " + QString::number(matches.size()) +
                    "\nDopasowane do rodzajów z magazynu: " + QString::number(matched);
-    const QString rules[] = {{}, " – po kodzie sklepu: ", " – po numerze producenta: ",
-                             " – po opisie: "};
+    const QString rules[] = {
+        {}, " – po kodzie sklepu: ", " – po numerze producenta: ", " – po opisie: "};
     for (int rule = 1; rule < 4; ++rule)
         if (byRule[rule] > 0) text += "\n" + rules[rule] + QString::number(byRule[rule]);
     text += "\nNieznane (oznaczone <L> przy analizie): " + QString::number(byRule[0]);

@@ -41,8 +41,7 @@ private:
     void StanZPlikuSBClick();
     // An order file's list in the memo, after asking whether to load one
     // already added and the rate of one in another currency.
-    void LoadOrderFile(const QString& path, const PackedLines& fileLines,
-                       const QStringList& lines);
+    void LoadOrderFile(const QString& path, const PackedLines& fileLines, const QStringList& lines);
     // Learning the names of the lines marked <L>, the codes' counts, F8.
     void StanDopasujSBClick();
     void ShowCodeCounts();
