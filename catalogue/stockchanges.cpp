@@ -65,9 +65,9 @@ std::optional<std::string> OrderAddedAt(const std::vector<HistoryEntry>& journal
     // An undo or redo records every entry of its step at once, so the newest
     // entry tells how the step stands.
     for (const auto* entries : {&unsaved, &journal})
-        for (auto it = entries->rbegin(); it != entries->rend(); ++it)
-            if (!hash.empty() && it->order == hash)
-                return it->undone ? std::nullopt : std::optional(it->when);
+        for (size_t k = entries->size(); k-- > 0;)
+            if (const HistoryEntry& entry = (*entries)[k]; !hash.empty() && entry.order == hash)
+                return entry.undone ? std::nullopt : std::optional(entry.when);
     return std::nullopt;
 }
 

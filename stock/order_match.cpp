@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <deque>
 #include <unordered_map>
 
 namespace wm {
@@ -25,12 +26,12 @@ public:
         bool lossy = false;
         std::string key = Lower(FromUnicode(word, &lossy));
         if (lossy || key.empty()) return -1;
-        const auto [at, added] = ids_.try_emplace(key, static_cast<int>(keys_.size()));
-        if (added) {
-            keys_.push_back(std::move(key));
-            lengths_.set(std::min<size_t>(keys_.back().size(), Longest));
-        }
-        return at->second;
+        if (const auto at = ids_.find(key); at != ids_.end()) return at->second;
+        const int id = static_cast<int>(keys_.size());
+        keys_.push_back(std::move(key));
+        ids_.emplace(keys_.back(), id);
+        lengths_.set(std::min<size_t>(keys_.back().size(), Longest));
+        return id;
     }
 
     // -1 for a word not wanted.
@@ -46,15 +47,10 @@ public:
 private:
     // Lengths past this share the last bit of the quick test.
     static constexpr size_t Longest = 255;
-    // Looked up by views of the kinds' lines, without a copy.
-    struct Hash {
-        using is_transparent = void;
-        size_t operator()(std::string_view text) const {
-            return std::hash<std::string_view>()(text);
-        }
-    };
-    std::unordered_map<std::string, int, Hash, std::equal_to<>> ids_;
-    std::vector<std::string> keys_;
+    // Views of the keys, looked up by views of the kinds' lines without a
+    // copy; a deque keeps each key where it was made.
+    std::unordered_map<std::string_view, int> ids_;
+    std::deque<std::string> keys_;
     std::bitset<Longest + 1> lengths_;
 };
 

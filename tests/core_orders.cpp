@@ -284,11 +284,15 @@ TEST(OrderMatch, TheFirstKindInStockOrderWinsAcrossALargeStock) {
     EXPECT_EQ(matches[2].kind, 299999);
 }
 
-TEST(OrderEditLines, TmeOrderAgainstAStockThatKnowsSomeParts) {
+// The edit lines of an order file against the stock that knows some parts.
+QStringList EditLinesOf(const std::string& bytes, double rate) {
     const Catalogue stock = MatchStock();
-    const Order order = ReadOrder(FileLines(test::TmeOrder));
-    const std::vector<RowMatch> matches = MatchOrder(order, stock);
-    EXPECT_EQ(OrderEditLines(order, matches, stock, 1),
+    const Order order = ReadOrder(FileLines(bytes));
+    return OrderEditLines(order, MatchOrder(order, stock), stock, rate);
+}
+
+TEST(OrderEditLines, TmeOrderAgainstAStockThatKnowsSomeParts) {
+    EXPECT_EQ(EditLinesOf(test::TmeOrder, 1),
               (QStringList{U("<i|100|i> <n|Dioda impulsowa|n> <c|0,0654|c> <s|TME:1N4148-DIO "
                              "1N4148|s> <o|Dioda: przełączająca; THT; 100V; 0,15A|o>"),
                            U("<i|10|i> <n|Timer 555|n> <c|1,2345|c> <s|TME:NE555P NE555P|s> "
@@ -298,10 +302,7 @@ TEST(OrderEditLines, TmeOrderAgainstAStockThatKnowsSomeParts) {
 }
 
 TEST(OrderEditLines, LcscOrderInDollarsAtTheRate) {
-    const Catalogue stock = MatchStock();
-    const Order order = ReadOrder(FileLines(test::LcscOrder));
-    const std::vector<RowMatch> matches = MatchOrder(order, stock);
-    EXPECT_EQ(OrderEditLines(order, matches, stock, 4.05),
+    EXPECT_EQ(EditLinesOf(test::LcscOrder, 4.05),
               (QStringList{U("<i|40|i> <n|Timer 555|n> <c|0,84|c> <s|LCSC:C7593 NE555DR|s> "
                              "<o|8-SOIC Timer IC|o>"),
                            U("<i|100|i> <n|Rezystor 10k 0603|n> <c|0,0032|c> <s|LCSC:C25804 "
