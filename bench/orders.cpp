@@ -8,7 +8,6 @@
 #include "store/tagged.h"
 
 #include <benchmark/benchmark.h>
-#include <map>
 #include <string>
 
 namespace wm::bench {
@@ -16,10 +15,11 @@ namespace {
 
 constexpr int Rows = 1000;
 
+// One stock at a time: the sizes run one after another.
 Catalogue& OrderStock(int kinds) {
-    static std::map<int, Catalogue> made;
-    auto [at, added] = made.try_emplace(kinds);
-    if (!added) return at->second;
+    static Catalogue made;
+    static int madeFor = -1;
+    if (madeFor == kinds) return made;
     std::vector<std::string> lines;
     lines.reserve(static_cast<size_t>(kinds));
     for (int i = 0; i < kinds; ++i) {
@@ -27,9 +27,10 @@ Catalogue& OrderStock(int kinds) {
         lines.push_back(KindLine("Rezystor " + n + " k", std::to_string(i % 300), "3",
                                  "R" + n + " TME:RC0805-" + n, "Rezystor SMD 0805, 1%", "0,05"));
     }
-    at->second.assign(lines);
-    FindKindIndex(at->second, "Rezystor 0 k");
-    return at->second;
+    made.assign(lines);
+    FindKindIndex(made, "Rezystor 0 k");
+    madeFor = kinds;
+    return made;
 }
 
 Order MadeOrder(int kinds) {

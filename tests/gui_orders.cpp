@@ -202,6 +202,7 @@ TEST_F(OrderLoadTest, SettingsDialogChoosesThePriceUpdateByKeys) {
     QTest::keyClick(o.OCenyZamowienCB, Qt::Key_Down);
     QTest::keyClick(o.OCenyZamowienCB, Qt::Key_Down);
     EXPECT_EQ(o.OCenyZamowienCB->currentText(), U("średnia ważona"));
+    test::KeepPicture(&options, "settings-order-prices");
     options.close();
     EXPECT_EQ(mainF->Document().Options().priceUpdate, PriceUpdate::Weighted);
     EXPECT_EQ(TagValue(BuildSettingsLine(mainF->Document().Options()), 'u'), "2");
