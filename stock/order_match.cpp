@@ -8,7 +8,8 @@
 #include "store/tagged.h"
 
 #include <algorithm>
-#include <bitset>
+#include <cstdint>
+#include <cstring>
 #include <deque>
 #include <unordered_map>
 
@@ -19,9 +20,13 @@ namespace {
 constexpr size_t KindsPerThread = 100000;
 
 // The wanted words, Windows-1250 lower-cased, each with its number; a word
-// the code page cannot hold is no kind's.
+// the code page cannot hold is no kind's. Most words of a stock are not
+// wanted: a bit table on a quick hash of their ends turns those away before
+// the hash table is asked.
 class Wanted {
 public:
+    Wanted() : quick_(QuickBits / 64) {}
+
     int Add(const QString& word) {
         bool lossy = false;
         std::string key = Lower(FromUnicode(word, &lossy));
@@ -30,13 +35,15 @@ public:
         const int id = static_cast<int>(keys_.size());
         keys_.push_back(std::move(key));
         ids_.emplace(keys_.back(), id);
-        lengths_.set(std::min<size_t>(keys_.back().size(), Longest));
+        const uint32_t bit = Quick(keys_.back());
+        quick_[bit / 64] |= uint64_t{1} << (bit % 64);
         return id;
     }
 
     // -1 for a word not wanted.
     int Find(std::string_view word) const {
-        if (!lengths_.test(std::min<size_t>(word.size(), Longest))) return -1;
+        const uint32_t bit = Quick(word);
+        if (((quick_[bit / 64] >> (bit % 64)) & 1) == 0) return -1;
         const auto at = ids_.find(word);
         return at == ids_.end() ? -1 : at->second;
     }
@@ -45,13 +52,25 @@ public:
     bool empty() const { return keys_.empty(); }
 
 private:
-    // Lengths past this share the last bit of the quick test.
-    static constexpr size_t Longest = 255;
+    static constexpr uint32_t QuickBits = uint32_t{1} << 20;
+
+    // The length and the first and last four bytes, mixed.
+    static uint32_t Quick(std::string_view word) {
+        uint32_t head = 0, tail = 0;
+        const size_t n = std::min<size_t>(word.size(), 4);
+        std::memcpy(&head, word.data(), n);
+        std::memcpy(&tail, word.data() + word.size() - n, n);
+        uint64_t h = (word.size() + 1) * 0x9E3779B97F4A7C15ull;
+        h = (h ^ head) * 0xFF51AFD7ED558CCDull;
+        h = (h ^ tail) * 0xC4CEB9FE1A85EC53ull;
+        return static_cast<uint32_t>(h >> 44);
+    }
+
     // Views of the keys, looked up by views of the kinds' lines without a
     // copy; a deque keeps each key where it was made.
     std::unordered_map<std::string_view, int> ids_;
     std::deque<std::string> keys_;
-    std::bitset<Longest + 1> lengths_;
+    std::vector<uint64_t> quick_;
 };
 
 bool SplitsSynonyms(char c) {
