@@ -21,6 +21,12 @@ public:
     Answer QuestionCancelBox(QWidget* owner, const QString& text, const QString& title) override {
         return QuestionBox(owner, text, title);
     }
+    // Takes the value offered.
+    std::optional<QString> InputBox(QWidget*, const QString&, const QString&,
+                                    const QString& value) override {
+        ++boxes;
+        return value;
+    }
     void StandardErrorBox(QWidget*, const QString& text) override;
     // Chooses the file set here, once.
     QString OpenFileDialog(QWidget*, const QList<FileFilter>&) override {

@@ -35,6 +35,7 @@ OPERATIONS = [
     ("single-kind take", "single_take", "grep", None, None),
     ("edit list analysis", "editlist_analysis", "grep-list", 0.2, None),
     ("edit list take", "editlist_take", "analysis", None, None),
+    ("order of 1,000 rows matched", "order_match", "grep", None, 0.1),
     ("refresh after an edit list take", "refresh_after_editlist_take", "analysis", None, None),
     ("undo of a single-kind take", "undo_single_take", "single", None, 0.016),
     ("undo of the edit list take", "undo_editlist_take", "take", None, None),

@@ -59,6 +59,18 @@ HistoryEntry EntryOf(const LineEdit& edit) {
     return entry;
 }
 
+std::optional<std::string> OrderAddedAt(const std::vector<HistoryEntry>& journal,
+                                        const std::vector<HistoryEntry>& unsaved,
+                                        std::string_view hash) {
+    // An undo or redo records every entry of its step at once, so the newest
+    // entry tells how the step stands.
+    for (const auto* entries : {&unsaved, &journal})
+        for (size_t k = entries->size(); k-- > 0;)
+            if (const HistoryEntry& entry = (*entries)[k]; !hash.empty() && entry.order == hash)
+                return entry.undone ? std::nullopt : std::optional(entry.when);
+    return std::nullopt;
+}
+
 QString StepTitle(const StockStep& step) {
     if (step.entries.empty()) return {};
     const HistoryEntry& first = step.entries.front();
@@ -96,7 +108,7 @@ QString StepTitle(const StockStep& step) {
 
 ChangeStep::~ChangeStep() {
     try {
-        changes_.Commit(std::move(edits_), note_);
+        changes_.Commit(std::move(edits_), note_, order_);
     } catch (...) {
         // Without memory to keep the step it cannot be undone; the stock
         // itself is as the edits left it.
@@ -135,7 +147,8 @@ ChangeStep StockChanges::Begin(std::string note) {
     return ChangeStep(*this, stock_, std::move(note));
 }
 
-void StockChanges::Commit(std::vector<LineEdit> edits, const std::string& note) {
+void StockChanges::Commit(std::vector<LineEdit> edits, const std::string& note,
+                          const std::string& order) {
     if (edits.empty()) return;
     StockStep step;
     step.id = ++lastId_;
@@ -144,6 +157,7 @@ void StockChanges::Commit(std::vector<LineEdit> edits, const std::string& note) 
         HistoryEntry entry = EntryOf(edit);
         entry.when = when;
         entry.note = note;
+        entry.order = order;
         step.entries.push_back(std::move(entry));
     }
     step.edits = std::move(edits);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,9 @@ public:
     void Replace(size_t index, std::string_view line);
     void Append(std::string_view line);
     void Remove(size_t index);
+    // The step adds the list of the order file of this hash (OrderFileHash):
+    // its entries carry it, so that the order is known as added.
+    void MarkOrder(std::string hash) { order_ = std::move(hash); }
 
 private:
     friend class StockChanges;
@@ -56,6 +60,7 @@ private:
     StockChanges& changes_;
     Catalogue& stock_;
     std::string note_;
+    std::string order_;
     std::vector<LineEdit> edits_;
 };
 
@@ -127,7 +132,7 @@ public:
 private:
     friend class ChangeStep;
     // A step ended with these edits.
-    void Commit(std::vector<LineEdit> edits, const std::string& note);
+    void Commit(std::vector<LineEdit> edits, const std::string& note, const std::string& order);
     // Makes the edit on the stock, or its reverse; the edit is recorded.
     void Apply(const LineEdit& edit);
     void MakeReversed(const LineEdit& edit);
@@ -157,6 +162,12 @@ private:
 // What the history says of one line's edit: pieces added or taken, a kind
 // added, modified (with the fields that changed) or deleted.
 HistoryEntry EntryOf(const LineEdit& edit);
+// When the order file of the hash was last added, by the journal's entries
+// and then those not yet saved, oldest first: the time of the newest entry
+// that carries the hash, unless that one records the add undone.
+std::optional<std::string> OrderAddedAt(const std::vector<HistoryEntry>& journal,
+                                        const std::vector<HistoryEntry>& unsaved,
+                                        std::string_view hash);
 // A step's title: "zabrano 3 szt. NE555", "dodano rodzaj NE555", or for many
 // kinds "zabrano z listy: 12 rodzajów".
 QString StepTitle(const StockStep& step);

@@ -1,12 +1,15 @@
 #include "stock/editlist.h"
 
 #include "catalogue/catalogue.h"
+#include "store/orderprice.h"
 #include "store/codepage.h"
 #include "store/errors.h"
+#include "store/kindfield.h"
 #include "store/numbers.h"
 #include "store/tagged.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -153,7 +156,8 @@ Verdict Check(EditLines& lines, const Catalogue& stock, EditListUse use, KindMat
 }
 
 // Merges the lines that name one kind into the first of them, rewritten as
-// "<i|TOTAL|i> <n|NAME|n>" with that line's name; a total outside the 32-bit
+// "<i|TOTAL|i> <n|NAME|n>" with that line's name and its order's price, if
+// any (" <c|PRICE|c>"), for the add to take; a total outside the 32-bit
 // range is written as it is, for the next check to mark "<I>".
 void Merge(EditLines& lines, const Catalogue& stock, KindMatcher& matcher) {
     // Lines are only rewritten or dropped, never moved ahead, so the first
@@ -186,8 +190,10 @@ void Merge(EditLines& lines, const Catalogue& stock, KindMatcher& matcher) {
     }
     for (const auto& [kind, first] : firstLine) {
         EditLine& line = merged[first.first];
+        const std::string_view price = TagValue(line.text, 'c');
         line.text = "<i|" + WriteWhole(first.second) + "|i> <n|" +
-                    std::string(TagValue(line.text, 'n')) + "|n>";
+                    std::string(TagValue(line.text, 'n')) + "|n>" +
+                    (price.empty() ? std::string() : " <c|" + std::string(price) + "|c>");
         line.name = EditLineName(line.text);
     }
     lines = std::move(merged);
@@ -216,10 +222,14 @@ public:
         return static_cast<size_t>(kind);
     }
 
-    void Rewrite(size_t kind, std::string_view onHand, std::string_view used) {
+    // A price given is set in the rebuilt line, in the same edit.
+    void Rewrite(size_t kind, std::string_view onHand, std::string_view used,
+                 std::string_view price = {}) {
         const std::string_view old = stock_[kind];
-        const std::string line =
-            ReadingKind(old, kind, [&] { return RebuiltKindLine(old, onHand, used); });
+        const std::string line = ReadingKind(old, kind, [&] {
+            std::string rebuilt = RebuiltKindLine(old, onHand, used);
+            return price.empty() ? rebuilt : SetKindField(rebuilt, 'c', price);
+        });
         // Only a hand-edited line with stray text can match differently rebuilt.
         if (MatchKeyOf(old) != MatchKeyOf(line)) matchesHold_ = false;
         step_.Replace(kind, line);
@@ -269,7 +279,24 @@ Verdict AnalyseEditList(EditList& list, const Catalogue& stock, EditListUse use,
     return Check(list.lines_, stock, use, list.matcher_, boards);
 }
 
-void AddEditList(EditList& list, ChangeStep& step, int32_t boards) {
+namespace {
+
+// The price the kind gets from the order's line, in the stock's written form;
+// empty to leave it. A kind's price that does not read is taken over.
+std::string UpdatedPrice(std::string_view line, std::string_view kindLine, int32_t had,
+                         int32_t added, PriceUpdate prices, bool gross) {
+    if (prices == PriceUpdate::Keep || added <= 0) return {};
+    const std::optional<double> ordered = TryReadFrac(TagValue(line, 'c'));
+    if (!ordered || !std::isfinite(*ordered) || *ordered < 0) return {};
+    const double price = KindPriceOf(*ordered, gross);
+    const std::optional<double> old = TryReadFrac(TagValue(kindLine, 'c'));
+    if (prices == PriceUpdate::Last || !old || !std::isfinite(*old)) return WritePrice(price);
+    return WritePrice(WeightedPrice(*old, had, price, added));
+}
+
+} // namespace
+
+void AddEditList(EditList& list, ChangeStep& step, int32_t boards, PriceUpdate prices, bool gross) {
     const Catalogue& stock = step.Stock();
     Applier applier(list.lines_, step, list.matcher_);
     LineWalk& walk = applier.Walk();
@@ -283,7 +310,8 @@ void AddEditList(EditList& list, ChangeStep& step, int32_t boards) {
             ReadingKind(kindLine, kind, [&] { return ReadWhole(TagValue(kindLine, 'i')); });
         const auto onHand = CheckedAdd(*quantity, had);
         if (!onHand) OutOfRange(line);
-        applier.Rewrite(kind, WriteWhole(*onHand), TagValue(kindLine, 'u'));
+        const std::string price = UpdatedPrice(line, kindLine, had, *quantity, prices, gross);
+        applier.Rewrite(kind, WriteWhole(*onHand), TagValue(kindLine, 'u'), price);
         walk.Drop();
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "catalogue/stockchanges.h"
 #include "stock/editlist_match.h"
+#include "store/settings.h"
 
 #include <array>
 #include <cstdint>
@@ -61,7 +62,12 @@ Verdict AnalyseEditList(EditList& list, const Catalogue& stock,
 // (RebuiltKindLine): earlier lines stay applied. The error names the kind
 // (ThrowInKind).
 // Each line's quantity counts boards times, as the analysis counted it.
-void AddEditList(EditList& list, ChangeStep& step, int32_t boards = 1);
+// An add also sets the price of each kind whose line brings one from an order
+// (tag "c", złoty without VAT) and adds pieces: Last takes it (KindPriceOf,
+// with VAT when gross), Weighted averages it with the kind's own by the pieces
+// on hand before and those added; the kind's line changes once, in the step.
+void AddEditList(EditList& list, ChangeStep& step, int32_t boards = 1,
+                 PriceUpdate prices = PriceUpdate::Keep, bool gross = false);
 void TakeEditList(EditList& list, ChangeStep& step, int32_t boards = 1);
 
 // The most boards the stock allows by an analysed list: the least, over its
@@ -93,7 +99,8 @@ private:
     friend Verdict CheckEditList(EditList& list, const Catalogue& stock, EditListUse use);
     friend Verdict AnalyseEditList(EditList& list, const Catalogue& stock, EditListUse use,
                                    int32_t boards);
-    friend void AddEditList(EditList& list, ChangeStep& step, int32_t boards);
+    friend void AddEditList(EditList& list, ChangeStep& step, int32_t boards, PriceUpdate prices,
+                            bool gross);
     friend void TakeEditList(EditList& list, ChangeStep& step, int32_t boards);
 
     // For each line, the one kind it names (-1 for none or several) and its

@@ -64,7 +64,8 @@ constexpr char NameKey = 'r';
 constexpr char PiecesKey = 'p';
 constexpr char NoteKey = 'd';
 constexpr char CheckKey = 'k';
-constexpr std::string_view OwnKeys = "twzrpdk";
+constexpr char OrderKey = 'h';
+constexpr std::string_view OwnKeys = "twzrpdkh";
 
 // The upper-case key that holds the value before a change of a kind-line
 // key, and back.
@@ -124,15 +125,19 @@ void AddField(std::string& line, char key, std::string_view value) {
 // " <k|" and 16 hex digits and "|k>".
 constexpr size_t CheckFieldSize = 23;
 
-std::string CheckField(std::string_view body) {
-    std::array<char, 16> hex{};
-    const uint64_t hash = XXH3_64bits(body.data(), body.size());
+std::string HexHash(std::string_view bytes) {
+    std::string hex(16, '0');
+    const uint64_t hash = XXH3_64bits(bytes.data(), bytes.size());
     for (size_t k = 0; k < hex.size(); ++k)
         hex[k] = "0123456789abcdef"[(hash >> (60 - 4 * k)) & 0xF];
+    return hex;
+}
+
+std::string CheckField(std::string_view body) {
     std::string field = " <";
     field += CheckKey;
     field += '|';
-    field.append(hex.data(), hex.size());
+    field += HexHash(body);
     field += '|';
     field += CheckKey;
     field += '>';
@@ -212,6 +217,9 @@ private:
         case NoteKey:
             entry_.note = std::move(value);
             return true;
+        case OrderKey:
+            entry_.order = std::move(value);
+            return true;
         default:
             return false; // the check, which stands last and only once
         }
@@ -244,6 +252,7 @@ std::string JournalLine(const HistoryEntry& entry) {
         AddField(line, BeforeKey(change.key), change.before);
         AddField(line, change.key, change.after);
     }
+    if (!entry.order.empty()) AddField(line, OrderKey, entry.order);
     line += CheckField(line);
     return line;
 }
@@ -255,6 +264,10 @@ std::optional<HistoryEntry> ReadJournalLine(std::string_view line) {
     HistoryEntry entry;
     if (!FieldReader(entry).Read(body)) return std::nullopt;
     return entry;
+}
+
+std::string OrderFileHash(std::string_view fileBytes) {
+    return HexHash(fileBytes);
 }
 
 QString JournalPathOf(const QString& stockFile) {

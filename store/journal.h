@@ -19,6 +19,8 @@
 // d  the note (the edit list's file name or the user's own); absent when empty
 // N n, I i, U u, S s, O o, C c   one pair a changed field of the kind line:
 //    upper-case key the value before, lower-case the value after, side by side
+// h  the XXH3-64 hash, 16 hex digits, of the shop's order file whose list the
+//    change added; absent otherwise
 // k  last: the XXH3-64 hash, 16 hex digits, of all the line before " <k|"
 // A value holds no '|', so no marker can form in it or across its ends: '~'
 // is written "~~", '|' "~!", CR "~r", LF "~n" and a zero byte "~0", and each
@@ -50,6 +52,9 @@ struct HistoryEntry {
     std::string note;
     // For Modified: the fields that changed, old and new, each key once.
     std::vector<FieldChange> changes;
+    // The hash of the order file whose list made the change (OrderFileHash);
+    // empty for any other change.
+    std::string order;
     bool operator==(const HistoryEntry&) const = default;
 };
 
@@ -59,6 +64,10 @@ struct HistoryEntry {
 std::string JournalLine(const HistoryEntry& entry);
 // The entry of a line; nothing when the line does not read.
 std::optional<HistoryEntry> ReadJournalLine(std::string_view line);
+
+// The hash the entries of an order's list carry: XXH3-64 of the file's bytes,
+// 16 lower-case hex digits.
+std::string OrderFileHash(std::string_view fileBytes);
 
 // "Warmelio.wlx.historia" beside "Warmelio.wlx".
 QString JournalPathOf(const QString& stockFile);

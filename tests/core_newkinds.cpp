@@ -79,15 +79,17 @@ INSTANTIATE_TEST_SUITE_P(
         ProposalCase{"CodeInsideNotInFront", "<i|3|i> <n|A|n> <o|<L>|o>", false}),
     test::ByWhat);
 
+// Either way the price is the stock's finest, four places.
 TEST(KindPriceOf, AddsTheVatRoundedToFourPlacesWhenGross) {
     struct Case {
+        double given;
         double netto;
         double gross;
     };
-    for (const Case c : {Case{0.2074, 0.2551}, Case{1, 1.23}, Case{0.01, 0.0123},
-                         Case{0.33333, 0.41}, Case{0, 0}, Case{12.5, 15.375}}) {
-        EXPECT_DOUBLE_EQ(KindPriceOf(c.netto, true), c.gross) << c.netto;
-        EXPECT_DOUBLE_EQ(KindPriceOf(c.netto, false), c.netto) << c.netto;
+    for (const Case c : {Case{0.2074, 0.2074, 0.2551}, Case{1, 1, 1.23}, Case{0.01, 0.01, 0.0123},
+                         Case{0.33333, 0.3333, 0.41}, Case{0, 0, 0}, Case{12.5, 12.5, 15.375}}) {
+        EXPECT_DOUBLE_EQ(KindPriceOf(c.given, true), c.gross) << c.given;
+        EXPECT_DOUBLE_EQ(KindPriceOf(c.given, false), c.netto) << c.given;
     }
 }
 

@@ -107,9 +107,9 @@ TEST_F(SettingsDialog, ControlsAsDesigned) {
         if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled()) order.push_back(w->objectName());
         w = w->nextInFocusChain();
     } while (w != ui().OPodpowiedziB);
-    EXPECT_EQ(order,
-              (std::vector<QString>{"OPodpowiedziB", "OKomIB", "OKomBB", "OKomPB", "OProporcjeB",
-                                    "OSzukajDynB", "OPokazStatB", "OBezPolskichB", "OWartosciB"}));
+    EXPECT_EQ(order, (std::vector<QString>{"OPodpowiedziB", "OKomIB", "OKomBB", "OKomPB",
+                                           "OProporcjeB", "OSzukajDynB", "OPokazStatB",
+                                           "OBezPolskichB", "OWartosciB", "OCenyZamowienCB"}));
 }
 
 TEST_F(SettingsDialog, ShowsTheSwitchesAndLeavesThemAsTheyWere) {

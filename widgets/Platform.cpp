@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QUrl>
 
@@ -48,6 +49,18 @@ public:
         default:
             return Answer::Cancel;
         }
+    }
+    std::optional<QString> InputBox(QWidget* owner, const QString& text, const QString& title,
+                                    const QString& value) override {
+        QInputDialog box(owner);
+        box.setWindowTitle(title);
+        box.setLabelText(text);
+        box.setTextValue(value);
+        box.setOkButtonText("OK");
+        box.setCancelButtonText("Anuluj");
+        box.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
+        if (box.exec() != QDialog::Accepted) return std::nullopt;
+        return box.textValue();
     }
     void StandardErrorBox(QWidget* owner, const QString& text) override {
         ShowBox(owner, QMessageBox::Critical, ApplicationTitle(), text, QMessageBox::Ok);

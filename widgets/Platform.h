@@ -2,6 +2,7 @@
 #include <QList>
 #include <QString>
 #include <exception>
+#include <optional>
 
 #include <cstdint>
 
@@ -35,6 +36,10 @@ public:
     // The same with a third button, Cancel, which Escape and closing the box
     // answer too.
     virtual Answer QuestionCancelBox(QWidget* owner, const QString& text, const QString& title) = 0;
+    // A one-line answer typed into a box that starts with value; nothing when
+    // the user cancels.
+    virtual std::optional<QString> InputBox(QWidget* owner, const QString& text,
+                                            const QString& title, const QString& value) = 0;
     // The box for errors no handler catches: the text already ends with a full
     // stop; the caption is the application's title.
     virtual void StandardErrorBox(QWidget* owner, const QString& text) = 0;

@@ -38,6 +38,9 @@ void TMainF::BuildControls() {
     RodzajP->hide();
     GlownyP = new ButtonBar(this);
     EdytujStanyP = new EditListPanel(this, context);
+    EdytujStanyP->SetOrderSupport(document_.JournalFile(), [this](const std::string& rate) {
+        document_.Options().orderRate = rate;
+    });
     EdytujStanyP->hide();
     SzukajP = new SearchBar(this, context);
     OpisP = new DetailsPanel(this);

@@ -5,11 +5,14 @@
 #include "widgets/Pictures.h"
 #include "widgets/Platform.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QShowEvent>
 #include <QSlider>
 #include <QToolButton>
+#include <algorithm>
 
 namespace wm {
 namespace {
@@ -17,6 +20,9 @@ namespace {
 const QString OpcjeOKHint = "Zamyka opcje";
 const QString OBezPolskichHint = "Tekst bez polskich liter znajduje też nazwy z nimi";
 const QString OWartosciHint = "Wartość elementu (4k7, 100nF) znajduje ją w każdym zapisie";
+const QString OCenyZamowienHint =
+    "Co dodanie listy wczytanej z zamówienia sklepu robi z cenami rodzajów: zostawia je, "
+    "bierze cenę z zamówienia albo średnią ważoną sztukami w magazynie i dodanymi";
 
 QGroupBox* Group(QWidget* parent, const char* name, const QString& caption, int top, int height) {
     auto* group = new QGroupBox(caption, parent);
@@ -81,6 +87,19 @@ void TOpcjeF::BuildControls() {
         box->setAccessibleName(box->text());
     }
 
+    // In the room right of the first two groups, which the others leave.
+    GroupBox5 = Group(this, "GroupBox5", "  Ceny z zamówień  ", 8, 57);
+    GroupBox5->setGeometry(233, 8, 241, 57);
+    OCenyZamowienCB = new QComboBox(GroupBox5);
+    OCenyZamowienCB->setObjectName("OCenyZamowienCB");
+    OCenyZamowienCB->setGeometry(8, 24, 225, 22);
+    // In the order of PriceUpdate's values.
+    OCenyZamowienCB->addItems({"nie zmieniaj", "ostatnia cena", "średnia ważona"});
+    OCenyZamowienCB->setAccessibleName(AccessibleCaption(GroupBox5->title()));
+    OCenyZamowienCB->setAccessibleDescription(OCenyZamowienHint);
+    // Its list of choices is read as a list of its own.
+    OCenyZamowienCB->view()->setAccessibleName(OCenyZamowienCB->accessibleName());
+
     OpcjeOK = new QToolButton(this);
     OpcjeOK->setObjectName("OpcjeOK");
     OpcjeOK->setGeometry(187, 315, 36, 36);
@@ -94,8 +113,9 @@ void TOpcjeF::BuildControls() {
     connect(OpcjeOK, &QToolButton::clicked, this,
             [this] { Guarded(this, [&] { OpcjeOKClick(); }); });
 
-    QWidget* const order[] = {OPodpowiedziB, OKomIB,      OKomBB,        OKomPB,    OProporcjeB,
-                              OSzukajDynB,   OPokazStatB, OBezPolskichB, OWartosciB};
+    QWidget* const order[] = {OPodpowiedziB, OKomIB,         OKomBB,      OKomPB,
+                              OProporcjeB,   OSzukajDynB,    OPokazStatB, OBezPolskichB,
+                              OWartosciB,    OCenyZamowienCB};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -120,6 +140,7 @@ void TOpcjeF::FormShow() {
     OPokazStatB->setChecked(settings_.ShowStats);
     OBezPolskichB->setChecked(settings_.searchWithoutPolish);
     OWartosciB->setChecked(settings_.recognizeValues);
+    OCenyZamowienCB->setCurrentIndex(static_cast<int>(settings_.priceUpdate));
 }
 
 void TOpcjeF::FormClose() {
@@ -132,10 +153,13 @@ void TOpcjeF::FormClose() {
     settings_.ShowStats = OPokazStatB->isChecked();
     settings_.searchWithoutPolish = OBezPolskichB->isChecked();
     settings_.recognizeValues = OWartosciB->isChecked();
+    settings_.priceUpdate =
+        static_cast<PriceUpdate>(std::clamp(OCenyZamowienCB->currentIndex(), 0, 2));
     const bool hints = OPodpowiedziB->isChecked();
     OpcjeOK->setToolTip(hints ? OpcjeOKHint : QString());
     OBezPolskichB->setToolTip(hints ? OBezPolskichHint : QString());
     OWartosciB->setToolTip(hints ? OWartosciHint : QString());
+    OCenyZamowienCB->setToolTip(hints ? OCenyZamowienHint : QString());
 }
 
 void TOpcjeF::OpcjeOKClick() {

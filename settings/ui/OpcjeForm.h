@@ -4,6 +4,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QSlider;
 class QToolButton;
@@ -45,6 +46,8 @@ private:
     QGroupBox* GroupBox4 = nullptr;
     QCheckBox* OBezPolskichB = nullptr;
     QCheckBox* OWartosciB = nullptr;
+    QGroupBox* GroupBox5 = nullptr;
+    QComboBox* OCenyZamowienCB = nullptr;
     QToolButton* OpcjeOK = nullptr;
 };
 

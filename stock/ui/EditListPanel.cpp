@@ -5,11 +5,13 @@
 #include "stock/editlist.h"
 #include "stock/editlist_learn.h"
 #include "stock/editlist_text.h"
+#include "stock/order.h"
 #include "stock/singlechange.h"
 #include "stock/ui/BomLoad.h"
 #include "stock/ui/DopasujDialog.h"
 #include "stock/ui/NewKindsDialog.h"
 #include "store/codepage.h"
+#include "store/journal.h"
 #include "store/numbers.h"
 #include "store/stockfile.h"
 #include "widgets/Controls.h"
@@ -168,6 +170,7 @@ EditListPanel::EditListPanel(QWidget* parent, const PanelContext& context)
     OnClick(StanyOknoWyczyscSB, [this] {
         StanIloscM->clear();
         loadedFrom_.clear();
+        orderHash_.clear();
     });
     OnClick(StanyOK, [this] { emit CloseRequested(); });
     OnClick(StanDopasujSB, [this] { StanDopasujSBClick(); });
@@ -331,7 +334,9 @@ void EditListPanel::StanDodajListaSBClick() {
         const Verdict analysed = AnalyseEditList(list, context_.stock, EditListUse::Add, *boards);
         if (analysed != VerdictErrors) {
             ChangeStep step = context_.changes.Begin(Note());
-            AddEditList(list, step, *boards);
+            if (!orderHash_.empty()) step.MarkOrder(orderHash_);
+            AddEditList(list, step, *boards, context_.settings.priceUpdate,
+                        context_.settings.grossPrices);
         }
         return analysed;
     });
@@ -375,19 +380,67 @@ void EditListPanel::StanZPlikuSBClick() {
     if (path.isEmpty()) return;
     QStringList lines; // a missing file empties the memo
     if (StockFileExists(path)) {
+        PackedLines file;
         try {
-            lines = DecodeEditListFile(ReadStockFile(path));
+            file = ReadStockFile(path);
+            lines = DecodeEditListFile(file);
         } catch (...) {
             StanIloscM->clear(); // as when the memo was emptied before reading
             throw;
         }
+        if (IsOrderFile(lines, IsBomFileName(path))) {
+            LoadOrderFile(path, file, lines);
+            return;
+        }
+        orderHash_.clear();
         // A parts list replaces the memo only when it reads.
         if (IsBomFileName(path) || StartsWithBomHeader(lines)) {
             LoadBom(StanIloscM, context_.boxes, path, lines);
             return;
         }
     }
+    orderHash_.clear();
     SetMemoText(StanIloscM, JoinMemoText(lines));
+    loadedFrom_ = QFileInfo(path).fileName();
+}
+
+void EditListPanel::SetOrderSupport(QString journalPath,
+                                    std::function<void(const std::string&)> keepRate) {
+    journalPath_ = std::move(journalPath);
+    keepRate_ = std::move(keepRate);
+}
+
+void EditListPanel::LoadOrderFile(const QString& path, const PackedLines& fileLines,
+                                  const QStringList& lines) {
+    const Order order = ReadOrder(lines);
+    double rate = 1;
+    std::string hash;
+    if (order.problem == OrderProblem::None) {
+        std::string bytes;
+        for (const std::string_view line : fileLines)
+            bytes.append(line).append(1, '\n');
+        hash = OrderFileHash(bytes);
+        const std::vector<HistoryEntry> journal =
+            journalPath_.isEmpty() ? std::vector<HistoryEntry>() : ReadJournal(journalPath_);
+        if (const std::optional<std::string> added =
+                OrderAddedAt(journal, context_.changes.Unsaved(), hash);
+            added && !context_.boxes.Confirm("Zamówienie z pliku „" + QFileInfo(path).fileName() +
+                                                 "” zostało już dodane do magazynu (" +
+                                                 QString::fromStdString(*added) +
+                                                 "). Czy wczytać je ponownie?",
+                                             "Zamówienie już dodane"))
+            return;
+        if (order.currency != Currency::PLN) {
+            const std::optional<std::string> typed =
+                AskOrderRate(window(), context_.boxes, order, context_.settings.orderRate);
+            if (!typed) return;
+            if (keepRate_) keepRate_(*typed);
+            rate = ReadFrac(*typed);
+        }
+    }
+    LoadOrder(StanIloscM, context_.boxes, path, order, context_.stock, rate);
+    if (order.problem != OrderProblem::None) return;
+    orderHash_ = std::move(hash);
     loadedFrom_ = QFileInfo(path).fileName();
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 #include "stock/ui/DopasujDialog.h"
+#include "store/packedlines.h"
 #include "widgets/Panel.h"
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -22,6 +24,9 @@ public:
 
     // Appends a line for the kind selected in the list, while the panel shows.
     void InsertSelectedKind();
+    // What loading a shop's order needs beyond the stock: the journal that
+    // tells which orders were added, and where the rate typed is kept.
+    void SetOrderSupport(QString journalPath, std::function<void(const std::string&)> keepRate);
 
 signals:
     void CloseRequested();
@@ -34,6 +39,9 @@ private:
     void StanDodajListaSBClick();
     void StanZabierzListaSBClick();
     void StanZPlikuSBClick();
+    // An order file's list in the memo, after asking whether to load one
+    // already added and the rate of one in another currency.
+    void LoadOrderFile(const QString& path, const PackedLines& fileLines, const QStringList& lines);
     // Learning the names of the lines marked <L>, the codes' counts, F8.
     void StanDopasujSBClick();
     void ShowCodeCounts();
@@ -69,6 +77,11 @@ private:
     QLabel* LiczbaPlytekL;
     QLineEdit* LiczbaPlytekE;
     QString loadedFrom_;
+    // The hash of the order file whose list the memo holds; empty for any
+    // other list.
+    std::string orderHash_;
+    QString journalPath_;
+    std::function<void(const std::string&)> keepRate_;
 };
 
 } // namespace wm

@@ -45,6 +45,12 @@ Answer ScriptedPlatform::QuestionCancelBox(QWidget* owner, const QString& text,
     return Next(threeAnswers, text, Answer::Cancel);
 }
 
+std::optional<QString> ScriptedPlatform::InputBox(QWidget* owner, const QString& text,
+                                                  const QString& title, const QString& value) {
+    boxes.push_back({Kind::Input, title, text + '\n' + value, owner != nullptr});
+    return Next(typedAnswers, text, std::optional<QString>());
+}
+
 void ScriptedPlatform::StandardErrorBox(QWidget* owner, const QString& text) {
     boxes.push_back({Kind::StandardError, "Warmelio", text, owner != nullptr});
 }

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <deque>
+#include <optional>
 #include <vector>
 
 namespace wm::test {
@@ -11,7 +12,7 @@ namespace wm::test {
 // Installed for its lifetime.
 class ScriptedPlatform : public Platform {
 public:
-    enum class Kind { Error, Info, Question, QuestionCancel, StandardError };
+    enum class Kind { Error, Info, Question, QuestionCancel, StandardError, Input };
     struct Box {
         Kind kind;
         QString title;
@@ -26,6 +27,9 @@ public:
     void InfoBox(QWidget* owner, const QString& text, const QString& title) override;
     Answer QuestionBox(QWidget* owner, const QString& text, const QString& title) override;
     Answer QuestionCancelBox(QWidget* owner, const QString& text, const QString& title) override;
+    // Records the box with the value it offered as its text after a line break.
+    std::optional<QString> InputBox(QWidget* owner, const QString& text, const QString& title,
+                                    const QString& value) override;
     void StandardErrorBox(QWidget* owner, const QString& text) override;
     QString OpenFileDialog(QWidget* owner, const QList<FileFilter>& filters) override;
     // Takes the next file chosen, as the open dialog does.
@@ -39,6 +43,9 @@ public:
     // The answer (Yes, No or Cancel) for the next question
     // that can be called off.
     void AnswerNextOfThree(Answer answer) { threeAnswers.push_back(answer); }
+    // What the next input box returns (nothing: cancelled); one with no
+    // answer left fails the test.
+    void TypeNext(std::optional<QString> typed) { typedAnswers.push_back(std::move(typed)); }
     // The file the next open dialog returns (empty: cancelled).
     void ChooseFile(const QString& path) { files.push_back(path); }
 
@@ -46,6 +53,7 @@ public:
     std::vector<QString> urls;
     std::deque<bool> answers;
     std::deque<Answer> threeAnswers;
+    std::deque<std::optional<QString>> typedAnswers;
     std::deque<QString> files;
     QList<FileFilter> lastFilters;
     QString lastSuggested;

@@ -39,6 +39,9 @@ public:
     TestStock& RecognizeValues(bool on) { return Set(&Settings::recognizeValues, on); }
     // The information and error boxes and the questions, all on or all off.
     TestStock& Boxes(bool on) { return ShowInfo(on).ShowErrors(on).AskConfirm(on); }
+    // What adding an order does to prices, and the rate last typed.
+    TestStock& Prices(PriceUpdate update) { return Set(&Settings::priceUpdate, update); }
+    TestStock& OrderRate(std::string rate) { return Set(&Settings::orderRate, std::move(rate)); }
     TestStock& Proportion(int32_t proportion) { return Set(&Settings::Proportion, proportion); }
     // The stored client size.
     TestStock& Size(int32_t width, int32_t height) {

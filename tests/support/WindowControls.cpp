@@ -131,6 +131,8 @@ OptionsControls FindOptions(QWidget& dialog) {
     Find(dialog, "GroupBox4", c.GroupBox4);
     Find(dialog, "OBezPolskichB", c.OBezPolskichB);
     Find(dialog, "OWartosciB", c.OWartosciB);
+    Find(dialog, "GroupBox5", c.GroupBox5);
+    Find(dialog, "OCenyZamowienCB", c.OCenyZamowienCB);
     Find(dialog, "OpcjeOK", c.OpcjeOK);
     return c;
 }

@@ -5,6 +5,7 @@
 #include "widgets/KindListBox.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -112,6 +113,8 @@ struct OptionsControls {
     QGroupBox* GroupBox4 = nullptr;
     QCheckBox* OBezPolskichB = nullptr;
     QCheckBox* OWartosciB = nullptr;
+    QGroupBox* GroupBox5 = nullptr;
+    QComboBox* OCenyZamowienCB = nullptr;
     QToolButton* OpcjeOK = nullptr;
 };
 
