@@ -1,11 +1,11 @@
 #include "stock/editlist.h"
 
 #include "catalogue/catalogue.h"
-#include "store/orderprice.h"
 #include "store/codepage.h"
 #include "store/errors.h"
 #include "store/kindfield.h"
 #include "store/numbers.h"
+#include "store/orderprice.h"
 #include "store/tagged.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "stock/order.h"
 
 #include "stock/bom.h"
-#include "store/orderprice.h"
 #include "store/csv.h"
+#include "store/orderprice.h"
 
 #include <algorithm>
 

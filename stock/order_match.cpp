@@ -3,8 +3,8 @@
 #include "catalogue/parallel.h"
 #include "stock/editlist_match.h"
 #include "stock/order.h"
-#include "store/orderprice.h"
 #include "store/codepage.h"
+#include "store/orderprice.h"
 #include "store/tagged.h"
 
 #include <algorithm>
