@@ -1,0 +1,410 @@
+#include "kinds/stockcsv.h"
+
+#include "kinds/kindeditor.h"
+#include "store/codepage.h"
+#include "store/csv.h"
+#include "store/numbers.h"
+#include "store/savefile.h"
+#include "store/tagged.h"
+
+#include <QDir>
+#include <QStringDecoder>
+#include <array>
+#include <optional>
+#include <unordered_map>
+
+namespace wm {
+namespace {
+
+// The kind line's key of each exported field, in the export's order.
+constexpr std::string_view ExportKeys = "nsciuolmk";
+
+char KeyOf(CsvField field) {
+    for (size_t k = 0; k < std::size(ExportedFields); ++k)
+        if (ExportedFields[k] == field) return ExportKeys[k];
+    return 0;
+}
+
+// Each byte of the code page as UTF-8: the export converts the lines' bytes
+// straight, without a QString per value.
+struct Utf8Byte {
+    std::array<char, 3> bytes{};
+    unsigned char size = 0;
+};
+const std::array<Utf8Byte, 256>& Utf8Map() {
+    static const std::array<Utf8Byte, 256> map = [] {
+        std::array<Utf8Byte, 256> made{};
+        for (size_t b = 0; b < 256; ++b) {
+            const char32_t u = UnicodeMap()[b];
+            Utf8Byte& out = made[b];
+            if (u < 0x80) {
+                out.bytes = {static_cast<char>(u)};
+                out.size = 1;
+            } else if (u < 0x800) {
+                out.bytes = {static_cast<char>(0xC0 | (u >> 6)), static_cast<char>(0x80 | (u & 0x3F))};
+                out.size = 2;
+            } else {
+                out.bytes = {static_cast<char>(0xE0 | (u >> 12)),
+                             static_cast<char>(0x80 | ((u >> 6) & 0x3F)),
+                             static_cast<char>(0x80 | (u & 0x3F))};
+                out.size = 3;
+            }
+        }
+        return made;
+    }();
+    return map;
+}
+
+bool NeedsQuotes(std::string_view value) {
+    if (value.empty()) return false;
+    if (static_cast<unsigned char>(value.front()) <= 32 ||
+        static_cast<unsigned char>(value.back()) <= 32)
+        return true;
+    return value.find_first_of(";\"\r\n") != std::string_view::npos;
+}
+
+// Writes the value at out and returns the end of what it wrote.
+char* WriteValue(char* out, std::string_view value) {
+    const auto& map = Utf8Map();
+    const bool quoted = NeedsQuotes(value);
+    if (quoted) *out++ = '"';
+    for (const char c : value) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            if (c == '"') *out++ = '"';
+            *out++ = c;
+            continue;
+        }
+        const Utf8Byte& utf8 = map[byte];
+        for (unsigned char k = 0; k < utf8.size; ++k)
+            *out++ = utf8.bytes[k];
+    }
+    if (quoted) *out++ = '"';
+    return out;
+}
+
+// The nine values of a kind line; the reader takes at most eight keys a pass.
+void ValueViews(std::string_view line, std::string_view* values) {
+    TagValues(line, ExportKeys.substr(0, 8), values);
+    values[8] = TagValue(line, ExportKeys[8]);
+}
+
+// The header names each field goes by, lower-cased: the export's own and a
+// spreadsheet's English ones.
+struct KnownName {
+    const char16_t* name;
+    CsvField field;
+};
+constexpr KnownName KnownNames[] = {
+    {u"nazwa", CsvField::Name},
+    {u"name", CsvField::Name},
+    {u"synonimy", CsvField::Synonyms},
+    {u"synonyms", CsvField::Synonyms},
+    {u"cena", CsvField::Price},
+    {u"price", CsvField::Price},
+    {u"dostępne", CsvField::OnHand},
+    {u"qty", CsvField::OnHand},
+    {u"quantity", CsvField::OnHand},
+    {u"użyte", CsvField::Used},
+    {u"used", CsvField::Used},
+    {u"opis", CsvField::Description},
+    {u"description", CsvField::Description},
+    {u"lokalizacja", CsvField::Location},
+    {u"location", CsvField::Location},
+    {u"minimum", CsvField::Minimum},
+    {u"karta katalogowa", CsvField::Datasheet},
+    {u"datasheet", CsvField::Datasheet},
+};
+
+CsvField FieldNamed(QStringView header) {
+    const QString lowered = CsvTrim(header).toString().toLower();
+    for (const KnownName& known : KnownNames)
+        if (lowered == QStringView(known.name)) return known.field;
+    return CsvField::Skip;
+}
+
+// The code page's byte of every UTF-16 unit it holds; 0 for those it does not
+// (U+0000 itself is refused anyway).
+const std::array<unsigned char, 65536>& FromUnicodeMap() {
+    static const std::array<unsigned char, 65536> map = [] {
+        std::array<unsigned char, 65536> made{};
+        for (size_t b = 1; b < 256; ++b)
+            made[UnicodeMap()[b]] = static_cast<unsigned char>(b);
+        return made;
+    }();
+    return map;
+}
+
+// The text in the code page; false when some character is not in it.
+bool Encode(QStringView text, std::string& out) {
+    const auto& map = FromUnicodeMap();
+    out.resize(static_cast<size_t>(text.size()));
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        const char16_t c = text[k].unicode();
+        const unsigned char byte = c < 0x80 ? static_cast<unsigned char>(c) : map[c];
+        if (byte == 0) return false;
+        out[static_cast<size_t>(k)] = static_cast<char>(byte);
+    }
+    return true;
+}
+
+QString Label(CsvField field) {
+    return CsvFieldName(field);
+}
+
+// A cell as the kind line would hold it, or why it cannot be held. The kind
+// editor's checks give the refusal's text; the fast path only spares them
+// for the cells that pass.
+struct Cell {
+    std::string stored;
+    QString refusal;
+};
+
+Cell TextCell(CsvField field, QStringView text) {
+    Cell cell;
+    const bool multiline = field == CsvField::Description && text.contains('\n');
+    // The description as stored keeps its blanks; a cell of several lines
+    // is joined as the editor joins its memo's lines.
+    const QStringView kept = field == CsvField::Description ? text : CsvTrim(text);
+    if (!multiline && Encode(kept, cell.stored) && kept.indexOf('\n') < 0 &&
+        FindMarker(cell.stored).empty())
+        return cell;
+    const EditorValue value = field == CsvField::Description
+                                  ? EditorDescription(text.toString())
+                                  : EditorText(Label(field), text.toString());
+    if (!value.refusal.isEmpty() || multiline) return {value.stored, value.refusal};
+    // The editor's description adds its blank; the one-line cell has it.
+    return {{}, QString("Pole %1 nie może zawierać znaku końca linii!").arg(Label(field))};
+}
+
+Cell NumberCell(CsvField field, QStringView text) {
+    const QString trimmed = CsvTrim(text).toString();
+    const auto refuse = [&] {
+        return Cell{{}, QString("%1 „%2” nie jest liczbą.").arg(Label(field), trimmed)};
+    };
+    switch (field) {
+    case CsvField::Price: {
+        const std::optional<std::string> price = StoredPrice(NormalisePrice(trimmed));
+        return price ? Cell{*price, {}} : refuse();
+    }
+    case CsvField::Minimum: {
+        const std::optional<std::string> minimum = StoredMinimum(trimmed);
+        return minimum ? Cell{*minimum, {}} : refuse();
+    }
+    default: {
+        std::string bytes;
+        const std::optional<int32_t> count =
+            Encode(trimmed, bytes) ? TryReadWhole(bytes) : std::nullopt;
+        return count ? Cell{WriteWhole(*count), {}} : refuse();
+    }
+    }
+}
+
+bool IsNumber(CsvField field) {
+    return field == CsvField::Price || field == CsvField::OnHand || field == CsvField::Used ||
+           field == CsvField::Minimum;
+}
+
+// A kind line's nine values by the export's keys.
+using KindValues = std::array<std::string, std::size(ExportedFields)>;
+
+size_t Slot(CsvField field) {
+    return ExportKeys.find(KeyOf(field));
+}
+
+std::string LineOf(const KindValues& v) {
+    return KindLine(v[0], v[3], v[4], v[1], v[5], v[2], KindExtras{v[6], v[7], v[8]});
+}
+
+KindValues ValuesOf(std::string_view line) {
+    std::array<std::string_view, std::size(ExportedFields)> views;
+    ValueViews(line, views.data());
+    KindValues values;
+    for (size_t k = 0; k < views.size(); ++k)
+        values[k] = std::string(views[k]);
+    return values;
+}
+
+} // namespace
+
+QString CsvFieldName(CsvField field) {
+    switch (field) {
+    case CsvField::Skip: return "pomiń";
+    case CsvField::Name: return "Nazwa";
+    case CsvField::Synonyms: return "Synonimy";
+    case CsvField::Price: return "Cena";
+    case CsvField::OnHand: return "Dostępne";
+    case CsvField::Used: return "Użyte";
+    case CsvField::Description: return "Opis";
+    case CsvField::Location: return "Lokalizacja";
+    case CsvField::Minimum: return "Minimum";
+    case CsvField::Datasheet: return "Karta katalogowa";
+    }
+    return {};
+}
+
+std::string StockCsv(Catalogue& stock) {
+    const std::vector<uint32_t>& order = stock.Order();
+    std::string header = "\xEF\xBB\xBF";
+    for (size_t k = 0; k < std::size(ExportedFields); ++k)
+        header += (k > 0 ? ";" : "") + CsvFieldName(ExportedFields[k]).toStdString();
+    header += "\r\n";
+    // Room for the worst case, written through a pointer and cut to what was
+    // written: a byte becomes at most three, a value gains two quotes, and
+    // the markers the values leave behind are longer than the separators.
+    std::string out;
+    out.resize(header.size() + stock.packed().LiveBytes() * 3 + stock.size() * 32);
+    char* at = std::copy(header.begin(), header.end(), out.data());
+    std::array<std::string_view, std::size(ExportedFields)> values;
+    for (const uint32_t index : order) {
+        ValueViews(stock[index], values.data());
+        // A hand-edited line's values may overlap and outgrow the room.
+        size_t most = 32;
+        for (const std::string_view value : values)
+            most += value.size() * 3;
+        if (static_cast<size_t>(out.data() + out.size() - at) < most) {
+            const size_t written = static_cast<size_t>(at - out.data());
+            out.resize(out.size() * 2 + most);
+            at = out.data() + written;
+        }
+        for (size_t k = 0; k < values.size(); ++k) {
+            if (k > 0) *at++ = ';';
+            at = WriteValue(at, values[k]);
+        }
+        *at++ = '\r';
+        *at++ = '\n';
+    }
+    out.resize(static_cast<size_t>(at - out.data()));
+    return out;
+}
+
+void WriteCsvFile(const QString& path, std::string_view bytes) {
+    SaveFile file(path, QDir::toNativeSeparators(path));
+    file.Write(bytes);
+    file.Finish();
+    file.Place();
+}
+
+bool CsvTable::HeaderKnown() const {
+    return std::find(columns.begin(), columns.end(), CsvField::Name) != columns.end();
+}
+
+CsvTable ReadCsvTable(std::string_view bytes) {
+    CsvTable table;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    table.text = utf8(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    if (utf8.hasError()) table.text = ToUnicode(bytes);
+    if (table.text.startsWith(QChar(0xFEFF))) table.text.remove(0, 1);
+    if (table.text.contains('\r')) table.text.replace("\r\n", "\n");
+    const qsizetype firstEnd = table.text.indexOf('\n');
+    table.separator = CsvSeparatorOf(QStringView(table.text).left(firstEnd));
+    CsvRecords records(table.text, table.separator, 1);
+    std::vector<QStringView> fields;
+    if (records.Next(fields))
+        for (const QStringView field : fields) {
+            table.header.push_back(CsvTrim(field).toString());
+            table.columns.push_back(FieldNamed(field));
+        }
+    return table;
+}
+
+ImportPreview PreviewImport(const CsvTable& table, const std::vector<CsvField>& columns,
+                            const LineList& stock) {
+    ImportPreview preview;
+    CsvRecords records(table.text, table.separator, 1);
+    std::vector<QStringView> fields;
+    if (!records.Next(fields)) return preview; // the header
+    // Which column gives each field: the first mapped to it.
+    std::array<int, std::size(ExportedFields)> columnOf;
+    columnOf.fill(-1);
+    for (size_t c = 0; c < columns.size(); ++c)
+        if (columns[c] != CsvField::Skip && columnOf[Slot(columns[c])] < 0)
+            columnOf[Slot(columns[c])] = static_cast<int>(c);
+    if (columnOf[0] < 0) return preview;
+    // The lowered names met so far, with their rows: a name twice is the
+    // user's mistake, which of the two is meant is not for the import to say.
+    std::unordered_map<std::string, int> seen;
+    KindValues cells;
+    std::string lowered;
+    for (;;) {
+        const int row = records.Line();
+        if (!records.Next(fields)) break;
+        if (fields.size() == 1 && fields[0].isEmpty()) continue;
+        const auto cellText = [&](size_t slot) {
+            const int column = columnOf[slot];
+            return column >= 0 && static_cast<size_t>(column) < fields.size() ? fields[column]
+                                                                              : QStringView();
+        };
+        const QString shownName = CsvTrim(cellText(0)).toString();
+        const auto refuse = [&](QString reason) {
+            preview.refused.push_back({row, shownName, std::move(reason)});
+        };
+        // Which cells the row gives: absent columns keep what a kind holds.
+        std::array<bool, std::size(ExportedFields)> given{};
+        QString refusal;
+        for (size_t slot = 0; slot < cells.size() && refusal.isEmpty(); ++slot) {
+            const CsvField field = ExportedFields[slot];
+            const QStringView text = cellText(slot);
+            given[slot] = columnOf[slot] >= 0 && !(IsNumber(field) && field != CsvField::Minimum &&
+                                                   CsvTrim(text).isEmpty());
+            if (!given[slot]) continue;
+            Cell cell = IsNumber(field) ? NumberCell(field, text) : TextCell(field, text);
+            refusal = std::move(cell.refusal);
+            cells[slot] = std::move(cell.stored);
+        }
+        if (refusal.isEmpty() && cells[0].empty()) refusal = "Pusta nazwa.";
+        if (!refusal.isEmpty()) {
+            refuse(refusal);
+            continue;
+        }
+        lowered = Lower(cells[0]);
+        const auto [first, isNew] = seen.try_emplace(lowered, row);
+        if (!isNew) {
+            refuse(QString("Nazwa powtórzona (pierwszy raz w wierszu %1).").arg(first->second));
+            continue;
+        }
+        const int found = FindKindIndex(stock, cells[0]);
+        if (found < 0) {
+            for (size_t slot = 0; slot < cells.size(); ++slot)
+                if (!given[slot]) cells[slot] = IsNumber(ExportedFields[slot]) && slot != Slot(CsvField::Minimum) ? "0" : "";
+            preview.added.push_back({row, LineOf(cells)});
+            continue;
+        }
+        const std::string_view old = stock[static_cast<size_t>(found)];
+        KindValues values = ValuesOf(old);
+        ChangedKind changed{row, static_cast<size_t>(found), {}, {}};
+        for (size_t slot = 0; slot < cells.size(); ++slot) {
+            // The name found the kind; its letter case stays the kind's.
+            if (slot == 0 || !given[slot] || cells[slot] == values[slot]) continue;
+            changed.fields.push_back(
+                {ExportedFields[slot], ToUnicode(values[slot]), ToUnicode(cells[slot])});
+            values[slot] = cells[slot];
+        }
+        if (changed.fields.empty()) {
+            ++preview.unchanged;
+            continue;
+        }
+        changed.line = LineOf(values);
+        preview.changed.push_back(std::move(changed));
+    }
+    if (records.unclosedAt > 0)
+        preview.error = QString("Cudzysłów otwarty w wierszu %1 nie został zamknięty; dalsze "
+                                "wiersze nie zostały przeczytane.")
+                            .arg(records.unclosedAt);
+    return preview;
+}
+
+size_t ApplyImport(const ImportPreview& preview, bool onlyNew, StockChanges& changes,
+                   const std::string& note) {
+    const size_t count = preview.added.size() + (onlyNew ? 0 : preview.changed.size());
+    if (count == 0) return 0;
+    ChangeStep step = changes.Begin(note);
+    if (!onlyNew)
+        for (const ChangedKind& changed : preview.changed)
+            step.Replace(changed.index, changed.line);
+    for (const ImportedKind& added : preview.added)
+        step.Append(added.line);
+    return count;
+}
+
+} // namespace wm
