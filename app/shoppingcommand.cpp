@@ -41,7 +41,7 @@ ShoppingCommand PrintShoppingList(const QString& stockFile) {
 }
 
 ShoppingCommand ExportStockCsv(const QString& stockFile, const QString& target) {
-    ShoppingCommand result = WithStock(stockFile, [](Catalogue& stock) { return StockCsv(stock); });
+    ShoppingCommand result = WithStock(stockFile, [](Catalogue& stock) { return StockCsv(stock).toStdString(); });
     if (result.exitStatus != 0 || target.isEmpty()) return result;
     try {
         WriteCsvFile(target, result.output);

@@ -1,6 +1,7 @@
 #include "kinds/stockcsv.h"
 
 #include "kinds/kindeditor.h"
+#include "catalogue/parallel.h"
 #include "store/codepage.h"
 #include "store/csv.h"
 #include "store/numbers.h"
@@ -225,6 +226,32 @@ KindValues ValuesOf(std::string_view line) {
     return values;
 }
 
+// The rows of the kinds at order[begin, end), appended to out from at on,
+// out grown as they need; returns the end of what was written.
+qsizetype WriteRows(const Catalogue& stock, const std::vector<uint32_t>& order, size_t begin,
+                    size_t end, QByteArray& out, qsizetype at) {
+    std::array<std::string_view, std::size(ExportedFields)> values;
+    for (size_t k = begin; k < end; ++k) {
+        ValueViews(stock[order[k]], values.data());
+        // A byte becomes at most three, a value gains two quotes; a
+        // hand-edited line's values may even overlap.
+        size_t most = 32;
+        for (const std::string_view value : values)
+            most += value.size() * 3;
+        if (static_cast<size_t>(out.size() - at) < most)
+            out.resize(out.size() * 2 + static_cast<qsizetype>(most));
+        char* write = out.data() + at;
+        for (size_t v = 0; v < values.size(); ++v) {
+            if (v > 0) *write++ = ';';
+            write = WriteValue(write, values[v]);
+        }
+        *write++ = '\r';
+        *write++ = '\n';
+        at = write - out.data();
+    }
+    return at;
+}
+
 } // namespace
 
 QString CsvFieldName(CsvField field) {
@@ -243,38 +270,34 @@ QString CsvFieldName(CsvField field) {
     return {};
 }
 
-std::string StockCsv(Catalogue& stock) {
+QByteArray StockCsv(Catalogue& stock) {
     const std::vector<uint32_t>& order = stock.Order();
-    std::string header = "\xEF\xBB\xBF";
+    QByteArray out = "\xEF\xBB\xBF";
     for (size_t k = 0; k < std::size(ExportedFields); ++k)
-        header += (k > 0 ? ";" : "") + CsvFieldName(ExportedFields[k]).toStdString();
-    header += "\r\n";
-    // Room for the worst case, written through a pointer and cut to what was
-    // written: a byte becomes at most three, a value gains two quotes, and
-    // the markers the values leave behind are longer than the separators.
-    std::string out;
-    out.resize(header.size() + stock.packed().LiveBytes() * 3 + stock.size() * 32);
-    char* at = std::copy(header.begin(), header.end(), out.data());
-    std::array<std::string_view, std::size(ExportedFields)> values;
-    for (const uint32_t index : order) {
-        ValueViews(stock[index], values.data());
-        // A hand-edited line's values may overlap and outgrow the room.
-        size_t most = 32;
-        for (const std::string_view value : values)
-            most += value.size() * 3;
-        if (static_cast<size_t>(out.data() + out.size() - at) < most) {
-            const size_t written = static_cast<size_t>(at - out.data());
-            out.resize(out.size() * 2 + most);
-            at = out.data() + written;
-        }
-        for (size_t k = 0; k < values.size(); ++k) {
-            if (k > 0) *at++ = ';';
-            at = WriteValue(at, values[k]);
-        }
-        *at++ = '\r';
-        *at++ = '\n';
-    }
-    out.resize(static_cast<size_t>(at - out.data()));
+        out += (k > 0 ? ";" : "") + CsvFieldName(ExportedFields[k]).toUtf8();
+    out += "\r\n";
+    // The lines are read in the list's order, scattered over the memory:
+    // the parts wait on the memory side by side, each into a buffer of its
+    // own, left unwritten so that only the pages written are touched, and
+    // copied after the header when all are done.
+    const size_t parts = PartsFor(order.size(), 50000);
+    const auto room = static_cast<qsizetype>(stock.packed().LiveBytes() / parts * 3 / 2 + 4096);
+    std::vector<PartResult<QByteArray>> written(parts);
+    RunParts(parts, [&](size_t part) {
+        QByteArray& bytes = written[part].value;
+        bytes = QByteArray(room, Qt::Uninitialized);
+        bytes.truncate(WriteRows(stock, order, order.size() * part / parts,
+                                 order.size() * (part + 1) / parts, bytes, 0));
+    });
+    if (parts == 1) return out + written[0].value;
+    std::vector<qsizetype> offsets{out.size()};
+    for (const PartResult<QByteArray>& part : written)
+        offsets.push_back(offsets.back() + part.value.size());
+    out.resize(offsets.back());
+    RunParts(parts, [&](size_t part) {
+        const QByteArray& bytes = written[part].value;
+        std::copy(bytes.begin(), bytes.end(), out.data() + offsets[part]);
+    });
     return out;
 }
 
@@ -366,7 +389,11 @@ ImportPreview PreviewImport(const CsvTable& table, const std::vector<CsvField>& 
         const int found = FindKindIndex(stock, cells[0]);
         if (found < 0) {
             for (size_t slot = 0; slot < cells.size(); ++slot)
-                if (!given[slot]) cells[slot] = IsNumber(ExportedFields[slot]) && slot != Slot(CsvField::Minimum) ? "0" : "";
+                if (!given[slot]) {
+                    // No count or price given is 0; no text or minimum, none.
+                    const bool zero = IsNumber(ExportedFields[slot]) && slot != Slot(CsvField::Minimum);
+                    cells[slot].assign(zero ? 1 : 0, '0');
+                }
             preview.added.push_back({row, LineOf(cells)});
             continue;
         }

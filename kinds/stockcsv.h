@@ -2,6 +2,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/stockchanges.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <string>
@@ -24,7 +25,8 @@ QString CsvFieldName(CsvField field);
 // One row per kind in the kind list's order, each value as the stock writes
 // it; values with a separator, a quote, a line break or a blank at an end
 // are quoted, so that they read back as they stand.
-std::string StockCsv(Catalogue& stock);
+// A byte array, as it can be made without writing it twice.
+QByteArray StockCsv(Catalogue& stock);
 
 // Writes the bytes as the file at path, whole or not at all; FileError
 // names the file as the user chose it.

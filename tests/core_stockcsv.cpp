@@ -68,13 +68,13 @@ TEST(StockCsvExport, QuotesWhatASpreadsheetWouldSplitOrTrim) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Stock s({c.line});
-        EXPECT_EQ(StockCsv(s.stock), Header + c.row + "\r\n");
+        EXPECT_EQ(StockCsv(s.stock).toStdString(), Header + c.row + "\r\n");
     }
 }
 
 TEST(StockCsvExport, RowsComeInTheKindListsOrder) {
     Stock s({Kind("żarówka"), Kind("b"), Kind("Z"), Kind("A")});
-    EXPECT_EQ(StockCsv(s.stock), Header + "A;;0;0;0;;;;\r\nb;;0;0;0;;;;\r\nZ;;0;0;0;;;;\r\nżarówka;;0;"
+    EXPECT_EQ(StockCsv(s.stock).toStdString(), Header + "A;;0;0;0;;;;\r\nb;;0;0;0;;;;\r\nZ;;0;0;0;;;;\r\nżarówka;;0;"
                                           "0;0;;;;\r\n");
 }
 
@@ -88,7 +88,7 @@ TEST(StockCsvImport, AnExportIntoAnEmptyStockGivesTheSameLines) {
         Kind("Żarówka 12 V", "-3", "2,5", "lampka", "Świeci "),
     };
     Stock source(lines);
-    const std::string csv = StockCsv(source.stock);
+    const std::string csv = StockCsv(source.stock).toStdString();
     Stock target({});
     const ImportPreview preview = Preview(csv, target.stock.lineList());
     EXPECT_TRUE(preview.refused.empty()) << preview.refused[0].reason.toStdString();
