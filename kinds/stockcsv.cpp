@@ -178,7 +178,28 @@ Cell TextCell(CsvField field, QStringView text) {
     return {{}, QString("Pole %1 nie może zawierać znaku końca linii!").arg(Label(field))};
 }
 
+// A number already in the written form, as an export writes it, stored as
+// it stands: digits without a leading zero, for a price a comma and digits
+// not ending in zero, few enough digits to read back the same.
+bool WrittenForm(CsvField field, QStringView text, std::string& stored) {
+    const qsizetype comma = field == CsvField::Price ? text.indexOf(',') : -1;
+    const qsizetype whole = comma < 0 ? text.size() : comma;
+    if (whole == 0 || (whole > 1 && text[0] == '0') ||
+        text.size() > (field == CsvField::Price ? 16 : 9) || comma == text.size() - 1 ||
+        (comma > 0 && text.back() == '0'))
+        return false;
+    stored.resize(static_cast<size_t>(text.size()));
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        const char16_t c = text[k].unicode();
+        if ((c < '0' || c > '9') && k != comma) return false;
+        stored[static_cast<size_t>(k)] = static_cast<char>(c);
+    }
+    return true;
+}
+
 Cell NumberCell(CsvField field, QStringView text) {
+    Cell cell;
+    if (WrittenForm(field, CsvTrim(text), cell.stored)) return cell;
     const QString trimmed = CsvTrim(text).toString();
     const auto refuse = [&] {
         return Cell{{}, QString("%1 „%2” nie jest liczbą.").arg(Label(field), trimmed)};
@@ -318,7 +339,16 @@ CsvTable ReadCsvTable(std::string_view bytes) {
     table.text = utf8(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
     if (utf8.hasError()) table.text = ToUnicode(bytes);
     if (table.text.startsWith(QChar(0xFEFF))) table.text.remove(0, 1);
-    if (table.text.contains('\r')) table.text.replace("\r\n", "\n");
+    // One pass: replacing each of a million line ends would move the rest
+    // of the text each time.
+    if (table.text.contains('\r')) {
+        QChar* out = table.text.data();
+        const QChar* const end = out + table.text.size();
+        const QChar* in = out;
+        for (; in < end; ++in)
+            if (*in != '\r' || in + 1 == end || in[1] != '\n') *out++ = *in;
+        table.text.truncate(out - table.text.data());
+    }
     const qsizetype firstEnd = table.text.indexOf('\n');
     table.separator = CsvSeparatorOf(QStringView(table.text).left(firstEnd));
     CsvRecords records(table.text, table.separator, 1);
@@ -347,6 +377,7 @@ ImportPreview PreviewImport(const CsvTable& table, const std::vector<CsvField>& 
     // The lowered names met so far, with their rows: a name twice is the
     // user's mistake, which of the two is meant is not for the import to say.
     std::unordered_map<std::string, int> seen;
+    seen.reserve(static_cast<size_t>(table.text.count('\n')) + 1);
     KindValues cells;
     std::string lowered;
     for (;;) {
@@ -358,9 +389,8 @@ ImportPreview PreviewImport(const CsvTable& table, const std::vector<CsvField>& 
             return column >= 0 && static_cast<size_t>(column) < fields.size() ? fields[column]
                                                                               : QStringView();
         };
-        const QString shownName = CsvTrim(cellText(0)).toString();
         const auto refuse = [&](QString reason) {
-            preview.refused.push_back({row, shownName, std::move(reason)});
+            preview.refused.push_back({row, CsvTrim(cellText(0)).toString(), std::move(reason)});
         };
         // Which cells the row gives: absent columns keep what a kind holds.
         std::array<bool, std::size(ExportedFields)> given{};
