@@ -168,8 +168,13 @@ Cell TextCell(CsvField field, QStringView text) {
     // is joined as the editor joins its memo's lines.
     const QStringView kept = field == CsvField::Description ? text : CsvTrim(text);
     if (!multiline && Encode(kept, cell.stored) && kept.indexOf('\n') < 0 &&
-        FindMarker(cell.stored).empty())
+        FindMarker(cell.stored).empty()) {
+        // The editor ends a description's line with a blank; an export's
+        // cell has it already, a spreadsheet's often not.
+        if (field == CsvField::Description && !cell.stored.empty() && cell.stored.back() != ' ')
+            cell.stored += ' ';
         return cell;
+    }
     const EditorValue value = field == CsvField::Description
                                   ? EditorDescription(text.toString())
                                   : EditorText(Label(field), text.toString());

@@ -172,9 +172,9 @@ nameless = [f"{a.getRoleName()} at {a.getIndexInParent()} in {a.parent.getRoleNa
             if a.getRole() in (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TEXT, pyatspi.ROLE_LIST)
             and not a.name]
 buttons = [a for a in descendants(window) if a.getRole() == pyatspi.ROLE_PUSH_BUTTON]
-# The window's 24, the datasheet's, undo, redo, the history, the shopping list
-# and the edit list's matching.
-check(len(buttons) == 30, f"{len(buttons)} buttons")
+# The window's 24, the datasheet's, undo, redo, the history, the shopping list,
+# the edit list's matching and the CSV export and import.
+check(len(buttons) == 32, f"{len(buttons)} buttons")
 check(not nameless, f"controls without a name: {nameless}")
 
 # A search replaces the rows, and says so.

@@ -217,8 +217,9 @@ TEST_F(Accessibility, EveryControlHasItsName) {
 
     const auto buttons = mainF->findChildren<QToolButton*>();
     // The window's own 24, the datasheet's, undo, redo, the history, the
-    // shopping list and the edit list's matching of names.
-    ASSERT_EQ(buttons.size(), 30);
+    // shopping list, the edit list's matching of names and the CSV export
+    // and import.
+    ASSERT_EQ(buttons.size(), 32);
     for (QToolButton* button : buttons) {
         ASSERT_TRUE(button->toolTip().isEmpty());
         EXPECT_EQ(Accessible(button)->text(QAccessible::Name), button->property("hint").toString())

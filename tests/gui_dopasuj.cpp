@@ -224,7 +224,8 @@ TEST_F(DopasujTest, NewControlsLeaveThePanelsOwnInPlace) {
         };
         std::vector<QWidget*> added = {ui.StanDopasujSB, ui.DoCzegoE,    ui.LiczbaPlytekE,
                                        ui.LiczbaPlytekL, ui.CofnijSB,    ui.PonowSB,
-                                       ui.HistoriaSB,    ui.DoKupieniaSB};
+                                       ui.HistoriaSB,    ui.DoKupieniaSB,
+                                       ui.EksportCsvSB,  ui.ImportCsvSB};
         if (ui.StanKodyL->isVisible()) added.push_back(ui.StanKodyL);
         const std::vector<QWidget*> own = {
             ui.StanIloscM,   ui.StanDodajListaSB,    ui.StanZabierzListaSB, ui.StanAnalizujListeSB,
