@@ -16,7 +16,8 @@ namespace {
 
 // The stock file's kinds, its settings line taken off. A missing file is not
 // made: nothing is written for a command.
-ShoppingCommand WithStock(const QString& stockFile, const std::function<std::string(Catalogue&)>& make) {
+ShoppingCommand WithStock(const QString& stockFile,
+                          const std::function<std::string(Catalogue&)>& make) {
     ShoppingCommand result;
     const QString shown = ShownPath(stockFile);
     try {
@@ -41,7 +42,8 @@ ShoppingCommand PrintShoppingList(const QString& stockFile) {
 }
 
 ShoppingCommand ExportStockCsv(const QString& stockFile, const QString& target) {
-    ShoppingCommand result = WithStock(stockFile, [](Catalogue& stock) { return StockCsv(stock).toStdString(); });
+    ShoppingCommand result =
+        WithStock(stockFile, [](Catalogue& stock) { return StockCsv(stock).toStdString(); });
     if (result.exitStatus != 0 || target.isEmpty()) return result;
     try {
         WriteCsvFile(target, result.output);

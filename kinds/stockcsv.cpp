@@ -1,7 +1,7 @@
 #include "kinds/stockcsv.h"
 
-#include "kinds/kindeditor.h"
 #include "catalogue/parallel.h"
+#include "kinds/kindeditor.h"
 #include "store/codepage.h"
 #include "store/csv.h"
 #include "store/numbers.h"
@@ -42,7 +42,8 @@ const std::array<Utf8Byte, 256>& Utf8Map() {
                 out.bytes = {static_cast<char>(u)};
                 out.size = 1;
             } else if (u < 0x800) {
-                out.bytes = {static_cast<char>(0xC0 | (u >> 6)), static_cast<char>(0x80 | (u & 0x3F))};
+                out.bytes = {static_cast<char>(0xC0 | (u >> 6)),
+                             static_cast<char>(0x80 | (u & 0x3F))};
                 out.size = 2;
             } else {
                 out.bytes = {static_cast<char>(0xE0 | (u >> 12)),
@@ -282,16 +283,26 @@ qsizetype WriteRows(const Catalogue& stock, const std::vector<uint32_t>& order, 
 
 QString CsvFieldName(CsvField field) {
     switch (field) {
-    case CsvField::Skip: return "pomiń";
-    case CsvField::Name: return "Nazwa";
-    case CsvField::Synonyms: return "Synonimy";
-    case CsvField::Price: return "Cena";
-    case CsvField::OnHand: return "Dostępne";
-    case CsvField::Used: return "Użyte";
-    case CsvField::Description: return "Opis";
-    case CsvField::Location: return "Lokalizacja";
-    case CsvField::Minimum: return "Minimum";
-    case CsvField::Datasheet: return "Karta katalogowa";
+    case CsvField::Skip:
+        return "pomiń";
+    case CsvField::Name:
+        return "Nazwa";
+    case CsvField::Synonyms:
+        return "Synonimy";
+    case CsvField::Price:
+        return "Cena";
+    case CsvField::OnHand:
+        return "Dostępne";
+    case CsvField::Used:
+        return "Użyte";
+    case CsvField::Description:
+        return "Opis";
+    case CsvField::Location:
+        return "Lokalizacja";
+    case CsvField::Minimum:
+        return "Minimum";
+    case CsvField::Datasheet:
+        return "Karta katalogowa";
     }
     return {};
 }
@@ -426,7 +437,8 @@ ImportPreview PreviewImport(const CsvTable& table, const std::vector<CsvField>& 
             for (size_t slot = 0; slot < cells.size(); ++slot)
                 if (!given[slot]) {
                     // No count or price given is 0; no text or minimum, none.
-                    const bool zero = IsNumber(ExportedFields[slot]) && slot != Slot(CsvField::Minimum);
+                    const bool zero =
+                        IsNumber(ExportedFields[slot]) && slot != Slot(CsvField::Minimum);
                     cells[slot].assign(zero ? 1 : 0, '0');
                 }
             preview.added.push_back({row, LineOf(cells)});

@@ -15,10 +15,22 @@
 namespace wm {
 
 // The columns a stock CSV can hold, in the order the export writes them.
-enum class CsvField { Skip, Name, Synonyms, Price, OnHand, Used, Description, Location, Minimum, Datasheet };
+enum class CsvField {
+    Skip,
+    Name,
+    Synonyms,
+    Price,
+    OnHand,
+    Used,
+    Description,
+    Location,
+    Minimum,
+    Datasheet
+};
 inline constexpr CsvField ExportedFields[] = {
-    CsvField::Name,        CsvField::Synonyms, CsvField::Price,   CsvField::OnHand,   CsvField::Used,
-    CsvField::Description, CsvField::Location, CsvField::Minimum, CsvField::Datasheet};
+    CsvField::Name,     CsvField::Synonyms, CsvField::Price,
+    CsvField::OnHand,   CsvField::Used,     CsvField::Description,
+    CsvField::Location, CsvField::Minimum,  CsvField::Datasheet};
 // The export's header text of a field ("Nazwa", ...); "pomiń" for Skip.
 QString CsvFieldName(CsvField field);
 

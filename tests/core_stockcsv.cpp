@@ -74,8 +74,9 @@ TEST(StockCsvExport, QuotesWhatASpreadsheetWouldSplitOrTrim) {
 
 TEST(StockCsvExport, RowsComeInTheKindListsOrder) {
     Stock s({Kind("żarówka"), Kind("b"), Kind("Z"), Kind("A")});
-    EXPECT_EQ(StockCsv(s.stock).toStdString(), Header + "A;;0;0;0;;;;\r\nb;;0;0;0;;;;\r\nZ;;0;0;0;;;;\r\nżarówka;;0;"
-                                          "0;0;;;;\r\n");
+    EXPECT_EQ(StockCsv(s.stock).toStdString(),
+              Header + "A;;0;0;0;;;;\r\nb;;0;0;0;;;;\r\nZ;;0;0;0;;;;\r\nżarówka;;0;"
+                       "0;0;;;;\r\n");
 }
 
 // What the export writes, the import makes again, byte for byte.
@@ -116,7 +117,8 @@ TEST(StockCsvImport, RefusesEachRowItCannotTakeAndSaysWhy) {
         {"a closing marker", "Dioda|n>", "Pole Nazwa nie może zawierać znacznika „|n>”!"},
         {"a character the code page lacks", "Dioda;;;;;中",
          "Pole Opis zawiera znaki, których nie można zapisać w pliku magazynu: 中"},
-        {"a line break in a name", "\"Dio\nda\"", "Pole Nazwa nie może zawierać znaku końca linii!"},
+        {"a line break in a name", "\"Dio\nda\"",
+         "Pole Nazwa nie może zawierać znaku końca linii!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -143,7 +145,8 @@ TEST(StockCsvImport, ReadsTheFormsSpreadsheetsWrite) {
     };
     const std::string expected = Kind("Żarówka", "4", "1,25", "", "", {Cp("półka"), "", ""});
     const std::vector<Case> cases = {
-        {"the export's own", "\xEF\xBB\xBFNazwa;Cena;Dostępne;Lokalizacja\r\nŻarówka;1,25;4;półka\r\n"},
+        {"the export's own",
+         "\xEF\xBB\xBFNazwa;Cena;Dostępne;Lokalizacja\r\nŻarówka;1,25;4;półka\r\n"},
         {"English, commas", "Name,Price,Qty,Location\n\"Żarówka\",1.25,4,półka\n"},
         {"tabs, Quantity", "name\tprice\tquantity\tlocation\nŻarówka\t1,25\t4\tpółka\n"},
         {"Windows-1250", Cp("Name;Price;Qty;Location\r\nŻarówka;1,25;4;półka\r\n")},

@@ -222,10 +222,9 @@ TEST_F(DopasujTest, NewControlsLeaveThePanelsOwnInPlace) {
         const auto inPanel = [&](QWidget* w) {
             return QRect(w->mapTo(mainF.get(), QPoint(0, 0)), w->size());
         };
-        std::vector<QWidget*> added = {ui.StanDopasujSB, ui.DoCzegoE,    ui.LiczbaPlytekE,
-                                       ui.LiczbaPlytekL, ui.CofnijSB,    ui.PonowSB,
-                                       ui.HistoriaSB,    ui.DoKupieniaSB,
-                                       ui.EksportCsvSB,  ui.ImportCsvSB};
+        std::vector<QWidget*> added = {
+            ui.StanDopasujSB, ui.DoCzegoE,   ui.LiczbaPlytekE, ui.LiczbaPlytekL, ui.CofnijSB,
+            ui.PonowSB,       ui.HistoriaSB, ui.DoKupieniaSB,  ui.EksportCsvSB,  ui.ImportCsvSB};
         if (ui.StanKodyL->isVisible()) added.push_back(ui.StanKodyL);
         const std::vector<QWidget*> own = {
             ui.StanIloscM,   ui.StanDodajListaSB,    ui.StanZabierzListaSB, ui.StanAnalizujListeSB,

@@ -332,8 +332,8 @@ TEST_F(Look, EveryButtonIsAFlatPictureButtonWithItsHint) {
     OpenAt(0, 680, 430);
     // Smaller than the panels' own: undo, redo, the history, and the edit
     // list's matching of names in its title's frame.
-    const QList<QToolButton*> steps = {Ui(*mainF).CofnijSB, Ui(*mainF).PonowSB,
-                                       Ui(*mainF).HistoriaSB, Ui(*mainF).StanDopasujSB,
+    const QList<QToolButton*> steps = {Ui(*mainF).CofnijSB,     Ui(*mainF).PonowSB,
+                                       Ui(*mainF).HistoriaSB,   Ui(*mainF).StanDopasujSB,
                                        Ui(*mainF).DoKupieniaSB, Ui(*mainF).EksportCsvSB,
                                        Ui(*mainF).ImportCsvSB};
     auto buttons = mainF->findChildren<QToolButton*>();

@@ -20,9 +20,9 @@ CommandLine ReadCommandLine(int& argc, char* argv[], StockHome home) {
     if ((commandLine.shoppingList || commandLine.stockCsv) && !commandLine.exitStatus) {
         const QString stockFile =
             ChooseStockFile(home, QCoreApplication::applicationDirPath(), commandLine.stockFile);
-        const ShoppingCommand printed =
-            commandLine.stockCsv ? ExportStockCsv(stockFile, commandLine.stockCsvTarget)
-                                 : PrintShoppingList(stockFile);
+        const ShoppingCommand printed = commandLine.stockCsv
+                                            ? ExportStockCsv(stockFile, commandLine.stockCsvTarget)
+                                            : PrintShoppingList(stockFile);
         // The CSV's own bytes: UTF-8 with its mark, whatever the locale.
         std::fwrite(printed.output.data(), 1, printed.output.size(), stdout);
         std::fputs(printed.errors.toLocal8Bit().constData(), stderr);

@@ -1,7 +1,7 @@
 // The whole stock to and from CSV: the export written where the user says,
 // the import previewed in its dialog and applied as one step.
-#include "app/ui/MainForm.h"
 #include "kinds/stockcsv.h"
+#include "app/ui/MainForm.h"
 #include "kinds/ui/ImportCsvDialog.h"
 #include "store/codepage.h"
 #include "store/errors.h"

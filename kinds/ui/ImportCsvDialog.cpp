@@ -18,10 +18,10 @@
 namespace wm {
 namespace {
 
-constexpr CsvField MappedFields[] = {CsvField::Skip, CsvField::Name, CsvField::Synonyms,
-                                     CsvField::Price, CsvField::OnHand, CsvField::Used,
-                                     CsvField::Description, CsvField::Location,
-                                     CsvField::Minimum, CsvField::Datasheet};
+constexpr CsvField MappedFields[] = {CsvField::Skip,        CsvField::Name,     CsvField::Synonyms,
+                                     CsvField::Price,       CsvField::OnHand,   CsvField::Used,
+                                     CsvField::Description, CsvField::Location, CsvField::Minimum,
+                                     CsvField::Datasheet};
 
 QTreeWidget* List(QWidget* parent, const char* name, const QStringList& header) {
     auto* list = new QTreeWidget(parent);
@@ -44,8 +44,8 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& text, cons
 // A note under a list cut at MostShown rows.
 void NoteRest(QTreeWidget* list, size_t total) {
     if (total > static_cast<size_t>(TImportCsvF::MostShown))
-        new QTreeWidgetItem(
-            list, {"", QString("… i %1 więcej").arg(total - TImportCsvF::MostShown)});
+        new QTreeWidgetItem(list,
+                            {"", QString("… i %1 więcej").arg(total - TImportCsvF::MostShown)});
 }
 
 } // namespace
@@ -141,9 +141,9 @@ void TImportCsvF::ShowPreview() {
         const ChangedKind& kind = preview_.changed[k];
         const QString name = ToUnicode(TagValue(kind.line, 'n'));
         for (const ChangedField& field : kind.fields)
-            new QTreeWidgetItem(ZmienioneLV, {QString::number(kind.row), name,
-                                              CsvFieldName(field.field), field.before,
-                                              field.after});
+            new QTreeWidgetItem(ZmienioneLV,
+                                {QString::number(kind.row), name, CsvFieldName(field.field),
+                                 field.before, field.after});
     }
     NoteRest(ZmienioneLV, preview_.changed.size());
     for (size_t k = 0; k < preview_.refused.size() && shown(k); ++k) {
