@@ -154,34 +154,27 @@ QString Label(CsvField field) {
     return CsvFieldName(field);
 }
 
-// A cell as the kind line would hold it, or why it cannot be held. The kind
-// editor's checks give the refusal's text; the fast path only spares them
-// for the cells that pass.
-struct Cell {
-    std::string stored;
-    QString refusal;
-};
-
-Cell TextCell(CsvField field, QStringView text) {
-    Cell cell;
+// A cell as the kind line would hold it, into stored (whose room is kept
+// from row to row), or why it cannot be held. The kind editor's checks give
+// the refusal's text; the fast path spares them for the cells that pass.
+QString TextCell(CsvField field, QStringView text, std::string& stored) {
     const bool multiline = field == CsvField::Description && text.contains('\n');
     // The description as stored keeps its blanks; a cell of several lines
     // is joined as the editor joins its memo's lines.
     const QStringView kept = field == CsvField::Description ? text : CsvTrim(text);
-    if (!multiline && Encode(kept, cell.stored) && kept.indexOf('\n') < 0 &&
-        FindMarker(cell.stored).empty()) {
+    if (!multiline && Encode(kept, stored) && kept.indexOf('\n') < 0 &&
+        FindMarker(stored).empty()) {
         // The editor ends a description's line with a blank; an export's
         // cell has it already, a spreadsheet's often not.
-        if (field == CsvField::Description && !cell.stored.empty() && cell.stored.back() != ' ')
-            cell.stored += ' ';
-        return cell;
+        if (field == CsvField::Description && !stored.empty() && stored.back() != ' ')
+            stored += ' ';
+        return {};
     }
-    const EditorValue value = field == CsvField::Description
-                                  ? EditorDescription(text.toString())
-                                  : EditorText(Label(field), text.toString());
-    if (!value.refusal.isEmpty() || multiline) return {value.stored, value.refusal};
-    // The editor's description adds its blank; the one-line cell has it.
-    return {{}, QString("Pole %1 nie może zawierać znaku końca linii!").arg(Label(field))};
+    EditorValue value = field == CsvField::Description ? EditorDescription(text.toString())
+                                                       : EditorText(Label(field), text.toString());
+    stored = std::move(value.stored);
+    if (!value.refusal.isEmpty() || multiline) return value.refusal;
+    return QString("Pole %1 nie może zawierać znaku końca linii!").arg(Label(field));
 }
 
 // A number already in the written form, as an export writes it, stored as
@@ -203,29 +196,23 @@ bool WrittenForm(CsvField field, QStringView text, std::string& stored) {
     return true;
 }
 
-Cell NumberCell(CsvField field, QStringView text) {
-    Cell cell;
-    if (WrittenForm(field, CsvTrim(text), cell.stored)) return cell;
+QString NumberCell(CsvField field, QStringView text, std::string& stored) {
+    if (WrittenForm(field, CsvTrim(text), stored)) return {};
     const QString trimmed = CsvTrim(text).toString();
-    const auto refuse = [&] {
-        return Cell{{}, QString("%1 „%2” nie jest liczbą.").arg(Label(field), trimmed)};
-    };
-    switch (field) {
-    case CsvField::Price: {
-        const std::optional<std::string> price = StoredPrice(NormalisePrice(trimmed));
-        return price ? Cell{*price, {}} : refuse();
-    }
-    case CsvField::Minimum: {
-        const std::optional<std::string> minimum = StoredMinimum(trimmed);
-        return minimum ? Cell{*minimum, {}} : refuse();
-    }
-    default: {
+    std::optional<std::string> read;
+    if (field == CsvField::Price) {
+        read = StoredPrice(NormalisePrice(trimmed));
+    } else if (field == CsvField::Minimum) {
+        read = StoredMinimum(trimmed);
+    } else {
         std::string bytes;
         const std::optional<int32_t> count =
             Encode(trimmed, bytes) ? TryReadWhole(bytes) : std::nullopt;
-        return count ? Cell{WriteWhole(*count), {}} : refuse();
+        if (count) read = WriteWhole(*count);
     }
-    }
+    if (!read) return QString("%1 „%2” nie jest liczbą.").arg(Label(field), trimmed);
+    stored = std::move(*read);
+    return {};
 }
 
 bool IsNumber(CsvField field) {
@@ -318,11 +305,11 @@ QByteArray StockCsv(Catalogue& stock) {
     // own, left unwritten so that only the pages written are touched, and
     // copied after the header when all are done.
     const size_t parts = PartsFor(order.size(), 50000);
-    const auto room = static_cast<qsizetype>(stock.packed().LiveBytes() / parts * 3 / 2 + 4096);
+    const size_t room = stock.packed().LiveBytes() / parts * 3 / 2 + 4096;
     std::vector<PartResult<QByteArray>> written(parts);
     RunParts(parts, [&](size_t part) {
         QByteArray& bytes = written[part].value;
-        bytes = QByteArray(room, Qt::Uninitialized);
+        bytes = QByteArray(static_cast<qsizetype>(room), Qt::Uninitialized);
         bytes.truncate(WriteRows(stock, order, order.size() * part / parts,
                                  order.size() * (part + 1) / parts, bytes, 0));
     });
@@ -417,9 +404,8 @@ ImportPreview PreviewImport(const CsvTable& table, const std::vector<CsvField>& 
             given[slot] = columnOf[slot] >= 0 && !(IsNumber(field) && field != CsvField::Minimum &&
                                                    CsvTrim(text).isEmpty());
             if (!given[slot]) continue;
-            Cell cell = IsNumber(field) ? NumberCell(field, text) : TextCell(field, text);
-            refusal = std::move(cell.refusal);
-            cells[slot] = std::move(cell.stored);
+            refusal = IsNumber(field) ? NumberCell(field, text, cells[slot])
+                                      : TextCell(field, text, cells[slot]);
         }
         if (refusal.isEmpty() && cells[0].empty()) refusal = "Pusta nazwa.";
         if (!refusal.isEmpty()) {

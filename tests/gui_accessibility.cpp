@@ -230,8 +230,8 @@ TEST_F(Accessibility, EveryControlHasItsName) {
     int controls = 0;
     FindNameless(Accessible(mainF.get()), nameless, controls);
     EXPECT_EQ(nameless, std::vector<std::string>{});
-    // 30 buttons, 13 edits and memos, the list and its first rows.
-    EXPECT_EQ(controls, 30 + 13 + 1 + 3);
+    // 32 buttons, 13 edits and memos, the list and its first rows.
+    EXPECT_EQ(controls, 32 + 13 + 1 + 3);
 }
 
 TEST_F(Accessibility, DialogControlsHaveNames) {

@@ -169,6 +169,12 @@ TEST_F(StockCsvTest, TheButtonsStandBesideTheShoppingListsInTheTitle) {
     EXPECT_EQ(importing.top(), shopping.top());
     EXPECT_EQ(exporting.left(), shopping.right() + 2);
     EXPECT_EQ(importing.left(), exporting.right() + 2);
+    // The edit list's title has its number of boards there: off in its view.
+    ui().EdytujStanySB->click();
+    EXPECT_TRUE(ui().EksportCsvSB->isHidden());
+    EXPECT_TRUE(ui().ImportCsvSB->isHidden());
+    ui().EdytujStanySB->click();
+    EXPECT_FALSE(ui().ImportCsvSB->isHidden());
     test::KeepPicture(mainF.get(), "main-window-csv-buttons");
 }
 

@@ -108,7 +108,9 @@ private:
     void ShowStepDone(uint64_t namesBefore, std::optional<size_t> touched);
     void HistoriaSBClick();
     void DoKupieniaSBClick();
-    // The whole stock to and from CSV (StockCsv.cpp).
+    // The whole stock to and from CSV (StockCsv.cpp). Their buttons are off
+    // while the edit list is shown: its title has its boards field there.
+    void FollowEditListWithCsvButtons();
     void EksportCsvSBClick();
     void ImportCsvSBClick();
     // Saving and reloading (SaveReload.cpp).

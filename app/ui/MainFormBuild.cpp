@@ -84,6 +84,7 @@ void TMainF::ConnectHandlers() {
     on(DoKupieniaSB, &QToolButton::clicked, &TMainF::DoKupieniaSBClick);
     on(EksportCsvSB, &QToolButton::clicked, &TMainF::EksportCsvSBClick);
     on(ImportCsvSB, &QToolButton::clicked, &TMainF::ImportCsvSBClick);
+    FollowEditListWithCsvButtons();
     connect(&document_, &StockDocument::StepsChanged, this, &TMainF::ShowSteps);
 }
 

@@ -3,22 +3,55 @@
 #include "kinds/stockcsv.h"
 #include "app/ui/MainForm.h"
 #include "kinds/ui/ImportCsvDialog.h"
+#include "stock/ui/EditListPanel.h"
 #include "store/codepage.h"
 #include "store/errors.h"
 #include "widgets/KindListBox.h"
 #include "widgets/Platform.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QToolButton>
+#include <utility>
+#include <vector>
 
 namespace wm {
 namespace {
 
 const QList<FileFilter> StockCsvFilters = {{"Arkusz CSV", "*.csv"}, {"Wszystkie pliki", "*"}};
 
+// Hides the buttons while the watched panel is shown, however it is shown;
+// the events to the parent come also while the window is not yet on screen.
+class HiddenWhileShown : public QObject {
+public:
+    HiddenWhileShown(QWidget* panel, std::vector<QWidget*> buttons)
+        : QObject(panel), buttons_(std::move(buttons)) {
+        panel->installEventFilter(this);
+        Follow(!panel->isHidden());
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
+            Follow(event->type() == QEvent::ShowToParent);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void Follow(bool shown) {
+        for (QWidget* button : buttons_)
+            button->setHidden(shown);
+    }
+    std::vector<QWidget*> buttons_;
+};
+
 } // namespace
+
+void TMainF::FollowEditListWithCsvButtons() {
+    new HiddenWhileShown(EdytujStanyP, {EksportCsvSB, ImportCsvSB});
+}
 
 void TMainF::EksportCsvSBClick() {
     const QString path = CurrentPlatform().SaveFileDialog(this, StockCsvFilters, "magazyn.csv");
