@@ -11,8 +11,8 @@
 #include <QDir>
 #include <QStringDecoder>
 #include <array>
+#include <bit>
 #include <optional>
-#include <unordered_map>
 
 namespace wm {
 namespace {
@@ -364,6 +364,103 @@ CsvTable ReadCsvTable(std::string_view bytes) {
     return table;
 }
 
+namespace {
+
+// One row's cells by the export's slots, empty views for those not mapped.
+struct RowCells {
+    int row = 0;
+    std::array<QStringView, std::size(ExportedFields)> texts;
+};
+
+// What one row comes to on its own; whether its name is twice in the file
+// is for the rows together to say.
+struct RowOutcome {
+    int row = 0;
+    QString refusal;
+    QString shownName;
+    std::string lowered;
+    size_t hash = 0;
+    bool existing = false;
+    bool unchanged = false;
+    std::string line;
+    size_t index = 0;
+    std::vector<ChangedField> fields;
+};
+
+RowOutcome WorkOut(const RowCells& row, const std::array<bool, std::size(ExportedFields)>& mapped,
+                   const LineList& stock, KindValues& cells) {
+    RowOutcome outcome;
+    outcome.row = row.row;
+    // Which cells the row gives: absent columns keep what a kind holds.
+    std::array<bool, std::size(ExportedFields)> given{};
+    for (size_t slot = 0; slot < cells.size() && outcome.refusal.isEmpty(); ++slot) {
+        const CsvField field = ExportedFields[slot];
+        const QStringView text = row.texts[slot];
+        given[slot] = mapped[slot] &&
+                      !(IsNumber(field) && field != CsvField::Minimum && CsvTrim(text).isEmpty());
+        if (!given[slot]) continue;
+        outcome.refusal = IsNumber(field) ? NumberCell(field, text, cells[slot])
+                                          : TextCell(field, text, cells[slot]);
+    }
+    if (outcome.refusal.isEmpty() && cells[0].empty()) outcome.refusal = "Pusta nazwa.";
+    if (!outcome.refusal.isEmpty()) {
+        outcome.shownName = CsvTrim(row.texts[0]).toString();
+        return outcome;
+    }
+    outcome.lowered = Lower(cells[0]);
+    outcome.hash = std::hash<std::string>{}(outcome.lowered);
+    const int found = FindKindIndex(stock, cells[0]);
+    if (found < 0) {
+        for (size_t slot = 0; slot < cells.size(); ++slot)
+            if (!given[slot]) {
+                // No count or price given is 0; no text or minimum, none.
+                const bool zero = IsNumber(ExportedFields[slot]) && slot != Slot(CsvField::Minimum);
+                cells[slot].assign(zero ? 1 : 0, '0');
+            }
+        outcome.line = LineOf(cells);
+        return outcome;
+    }
+    outcome.existing = true;
+    outcome.index = static_cast<size_t>(found);
+    KindValues values = ValuesOf(stock[outcome.index]);
+    for (size_t slot = 0; slot < cells.size(); ++slot) {
+        // The name found the kind; its letter case stays the kind's.
+        if (slot == 0 || !given[slot] || cells[slot] == values[slot]) continue;
+        outcome.fields.push_back(
+            {ExportedFields[slot], ToUnicode(values[slot]), ToUnicode(cells[slot])});
+        values[slot] = cells[slot];
+    }
+    outcome.unchanged = outcome.fields.empty();
+    if (!outcome.unchanged) outcome.line = LineOf(values);
+    return outcome;
+}
+
+// The first row of each lowered name, by an open table of the outcomes'
+// places: a million names are hashed beside each other, then looked up here.
+class FirstRows {
+public:
+    explicit FirstRows(size_t most)
+        : mask_(std::bit_ceil(most * 2 + 2) - 1), slots_(mask_ + 1, -1) {}
+    // The row that had the name first, or none when this is the first.
+    std::optional<int> Meet(const std::vector<RowOutcome>& outcomes, size_t at) {
+        const RowOutcome& outcome = outcomes[at];
+        for (size_t slot = outcome.hash & mask_;; slot = (slot + 1) & mask_) {
+            if (slots_[slot] < 0) {
+                slots_[slot] = static_cast<int64_t>(at);
+                return std::nullopt;
+            }
+            const RowOutcome& other = outcomes[static_cast<size_t>(slots_[slot])];
+            if (other.hash == outcome.hash && other.lowered == outcome.lowered) return other.row;
+        }
+    }
+
+private:
+    size_t mask_;
+    std::vector<int64_t> slots_;
+};
+
+} // namespace
+
 ImportPreview PreviewImport(const CsvTable& table, const std::vector<CsvField>& columns,
                             const LineList& stock) {
     ImportPreview preview;
@@ -377,75 +474,69 @@ ImportPreview PreviewImport(const CsvTable& table, const std::vector<CsvField>& 
         if (columns[c] != CsvField::Skip && columnOf[Slot(columns[c])] < 0)
             columnOf[Slot(columns[c])] = static_cast<int>(c);
     if (columnOf[0] < 0) return preview;
-    // The lowered names met so far, with their rows: a name twice is the
-    // user's mistake, which of the two is meant is not for the import to say.
-    std::unordered_map<std::string, int> seen;
-    seen.reserve(static_cast<size_t>(table.text.count('\n')) + 1);
-    KindValues cells;
-    std::string lowered;
-    for (;;) {
-        const int row = records.Line();
-        if (!records.Next(fields)) break;
-        if (fields.size() == 1 && fields[0].isEmpty()) continue;
-        const auto cellText = [&](size_t slot) {
-            const int column = columnOf[slot];
-            return column >= 0 && static_cast<size_t>(column) < fields.size() ? fields[column]
-                                                                              : QStringView();
-        };
-        const auto refuse = [&](QString reason) {
-            preview.refused.push_back({row, CsvTrim(cellText(0)).toString(), std::move(reason)});
-        };
-        // Which cells the row gives: absent columns keep what a kind holds.
-        std::array<bool, std::size(ExportedFields)> given{};
-        QString refusal;
-        for (size_t slot = 0; slot < cells.size() && refusal.isEmpty(); ++slot) {
-            const CsvField field = ExportedFields[slot];
-            const QStringView text = cellText(slot);
-            given[slot] = columnOf[slot] >= 0 && !(IsNumber(field) && field != CsvField::Minimum &&
-                                                   CsvTrim(text).isEmpty());
-            if (!given[slot]) continue;
-            refusal = IsNumber(field) ? NumberCell(field, text, cells[slot])
-                                      : TextCell(field, text, cells[slot]);
+    std::array<bool, std::size(ExportedFields)> mapped{};
+    for (size_t slot = 0; slot < mapped.size(); ++slot)
+        mapped[slot] = columnOf[slot] >= 0;
+    // Built before the rows look names up side by side.
+    FindKindIndex(stock, "");
+    // The records are read in blocks, each block's rows worked out in parts
+    // side by side: reading is one pass, the rest is each row's own.
+    constexpr size_t Block = 65536;
+    std::vector<RowOutcome> outcomes;
+    // Each row's name as the file has it, for a refusal: the records' text
+    // holds still while they are read on.
+    std::vector<QStringView> names;
+    std::vector<RowCells> block;
+    block.reserve(Block);
+    bool more = true;
+    while (more) {
+        block.clear();
+        while (block.size() < Block) {
+            const int row = records.Line();
+            if (!records.Next(fields)) {
+                more = false;
+                break;
+            }
+            if (fields.size() == 1 && fields[0].isEmpty()) continue;
+            RowCells& cells = block.emplace_back();
+            cells.row = row;
+            for (size_t slot = 0; slot < mapped.size(); ++slot) {
+                const int column = columnOf[slot];
+                if (column >= 0 && static_cast<size_t>(column) < fields.size())
+                    cells.texts[slot] = fields[static_cast<size_t>(column)];
+            }
         }
-        if (refusal.isEmpty() && cells[0].empty()) refusal = "Pusta nazwa.";
-        if (!refusal.isEmpty()) {
-            refuse(refusal);
-            continue;
-        }
-        lowered = Lower(cells[0]);
-        const auto [first, isNew] = seen.try_emplace(lowered, row);
-        if (!isNew) {
-            refuse(QString("Nazwa powtórzona (pierwszy raz w wierszu %1).").arg(first->second));
-            continue;
-        }
-        const int found = FindKindIndex(stock, cells[0]);
-        if (found < 0) {
-            for (size_t slot = 0; slot < cells.size(); ++slot)
-                if (!given[slot]) {
-                    // No count or price given is 0; no text or minimum, none.
-                    const bool zero =
-                        IsNumber(ExportedFields[slot]) && slot != Slot(CsvField::Minimum);
-                    cells[slot].assign(zero ? 1 : 0, '0');
-                }
-            preview.added.push_back({row, LineOf(cells)});
-            continue;
-        }
-        const std::string_view old = stock[static_cast<size_t>(found)];
-        KindValues values = ValuesOf(old);
-        ChangedKind changed{row, static_cast<size_t>(found), {}, {}};
-        for (size_t slot = 0; slot < cells.size(); ++slot) {
-            // The name found the kind; its letter case stays the kind's.
-            if (slot == 0 || !given[slot] || cells[slot] == values[slot]) continue;
-            changed.fields.push_back(
-                {ExportedFields[slot], ToUnicode(values[slot]), ToUnicode(cells[slot])});
-            values[slot] = cells[slot];
-        }
-        if (changed.fields.empty()) {
+        const size_t first = outcomes.size();
+        outcomes.resize(first + block.size());
+        for (const RowCells& cells : block)
+            names.push_back(cells.texts[0]);
+        const size_t parts = PartsFor(block.size(), 4096);
+        RunParts(parts, [&](size_t part) {
+            KindValues cells;
+            for (size_t k = block.size() * part / parts; k < block.size() * (part + 1) / parts; ++k)
+                outcomes[first + k] = WorkOut(block[k], mapped, stock, cells);
+        });
+    }
+    // A name twice is the user's mistake: which of the two is meant is not
+    // for the import to say.
+    FirstRows firstRows(outcomes.size());
+    for (size_t k = 0; k < outcomes.size(); ++k) {
+        RowOutcome& outcome = outcomes[k];
+        if (outcome.refusal.isEmpty())
+            if (const std::optional<int> firstRow = firstRows.Meet(outcomes, k)) {
+                outcome.refusal =
+                    QString("Nazwa powtórzona (pierwszy raz w wierszu %1).").arg(*firstRow);
+                outcome.shownName = CsvTrim(names[k]).toString();
+            }
+        if (!outcome.refusal.isEmpty())
+            preview.refused.push_back({outcome.row, outcome.shownName, std::move(outcome.refusal)});
+        else if (!outcome.existing)
+            preview.added.push_back({outcome.row, std::move(outcome.line)});
+        else if (outcome.unchanged)
             ++preview.unchanged;
-            continue;
-        }
-        changed.line = LineOf(values);
-        preview.changed.push_back(std::move(changed));
+        else
+            preview.changed.push_back(
+                {outcome.row, outcome.index, std::move(outcome.line), std::move(outcome.fields)});
     }
     if (records.unclosedAt > 0)
         preview.error = QString("Cudzysłów otwarty w wierszu %1 nie został zamknięty; dalsze "
