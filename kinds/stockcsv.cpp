@@ -481,17 +481,17 @@ ImportPreview PreviewImport(const CsvTable& table, const std::vector<CsvField>& 
     FindKindIndex(stock, "");
     // The records are read in blocks, each block's rows worked out in parts
     // side by side: reading is one pass, the rest is each row's own.
-    constexpr size_t Block = 65536;
+    constexpr size_t blockRows = 65536;
     std::vector<RowOutcome> outcomes;
     // Each row's name as the file has it, for a refusal: the records' text
     // holds still while they are read on.
     std::vector<QStringView> names;
     std::vector<RowCells> block;
-    block.reserve(Block);
+    block.reserve(blockRows);
     bool more = true;
     while (more) {
         block.clear();
-        while (block.size() < Block) {
+        while (block.size() < blockRows) {
             const int row = records.Line();
             if (!records.Next(fields)) {
                 more = false;
