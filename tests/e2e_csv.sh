@@ -2,15 +2,6 @@
 # standard output or into a named file, the bytes of the Polish spreadsheet
 # form (mark, semicolons, CR LF, quotes), and the stock file left as it was.
 source "$(dirname "$0")/e2e_lib.sh.inc"
-APP="$WORK/warmelio"
-run_bare() {
-  local status=0
-  env -u DISPLAY QT_QPA_PLATFORM=xcb "$APP" "$@" >"$WORK/out" 2>"$WORK/err" || status=$?
-  echo "$status"
-}
-expect() { # status, expected, what
-  [ "$1" = "$2" ] || fail "$3: exit status $1, expected $2; stderr: $(cat "$WORK/err")"
-}
 mkdir "$WORK/magazyny"
 # Written in Windows-1250, as the stock is: "Żarówka", "Szafa ą".
 printf '%s\r\n' '<o|opcje|o><h|1|h><i|1|i><b|1|b><q|1|q><s|1|s><t|1|t><p|0|p><x|900|x><y|600|y>' \
