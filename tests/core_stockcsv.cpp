@@ -160,6 +160,22 @@ TEST(StockCsvImport, ReadsTheFormsSpreadsheetsWrite) {
     }
 }
 
+// The line holds one line of description: a cell of several lines is
+// joined as the editor joins its memo's lines, each followed by a blank, as
+// is a cell of one line that has no blank at its end.
+TEST(StockCsvImport, DescriptionsAreStoredAsTheEditorStoresThem) {
+    const LineList empty;
+    const ImportPreview preview = Preview("Nazwa;Opis\r\nA;\"linia 1\r\nlinia 2\"\r\nB;jedna\r\n"
+                                          "C;\"z blankiem \"\r\nD;\r\n",
+                                          empty);
+    ASSERT_EQ(preview.added.size(), 4u);
+    EXPECT_EQ(preview.added[0].line, Kind("A", "0", "0", "", "linia 1 linia 2 "));
+    EXPECT_EQ(preview.added[1].line, Kind("B", "0", "0", "", "jedna "));
+    EXPECT_EQ(preview.added[2].line, Kind("C", "0", "0", "", "z blankiem "));
+    EXPECT_EQ(preview.added[3].line, Kind("D"));
+    EXPECT_EQ(preview.added[1].row, 4);
+}
+
 TEST(StockCsvImport, AnUnknownHeaderReadsByTheColumnsTheUserMaps) {
     const CsvTable table = ReadCsvTable("Symbol;Ilość;Uwagi\nNE555;7;x\n");
     EXPECT_FALSE(table.HeaderKnown());
