@@ -4,6 +4,7 @@
 #include "kinds/kindeditor.h"
 #include "store/codepage.h"
 #include "store/csv.h"
+#include "store/largepages.h"
 #include "store/numbers.h"
 #include "store/savefile.h"
 #include "store/tagged.h"
@@ -310,6 +311,7 @@ QByteArray StockCsv(Catalogue& stock) {
     RunParts(parts, [&](size_t part) {
         QByteArray& bytes = written[part].value;
         bytes = QByteArray(static_cast<qsizetype>(room), Qt::Uninitialized);
+        AskForLargePages(bytes.data(), room);
         bytes.truncate(WriteRows(stock, order, order.size() * part / parts,
                                  order.size() * (part + 1) / parts, bytes, 0));
     });
@@ -318,6 +320,7 @@ QByteArray StockCsv(Catalogue& stock) {
     for (const PartResult<QByteArray>& part : written)
         offsets.push_back(offsets.back() + part.value.size());
     out.resize(offsets.back());
+    AskForLargePages(out.data(), static_cast<size_t>(out.size()));
     RunParts(parts, [&](size_t part) {
         const QByteArray& bytes = written[part].value;
         std::copy(bytes.begin(), bytes.end(), out.data() + offsets[part]);
