@@ -486,6 +486,7 @@ ImportPreview PreviewImport(const CsvTable& table, const std::vector<CsvField>& 
     // side by side: reading is one pass, the rest is each row's own.
     constexpr size_t blockRows = 65536;
     std::vector<RowOutcome> outcomes;
+    ReserveInLargePages(outcomes, static_cast<size_t>(table.text.count('\n')) + 1);
     // Each row's name as the file has it, for a refusal: the records' text
     // holds still while they are read on.
     std::vector<QStringView> names;
@@ -523,6 +524,9 @@ ImportPreview PreviewImport(const CsvTable& table, const std::vector<CsvField>& 
     // A name twice is the user's mistake: which of the two is meant is not
     // for the import to say.
     FirstRows firstRows(outcomes.size());
+    preview.added.reserve(static_cast<size_t>(std::count_if(
+        outcomes.begin(), outcomes.end(),
+        [](const RowOutcome& o) { return o.refusal.isEmpty() && !o.existing; })));
     for (size_t k = 0; k < outcomes.size(); ++k) {
         RowOutcome& outcome = outcomes[k];
         if (outcome.refusal.isEmpty())
