@@ -524,9 +524,9 @@ ImportPreview PreviewImport(const CsvTable& table, const std::vector<CsvField>& 
     // A name twice is the user's mistake: which of the two is meant is not
     // for the import to say.
     FirstRows firstRows(outcomes.size());
-    preview.added.reserve(static_cast<size_t>(std::count_if(
-        outcomes.begin(), outcomes.end(),
-        [](const RowOutcome& o) { return o.refusal.isEmpty() && !o.existing; })));
+    preview.added.reserve(static_cast<size_t>(
+        std::count_if(outcomes.begin(), outcomes.end(),
+                      [](const RowOutcome& o) { return o.refusal.isEmpty() && !o.existing; })));
     for (size_t k = 0; k < outcomes.size(); ++k) {
         RowOutcome& outcome = outcomes[k];
         if (outcome.refusal.isEmpty())
