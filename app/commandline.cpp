@@ -89,7 +89,12 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
                        "standardowe wyjście i kończy działanie, bez okna.");
     parser.addOption(helpOption);
     parser.addOption(versionOption);
+    const QCommandLineOption csvOption(
+        "eksport-csv", "Wypisuje cały magazyn jako CSV (średniki, przecinek dziesiętny, UTF-8) na "
+                       "standardowe wyjście, a z --eksport-csv=CEL zapisuje go do pliku CEL, i "
+                       "kończy działanie, bez okna.");
     parser.addOption(shoppingOption);
+    parser.addOption(csvOption);
     for (const QtOption& qt : QtOptions) {
         QCommandLineOption option(qt.name);
         if (qt.takesValue) option.setValueName("wartość");
@@ -108,8 +113,18 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     const auto mistake = [&](const QString& what) {
         return Stop(CommandLineMistake, {}, what + "\n" + usage);
     };
-    if (!parser.parse(arguments))
-        return Stop(CommandLineMistake, {}, ParseMistake(parser, arguments) + "\n\n" + help);
+    // The parser knows no option whose value may be left out: the export's
+    // target is taken off before it reads the rest.
+    QStringList parsed = arguments;
+    QString csvTarget;
+    for (qsizetype k = 1; k < parsed.size() && parsed[k] != "--"; ++k)
+        if (parsed[k].startsWith("--eksport-csv=")) {
+            csvTarget = parsed[k].mid(QString("--eksport-csv=").size());
+            if (csvTarget.isEmpty()) return mistake("Podano pustą nazwę pliku CSV.");
+            parsed[k] = "--eksport-csv";
+        }
+    if (!parser.parse(parsed))
+        return Stop(CommandLineMistake, {}, ParseMistake(parser, parsed) + "\n\n" + help);
     if (parser.isSet(helpOption)) return Stop(0, help, {});
     if (parser.isSet(versionOption)) return Stop(0, QString("Warmelio %1\n").arg(VersionText), {});
 
@@ -124,6 +139,15 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     }
     CommandLine result;
     result.shoppingList = parser.isSet(shoppingOption);
+    result.stockCsv = parser.isSet(csvOption);
+    if (result.shoppingList && result.stockCsv)
+        return mistake("Opcji --do-kupienia i --eksport-csv nie można podać razem.");
+    if (!csvTarget.isEmpty()) {
+        const QFileInfo target(csvTarget);
+        if (target.isDir())
+            return mistake(QString("%1 jest folderem, a nie plikiem CSV.").arg(Quoted(csvTarget)));
+        result.stockCsvTarget = target.absoluteFilePath();
+    }
     if (files.isEmpty()) return result;
     const QString& name = files[0];
     if (name.isEmpty()) return mistake("Podano pustą nazwę pliku magazynu.");

@@ -18,12 +18,17 @@ struct CommandLine {
     // --do-kupienia: the shopping list of the stock file is wanted on
     // standard output instead of a window.
     bool shoppingList = false;
+    // --eksport-csv: the whole stock as CSV, on standard output or, with
+    // --eksport-csv=CEL, into the file CEL (an absolute path here).
+    bool stockCsv = false;
+    QString stockCsvTarget;
 };
 
 // The exit status of a command line the program cannot run with.
 inline constexpr int CommandLineMistake = 2;
 
-// Reads `warmelio [PLIK]` with -h/--help, -v/--version and --do-kupienia; the first argument
+// Reads `warmelio [PLIK]` with -h/--help, -v/--version, --do-kupienia and
+// --eksport-csv[=CEL]; the first argument
 // is the program. The options that Qt's GUI application takes for itself
 // (-style, -platform, ...) pass. A file is refused when it is a folder, when
 // its folder does not exist, or when it is "-" (the standard input); every

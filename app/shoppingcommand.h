@@ -14,4 +14,10 @@ struct ShoppingCommand {
 };
 ShoppingCommand PrintShoppingList(const QString& stockFile);
 
+// What `warmelio --eksport-csv` does: the whole stock as CSV (StockCsv) in
+// output, or written into the target when one is named; a stock file that is
+// missing or does not read ends with status 2, a target that cannot be
+// written with status 1 and no file there, each with a Polish message.
+ShoppingCommand ExportStockCsv(const QString& stockFile, const QString& target);
+
 } // namespace wm

@@ -4,6 +4,7 @@
 #include "Session.h"
 #include "longtext.h"
 #include "operations.h"
+#include "stockcsv.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
         kinds.push_back(size.toInt());
     wm::bench::RegisterOperations(kinds);
     wm::bench::RegisterLongText();
+    wm::bench::RegisterStockCsv(kinds);
     benchmark::RunSpecifiedBenchmarks();
     wm::bench::EndSession();
     benchmark::Shutdown();

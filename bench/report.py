@@ -43,6 +43,8 @@ OPERATIONS = [
     ("save", "save", "cat", 0.3, None),
     ("save, against a disk copy", "save", "copy", None, None),
     ("reload", "reload", "sort", None, None),
+    ("CSV export of the whole stock", "csv_export", "cat", None, None),
+    ("CSV import of that export, previewed and applied", "csv_import", "sort", None, None),
 ]
 BASELINES = [
     ("cat", "cat (reading the file)"),
@@ -58,7 +60,8 @@ RELATIVE = {"analysis": ("editlist_analysis", "the edit list analysis"),
 # Operations that must stay within a multiple of another at every size run:
 # (label, benchmark, the other's benchmark and label, the multiple).
 RATIO_TARGETS = [("undo of the edit list take", "undo_editlist_take", "editlist_take",
-                  "the take", 2.0)]
+                  "the take", 2.0),
+                 ("CSV import", "csv_import", "startup", "the start-up", 2.0)]
 GROWTH_LIMIT = 12.0
 MEMORY_LIMIT = 4.0
 # The peak of a start-up at 1,000,000 kinds, above the empty start, as a

@@ -173,8 +173,8 @@ nameless = [f"{a.getRoleName()} at {a.getIndexInParent()} in {a.parent.getRoleNa
             and not a.name]
 buttons = [a for a in descendants(window) if a.getRole() == pyatspi.ROLE_PUSH_BUTTON]
 # The window's 24, the datasheet's, undo, redo, the history, the shopping list,
-# the edit list's matching and its new kinds.
-check(len(buttons) == 31, f"{len(buttons)} buttons")
+# the edit list's matching and its new kinds, the CSV export and import.
+check(len(buttons) == 33, f"{len(buttons)} buttons")
 check(not nameless, f"controls without a name: {nameless}")
 
 # A search replaces the rows, and says so.

@@ -4,15 +4,6 @@
 # it does not, and nothing is written beside the executable.
 source "$(dirname "$0")/e2e_lib.sh.inc"
 APP="$WORK/warmelio"
-# Runs without a display; prints the exit status, keeps the two outputs.
-run_bare() {
-  local status=0
-  env -u DISPLAY QT_QPA_PLATFORM=xcb "$APP" "$@" >"$WORK/out" 2>"$WORK/err" || status=$?
-  echo "$status"
-}
-expect() { # status, what
-  [ "$1" = "$2" ] || fail "$3: exit status $1, expected $2; stderr: $(cat "$WORK/err")"
-}
 
 expect "$(run_bare --help)" 0 "--help"
 grep -q '^Sposób użycia: .*warmelio \[opcje\] \[PLIK\]$' "$WORK/out" || fail "--help: $(cat "$WORK/out")"

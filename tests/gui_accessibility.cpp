@@ -217,8 +217,9 @@ TEST_F(Accessibility, EveryControlHasItsName) {
 
     const auto buttons = mainF->findChildren<QToolButton*>();
     // The window's own 24, the datasheet's, undo, redo, the history, the
-    // shopping list, the edit list's matching of names and its new kinds.
-    ASSERT_EQ(buttons.size(), 31);
+    // shopping list, the edit list's matching of names and its new kinds, the
+    // CSV export and import.
+    ASSERT_EQ(buttons.size(), 33);
     for (QToolButton* button : buttons) {
         ASSERT_TRUE(button->toolTip().isEmpty());
         EXPECT_EQ(Accessible(button)->text(QAccessible::Name), button->property("hint").toString())
@@ -229,8 +230,8 @@ TEST_F(Accessibility, EveryControlHasItsName) {
     int controls = 0;
     FindNameless(Accessible(mainF.get()), nameless, controls);
     EXPECT_EQ(nameless, std::vector<std::string>{});
-    // 31 buttons, 13 edits and memos, the list and its first rows.
-    EXPECT_EQ(controls, 31 + 13 + 1 + 3);
+    // 33 buttons, 13 edits and memos, the list and its first rows.
+    EXPECT_EQ(controls, 33 + 13 + 1 + 3);
 }
 
 TEST_F(Accessibility, DialogControlsHaveNames) {

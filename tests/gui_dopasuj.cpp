@@ -224,8 +224,11 @@ TEST_F(DopasujTest, NewControlsLeaveThePanelsOwnInPlace) {
         };
         std::vector<QWidget*> added = {ui.StanDopasujSB, ui.DoCzegoE,     ui.LiczbaPlytekE,
                                        ui.LiczbaPlytekL, ui.CofnijSB,     ui.PonowSB,
-                                       ui.HistoriaSB,    ui.DoKupieniaSB, ui.StanUtworzSB};
+                                       ui.HistoriaSB,    ui.DoKupieniaSB, ui.EksportCsvSB,
+                                       ui.ImportCsvSB,   ui.StanUtworzSB};
         if (ui.StanKodyL->isVisible()) added.push_back(ui.StanKodyL);
+        // The CSV buttons are off in this view: its number of boards is there.
+        std::erase_if(added, [](QWidget* w) { return w->isHidden(); });
         const std::vector<QWidget*> own = {
             ui.StanIloscM,   ui.StanDodajListaSB,    ui.StanZabierzListaSB, ui.StanAnalizujListeSB,
             ui.StanZPlikuSB, ui.StanuElementWstawSB, ui.StanyOknoWyczyscSB, ui.StanyOK};

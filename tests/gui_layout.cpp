@@ -334,7 +334,8 @@ TEST_F(Look, EveryButtonIsAFlatPictureButtonWithItsHint) {
     // list's matching of names and its new kinds in its title's frame.
     const QList<QToolButton*> steps = {Ui(*mainF).CofnijSB,     Ui(*mainF).PonowSB,
                                        Ui(*mainF).HistoriaSB,   Ui(*mainF).StanDopasujSB,
-                                       Ui(*mainF).DoKupieniaSB, Ui(*mainF).StanUtworzSB};
+                                       Ui(*mainF).DoKupieniaSB, Ui(*mainF).EksportCsvSB,
+                                       Ui(*mainF).ImportCsvSB,  Ui(*mainF).StanUtworzSB};
     auto buttons = mainF->findChildren<QToolButton*>();
     for (QToolButton* step : steps) {
         EXPECT_TRUE(step->autoRaise());

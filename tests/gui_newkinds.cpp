@@ -8,6 +8,7 @@
 #include "stock/ui/NewKindsDialog.h"
 #include "store/tagged.h"
 #include "support/MainWindow.h"
+#include "support/ModalDialog.h"
 #include "support/Printers.h"
 #include "support/RealBoxes.h"
 #include "support/ScriptedPlatform.h"
@@ -21,7 +22,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
@@ -62,20 +62,13 @@ protected:
     QStringList Memo() const { return SplitMemoText(Ui(*mainF).StanIloscM->toPlainText()); }
     // Clicks the button and, once the dialog is up, runs act on it.
     void Utworz(const std::function<void(TUtworzBrakujaceF&, QTableWidget&)>& act) {
-        bool seen = false;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<TUtworzBrakujaceF*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            auto* table = dialog->findChild<QTableWidget*>("NoweRodzajeTW");
-            ASSERT_NE(table, nullptr);
-            seen = true;
-            QApplication::setActiveWindow(dialog);
-            act(*dialog, *table);
-            // A failed check must not leave the dialog waiting.
-            if (dialog->isVisible()) dialog->reject();
-        });
-        Ui(*mainF).StanUtworzSB->click();
-        EXPECT_TRUE(seen) << "the dialog was not shown";
+        test::WhenShown<TUtworzBrakujaceF>([&] { Ui(*mainF).StanUtworzSB->click(); },
+                                           [&](TUtworzBrakujaceF& dialog) {
+                                               auto* table =
+                                                   dialog.findChild<QTableWidget*>("NoweRodzajeTW");
+                                               ASSERT_NE(table, nullptr);
+                                               act(dialog, *table);
+                                           });
     }
     // Types into a cell as the user does: F2 opens its editor, the text
     // replaces what it held, Return keeps it.

@@ -17,9 +17,12 @@ CommandLine ReadCommandLine(int& argc, char* argv[], StockHome home) {
     CommandLine commandLine = ParseCommandLine(QCoreApplication::arguments());
     std::fputs(commandLine.output.toLocal8Bit().constData(), stdout);
     std::fputs(commandLine.errors.toLocal8Bit().constData(), stderr);
-    if (commandLine.shoppingList && !commandLine.exitStatus) {
-        const ShoppingCommand printed = PrintShoppingList(
-            ChooseStockFile(home, QCoreApplication::applicationDirPath(), commandLine.stockFile));
+    if ((commandLine.shoppingList || commandLine.stockCsv) && !commandLine.exitStatus) {
+        const QString stockFile =
+            ChooseStockFile(home, QCoreApplication::applicationDirPath(), commandLine.stockFile);
+        const ShoppingCommand printed = commandLine.stockCsv
+                                            ? ExportStockCsv(stockFile, commandLine.stockCsvTarget)
+                                            : PrintShoppingList(stockFile);
         // The CSV's own bytes: UTF-8 with its mark, whatever the locale.
         std::fwrite(printed.output.data(), 1, printed.output.size(), stdout);
         std::fputs(printed.errors.toLocal8Bit().constData(), stderr);

@@ -108,6 +108,11 @@ private:
     void ShowStepDone(uint64_t namesBefore, std::optional<size_t> touched);
     void HistoriaSBClick();
     void DoKupieniaSBClick();
+    // The whole stock to and from CSV (StockCsv.cpp). Their buttons are off
+    // while the edit list is shown: its title has its boards field there.
+    void FollowEditListWithCsvButtons();
+    void EksportCsvSBClick();
+    void ImportCsvSBClick();
     // Saving and reloading (SaveReload.cpp).
     void ZapiszSBClick();
     // The save of ZapiszSB with the window's client size; false when the user
@@ -141,6 +146,9 @@ private:
     QToolButton* PonowSB = nullptr;
     QToolButton* HistoriaSB = nullptr;
     QToolButton* DoKupieniaSB = nullptr;
+    // Beside it, at the left end: the whole stock to and from CSV.
+    QToolButton* EksportCsvSB = nullptr;
+    QToolButton* ImportCsvSB = nullptr;
 };
 
 } // namespace wm

@@ -85,6 +85,9 @@ void TMainF::ConnectHandlers() {
     on(PonowSB, &QToolButton::clicked, &TMainF::PonowSBClick);
     on(HistoriaSB, &QToolButton::clicked, &TMainF::HistoriaSBClick);
     on(DoKupieniaSB, &QToolButton::clicked, &TMainF::DoKupieniaSBClick);
+    on(EksportCsvSB, &QToolButton::clicked, &TMainF::EksportCsvSBClick);
+    on(ImportCsvSB, &QToolButton::clicked, &TMainF::ImportCsvSBClick);
+    FollowEditListWithCsvButtons();
     connect(&document_, &StockDocument::StepsChanged, this, &TMainF::ShowSteps);
 }
 

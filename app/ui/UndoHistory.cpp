@@ -42,6 +42,8 @@ void TMainF::BuildStepButtons() {
     PonowSB = StepButton(this, "PonowSB", QStyle::SP_ArrowForward);
     HistoriaSB = StepButton(this, "HistoriaSB", QStyle::SP_FileDialogDetailedView);
     DoKupieniaSB = StepButton(this, "DoKupieniaSB", QStyle::SP_FileDialogListView);
+    EksportCsvSB = StepButton(this, "EksportCsvSB", QStyle::SP_DialogSaveButton);
+    ImportCsvSB = StepButton(this, "ImportCsvSB", QStyle::SP_DialogOpenButton);
     ShowSteps();
 }
 
@@ -55,10 +57,15 @@ void TMainF::PlaceStepButtons(const Bounds& rightTop) {
         button->raise();
         left -= StepButtonSize + 1;
     }
-    // A fourth at the right end would meet the caption at the least width:
-    // the shopping list's button stands at the left end instead.
-    DoKupieniaSB->setGeometry(rightTop.left + 8, top, StepButtonSize, StepButtonSize);
-    DoKupieniaSB->raise();
+    // A fourth at the right end would meet the caption at the least width.
+    // The shopping list's button stands at the left end instead, the CSV
+    // export's and import's beside it.
+    left = rightTop.left + 8;
+    for (QToolButton* button : {DoKupieniaSB, EksportCsvSB, ImportCsvSB}) {
+        button->setGeometry(left, top, StepButtonSize, StepButtonSize);
+        button->raise();
+        left += StepButtonSize + 1;
+    }
 }
 
 void TMainF::ShowSteps() {
@@ -70,6 +77,8 @@ void TMainF::ShowSteps() {
     SetHint(PonowSB, changes.CanRedo() ? "Ponów: " + changes.RedoTitle() : "Ponów", hints);
     SetHint(HistoriaSB, "Historia zaznaczonego elementu", hints);
     SetHint(DoKupieniaSB, "Do kupienia: elementy poniżej swojego minimum", hints);
+    SetHint(EksportCsvSB, "Eksport do CSV", hints);
+    SetHint(ImportCsvSB, "Import z CSV", hints);
 }
 
 void TMainF::CofnijSBClick() {

@@ -93,6 +93,8 @@ WindowControls FindAll(QWidget& window) {
     Find(window, "PonowSB", c.PonowSB);
     Find(window, "HistoriaSB", c.HistoriaSB);
     Find(window, "DoKupieniaSB", c.DoKupieniaSB);
+    Find(window, "EksportCsvSB", c.EksportCsvSB);
+    Find(window, "ImportCsvSB", c.ImportCsvSB);
     Find(window, "LiczbaPlytekE", c.LiczbaPlytekE);
     Find(window, "LiczbaPlytekL", c.LiczbaPlytekL);
     Find(window, "StanDodajListaSB", c.StanDodajListaSB);

@@ -84,6 +84,8 @@ struct WindowControls {
     QToolButton* PonowSB = nullptr;
     QToolButton* HistoriaSB = nullptr;
     QToolButton* DoKupieniaSB = nullptr;
+    QToolButton* EksportCsvSB = nullptr;
+    QToolButton* ImportCsvSB = nullptr;
     QLineEdit* LiczbaPlytekE = nullptr;
     QLabel* LiczbaPlytekL = nullptr;
 };
