@@ -1,10 +1,12 @@
 #include "app/ui/MainForm.h"
 #include "settings/ui/OpcjeForm.h"
 #include "stock/editlist_text.h"
+#include "stock/ui/NewKindsDialog.h"
 #include "store/journal.h"
 #include "store/stockfile.h"
 #include "store/tagged.h"
 #include "support/MainWindow.h"
+#include "support/ModalDialog.h"
 #include "support/Printers.h"
 #include "support/ScriptedPlatform.h"
 #include "support/ShopOrders.h"
@@ -14,12 +16,15 @@
 #include <QComboBox>
 #include <QDir>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace wm;
+using wm::test::Cp;
 using wm::test::ScriptedPlatform;
 using wm::test::Ui;
 using Kind = ScriptedPlatform::Kind;
@@ -208,6 +213,73 @@ TEST_F(OrderLoadTest, SettingsDialogChoosesThePriceUpdateByKeys) {
     EXPECT_EQ(TagValue(BuildSettingsLine(mainF->Document().Options()), 'u'), "2");
     options.show();
     EXPECT_EQ(o.OCenyZamowienCB->currentIndex(), 2) << "shown as set";
+}
+
+// Two parcels, from LCSC in dollars and from TME in złoty, against a stock
+// that knows some of their parts: the parts it knows are found, the others
+// become kinds through the dialog, and adding each list brings every piece in.
+TEST_F(OrderLoadTest, OrdersOfTwoShopsBecomeNewKindsAndPiecesOnHand) {
+    Open(test::TestStock({Timer, Resistor, Diode}).Boxes(true));
+    // As the user opens the edit list, in a window wide enough for the
+    // pictures to show whole lines.
+    mainF->resize(1100, 560);
+    ui().EdytujStanySB->click();
+    using Column = TUtworzBrakujaceF::Column;
+    // The dialog's one row, its cells as the order gave them; a location typed.
+    const auto create = [&](const QString& name, const QString& synonyms, const QString& price,
+                            const char* picture) {
+        test::WhenShown<TUtworzBrakujaceF>(
+            [&] { ui().StanUtworzSB->click(); },
+            [&](TUtworzBrakujaceF& dialog) {
+                auto* table = dialog.findChild<QTableWidget*>("NoweRodzajeTW");
+                ASSERT_NE(table, nullptr);
+                ASSERT_EQ(table->rowCount(), 1);
+                EXPECT_EQ(table->item(0, Column::NameColumn)->text(), name);
+                EXPECT_EQ(table->item(0, Column::SynonymsColumn)->text(), synonyms);
+                EXPECT_EQ(table->item(0, Column::PriceColumn)->text(), price);
+                table->item(0, Column::LocationColumn)->setText("Pudełko 7");
+                test::KeepPicture(&dialog, picture);
+                QTest::mouseClick(dialog.findChild<QPushButton*>("UtworzB"), Qt::LeftButton);
+            });
+    };
+
+    platform.TypeNext(QString("4,05"));
+    Load(Write("lcsc.csv", test::LcscOrder));
+    ui().StanAnalizujListeSB->click();
+    test::KeepPicture(mainF.get(), "order-lcsc-analysed");
+    EXPECT_TRUE(Memo()[2].startsWith("<L>")) << "the LED is no kind yet";
+    // 0.0112 $ at 4,05 zł.
+    create("KT-0603R", "LCSC:C2286", "0,0454", "order-lcsc-new-kinds");
+    ui().StanDodajListaSB->click();
+    EXPECT_EQ(platform.boxes.back().title, "Dodawanie");
+    EXPECT_TRUE(Memo().isEmpty()) << "every line added";
+
+    Load(Write("tme.csv", test::TmeOrder));
+    create("ZL201-40G", "TME:ZL201-40G", "1234,5", "order-tme-new-kinds");
+    ui().StanDodajListaSB->click();
+    EXPECT_TRUE(Memo().isEmpty());
+
+    const std::vector<std::string> after = Kinds();
+    ASSERT_EQ(after.size(), 5u);
+    const auto counts = [&](size_t kind) {
+        return std::string(TagValue(after[kind], 'n')) + " " +
+               std::string(TagValue(after[kind], 'i')) + " " +
+               std::string(TagValue(after[kind], 'c'));
+    };
+    // Known kinds gain their pieces and keep their prices; the new ones
+    // hold the order's pieces at its price.
+    EXPECT_EQ(counts(0), "Timer 555 53 1,5");
+    EXPECT_EQ(counts(1), "Rezystor 10k 200 0,01");
+    EXPECT_EQ(counts(2), "1N4148 110 0,1");
+    EXPECT_EQ(counts(3), "KT-0603R 20 0,0454");
+    EXPECT_EQ(counts(4), "ZL201-40G 5 1234,5");
+    EXPECT_EQ(TagValue(after[3], 'l'), Cp("Pudełko 7"));
+    // The LED's details, as the user sees them once the list is closed.
+    ui().StanyOK->click();
+    ui().CzesciLB->setFocus();
+    QTest::keyClick(ui().CzesciLB, Qt::Key_Down);
+    EXPECT_TRUE(ui().InfoM->toPlainText().startsWith("KT-0603R"));
+    test::KeepPicture(mainF.get(), "order-stock-after");
 }
 
 } // namespace
