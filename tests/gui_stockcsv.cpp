@@ -6,6 +6,7 @@
 #include "store/tagged.h"
 #include "support/FailCall.h"
 #include "support/MainWindow.h"
+#include "support/ModalDialog.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TestFiles.h"
 #include "support/WindowControls.h"
@@ -28,6 +29,10 @@ using wm::test::ScriptedPlatform;
 using Kind = ScriptedPlatform::Kind;
 
 namespace {
+
+QString U(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
 
 std::string Line(const char* name, const char* onHand, const char* description = "") {
     return KindLine(Cp(name), onHand, "0", "", Cp(description), "0");
@@ -61,17 +66,11 @@ protected:
     // Clicks ImportCsvSB on the file and hands the preview dialog to look.
     template <class Look> void Import(const QString& file, Look&& look) {
         platform.ChooseFile(file);
-        bool seen = false;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            ASSERT_TRUE(dialog);
-            EXPECT_EQ(dialog->objectName(), "ImportCsvF");
-            look(*dialog);
-            seen = true;
-            if (dialog->isVisible()) dialog->findChild<QPushButton*>("AnulujB")->click();
-        });
-        ui().ImportCsvSB->click();
-        EXPECT_TRUE(seen);
+        test::WhenShown<QDialog>([&] { ui().ImportCsvSB->click(); },
+                                 [&](QDialog& dialog) {
+                                     EXPECT_EQ(dialog.objectName(), "ImportCsvF");
+                                     look(dialog);
+                                 });
     }
 };
 
@@ -119,6 +118,35 @@ TEST_F(StockCsvTest, AnUnknownHeaderMappedPreviewedAndOnlyTheNewKindsTakenThenUn
     EXPECT_EQ(Lines(), before);
     EXPECT_EQ(ListEntries(), (QStringList{"BC547", "NE555"}));
     EXPECT_TRUE(platform.boxes.empty());
+}
+
+// A spreadsheet kept by hand: every row that cannot become a kind is named
+// with its reason, and the rows that can are still offered.
+TEST_F(StockCsvTest, ASpreadsheetWithErrorsIsPreviewedWithItsRefusals) {
+    Open({Line("NE555", "10")});
+    const QString file = dir.filePath("arkusz.csv");
+    test::WriteBytes(file, "\xEF\xBB\xBFNazwa;Cena;Dostępne;Opis\r\n"
+                           "LM317;1,20;5;stabilizator\r\n"
+                           "BC547;0,1x;3;\r\n"
+                           ";;4;bez nazwy\r\n"
+                           "LM317;1,30;2;drugi raz\r\n"
+                           "TL431;0,8;-;\r\n"
+                           "7805;0,9;2;<o|wstawka|o>\r\n"
+                           "NE555;;12;\r\n");
+    Import(file, [&](QDialog& dialog) {
+        EXPECT_EQ(Rows(dialog, "NoweLV").size(), 1) << "the first LM317";
+        EXPECT_EQ(Rows(dialog, "ZmienioneLV"),
+                  QStringList{QString::fromUtf8("8 | NE555 | Dostępne | 10 | 12")});
+        EXPECT_EQ(Rows(dialog, "OdrzuconeLV"),
+                  (QStringList{U("3 | BC547 | Cena „0,1x” nie jest liczbą."), "4 |  | Pusta nazwa.",
+                               U("5 | LM317 | Nazwa powtórzona (pierwszy raz w wierszu 2)."),
+                               U("6 | TL431 | Dostępne „-” nie jest liczbą."),
+                               U("7 | 7805 | Pole Opis nie może zawierać znacznika „<o|”!")}));
+        auto* tabs = dialog.findChild<QTabWidget*>("ImportTC");
+        tabs->setCurrentIndex(2);
+        test::KeepPicture(&dialog, "import-refusals");
+    });
+    EXPECT_EQ(Lines(), (std::vector<std::string>{Line("NE555", "10")})) << "cancelled";
 }
 
 TEST_F(StockCsvTest, CancelChangesNothingAndAllTakesTheChangedKindsToo) {
