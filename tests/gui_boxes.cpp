@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
@@ -220,6 +221,39 @@ TEST(RealBoxTest, UncaughtErrorWithoutAPolishMessage) {
         BoxAnswerer answerer("OK");
         ReportUncaught(nullptr, error);
         EXPECT_EQ(answerer.Seen().text, QString::fromUtf8("Wystąpił nieoczekiwany błąd programu."));
+    }
+}
+
+// The rate asked for an order in another currency: Qt's input dialog with
+// Polish buttons, the last rate offered; typed keys and Return give the text
+// typed, Escape gives nothing.
+TEST(RealBoxTest, InputBoxTakesTheTextTypedOrNothingWhenCancelled) {
+    const QString text = QString::fromUtf8("Zamówienie jest w USD. Kurs: ile złotych za 1 USD?");
+    for (const bool accept : {true, false}) {
+        SCOPED_TRACE(accept);
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            shown = true;
+            EXPECT_EQ(box->windowTitle(), "Kurs waluty");
+            QStringList buttons;
+            for (const auto* button : box->findChildren<QAbstractButton*>())
+                buttons << button->text().remove('&');
+            std::sort(buttons.begin(), buttons.end());
+            EXPECT_EQ(buttons, (QStringList{"Anuluj", "OK"}));
+            auto* edit = box->findChild<QLineEdit*>();
+            ASSERT_NE(edit, nullptr);
+            EXPECT_EQ(edit->text(), "3,9") << "the last rate offered";
+            edit->selectAll();
+            QTest::keyClicks(edit, "4,05");
+            if (accept) test::KeepPicture(box, "order-rate");
+            QTest::keyClick(edit, accept ? Qt::Key_Return : Qt::Key_Escape);
+        });
+        const std::optional<QString> typed =
+            CurrentPlatform().InputBox(nullptr, text, "Kurs waluty", "3,9");
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(typed, accept ? std::optional<QString>("4,05") : std::nullopt);
     }
 }
 
