@@ -38,13 +38,15 @@ HistoryEntry EntryOf(const LineEdit& edit) {
         return entry;
     }
     entry.name = TagValue(edit.after, 'n');
+    // Pieces added from an order may bring its price along: still an add,
+    // the price's change kept beside it.
     bool onlyCounts = true;
     for (const char key : ComparedKeys) {
         const std::string_view before = TagValue(edit.before, key);
         const std::string_view after = TagValue(edit.after, key);
         if (before == after) continue;
         entry.changes.push_back({key, std::string(before), std::string(after)});
-        if (key != 'i' && key != 'u') onlyCounts = false;
+        if (key != 'i' && key != 'u' && key != 'c') onlyCounts = false;
     }
     const std::optional<int32_t> before = TryReadWhole(TagValue(edit.before, 'i'));
     const std::optional<int32_t> after = TryReadWhole(TagValue(edit.after, 'i'));
@@ -52,7 +54,7 @@ HistoryEntry EntryOf(const LineEdit& edit) {
         entry.pieces = int64_t{*after} - *before;
         entry.what = entry.pieces > 0 ? HistoryWhat::Added : HistoryWhat::Taken;
         entry.pieces = entry.pieces > 0 ? entry.pieces : -entry.pieces;
-        entry.changes.clear();
+        std::erase_if(entry.changes, [](const FieldChange& change) { return change.key != 'c'; });
         return entry;
     }
     entry.what = HistoryWhat::Modified;

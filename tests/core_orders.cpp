@@ -5,6 +5,7 @@
 #include "stock/order.h"
 #include "store/journal.h"
 #include "store/kindfield.h"
+#include "store/numbers.h"
 #include "store/orderprice.h"
 #include "store/stockfile.h"
 #include "store/tagged.h"
@@ -350,6 +351,18 @@ std::string AddedLine(const UpdateCase& c, PriceUpdate update, size_t* steps = n
     }
     if (steps) *steps = changes.UndoSteps().size();
     const std::string added(stock[0]);
+    // The history tells an add, with the price's change beside it when it made one.
+    const HistoryEntry& entry = changes.UndoSteps().back().entries.at(0);
+    const int64_t delta = ReadWhole(TagValue(added, 'i')) - ReadWhole(c.onHand);
+    EXPECT_EQ(entry.what, delta > 0 ? HistoryWhat::Added : HistoryWhat::Taken);
+    EXPECT_EQ(entry.pieces, delta > 0 ? delta : -delta);
+    const std::string_view price = TagValue(added, 'c');
+    if (price == c.kindPrice) {
+        EXPECT_TRUE(entry.changes.empty());
+    } else {
+        EXPECT_EQ(entry.changes,
+                  (std::vector<FieldChange>{{'c', c.kindPrice, std::string(price)}}));
+    }
     changes.Undo();
     EXPECT_EQ(stock[0], Kind("NE555", c.onHand, "timer", c.kindPrice)) << "undone in one step";
     return added;
