@@ -119,6 +119,9 @@ TEST(StockCsvImport, RefusesEachRowItCannotTakeAndSaysWhy) {
          "Pole Opis zawiera znaki, których nie można zapisać w pliku magazynu: 中"},
         {"a line break in a name", "\"Dio\nda\"",
          "Pole Nazwa nie może zawierać znaku końca linii!"},
+        // Kept, a lone CR would split the kind line once the stock is saved.
+        {"a lone carriage return in a location", "Dioda;;;;;;\"Pud\rB\"",
+         "Pole Lokalizacja nie może zawierać znaku końca linii!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -132,7 +135,8 @@ TEST(StockCsvImport, RefusesEachRowItCannotTakeAndSaysWhy) {
         EXPECT_TRUE(preview.refused[0].reason.startsWith(QString::fromUtf8(c.reason)))
             << preview.refused[0].reason.toStdString();
         ASSERT_EQ(preview.added.size(), 2u);
-        EXPECT_EQ(preview.added[1].row, 4 + static_cast<int>(QString(c.row).count('\n')));
+        EXPECT_EQ(preview.added[1].row, 4 + static_cast<int>(QString(c.row).count('\n') +
+                                                             QString(c.row).count('\r')));
     }
 }
 
