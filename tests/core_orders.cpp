@@ -336,8 +336,9 @@ TEST(OrderEditLines, PriceBeyondTheDoublesAtTheRateIsLeftOut) {
     order.rows = {{"", "X1", "", "1", 1e308}};
     EXPECT_EQ(OrderEditLines(order, MatchOrder(order, stock), stock, 4.05),
               QStringList{"<i|1|i> <n|X1|n>"});
-    EXPECT_EQ(OrderEditLines(order, MatchOrder(order, stock), stock, 1),
-              QStringList{"<i|1|i> <n|X1|n> <c|" + QString::fromStdString(WriteFrac(1e308)) + "|c>"});
+    EXPECT_EQ(
+        OrderEditLines(order, MatchOrder(order, stock), stock, 1),
+        QStringList{"<i|1|i> <n|X1|n> <c|" + QString::fromStdString(WriteFrac(1e308)) + "|c>"});
 }
 
 // ---- Price update on add -----------------------------------------------------------

@@ -135,8 +135,8 @@ TEST(StockCsvImport, RefusesEachRowItCannotTakeAndSaysWhy) {
         EXPECT_TRUE(preview.refused[0].reason.startsWith(QString::fromUtf8(c.reason)))
             << preview.refused[0].reason.toStdString();
         ASSERT_EQ(preview.added.size(), 2u);
-        EXPECT_EQ(preview.added[1].row, 4 + static_cast<int>(QString(c.row).count('\n') +
-                                                             QString(c.row).count('\r')));
+        EXPECT_EQ(preview.added[1].row,
+                  4 + static_cast<int>(QString(c.row).count('\n') + QString(c.row).count('\r')));
     }
 }
 

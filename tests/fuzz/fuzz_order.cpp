@@ -91,8 +91,8 @@ RowMatch Oracle(const Order& order, const OrderRow& row, const Catalogue& stock)
     };
     if (!order.shop.isEmpty() && !row.code.isEmpty())
         if (const auto code = Key(order.shop + ':' + row.code))
-            if (const int kind =
-                    first([&](const std::string& line) { return HasWord(TagValue(line, 's'), *code); });
+            if (const int kind = first(
+                    [&](const std::string& line) { return HasWord(TagValue(line, 's'), *code); });
                 kind >= 0)
                 return {kind, OrderRule::ShopCode};
     if (const auto part = Key(row.partNumber))

@@ -154,7 +154,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_REQUIRE(stock.stock.size() == fixed.size() + preview.added.size());
     const std::vector<std::string> applied = stock.InListOrder();
     const QByteArray csv = StockCsv(stock.stock);
-    const CsvTable exported = ReadCsvTable(std::string_view(csv.data(), static_cast<size_t>(csv.size())));
+    const CsvTable exported =
+        ReadCsvTable(std::string_view(csv.data(), static_cast<size_t>(csv.size())));
     FUZZ_REQUIRE(exported.HeaderKnown());
     Stock empty({});
     const ImportPreview again = PreviewImport(exported, exported.columns, empty.stock.lineList());
