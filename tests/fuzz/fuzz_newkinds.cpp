@@ -60,6 +60,7 @@ void CheckKindLine(const std::string& line, const LineList& stock) {
 // The rows as the dialog shows them, the description also as the location.
 std::vector<NewKindRow> RowsOf(const std::vector<NewKindProposal>& proposals, bool gross) {
     std::vector<NewKindRow> rows;
+    rows.reserve(proposals.size());
     for (const NewKindProposal& p : proposals)
         rows.push_back({true, p.name, p.synonyms, ProposedPrice(p, gross), p.description,
                         p.description.left(20)});
