@@ -3,6 +3,7 @@
 #include "store/codepage.h"
 #include "store/errors.h"
 #include "store/tagged.h"
+#include "support/ChangingStock.h"
 #include "support/FailCall.h"
 #include "support/TestFiles.h"
 
@@ -33,14 +34,7 @@ std::vector<std::string> LinesOf(const Catalogue& stock) {
     return {stock.packed().begin(), stock.packed().end()};
 }
 
-struct Stock {
-    explicit Stock(const std::vector<std::string>& lines) {
-        stock.assign(PackedLines(lines));
-        changes.Reset();
-    }
-    Catalogue stock;
-    StockChanges changes{stock, [] { return std::string("2027-01-02 10:00:00"); }};
-};
+using Stock = test::ChangingStock;
 
 ImportPreview Preview(const std::string& csv, const LineList& stock) {
     const CsvTable table = ReadCsvTable(csv);

@@ -14,6 +14,7 @@
 #include "store/numbers.h"
 #include "store/stockfile.h"
 #include "store/tagged.h"
+#include "tests/support/ChangingStock.h"
 
 #include <set>
 #include <string>
@@ -42,22 +43,15 @@ std::vector<std::string> FixedLines() {
             KindLine("NE555", "3", "1", "LCSC:C7593", "Timer ", "1,2", {"A1", "", ""})};
 }
 
-struct Stock {
-    explicit Stock(const std::vector<std::string>& lines) {
-        stock.assign(PackedLines(lines));
-        changes.Reset();
-    }
-    Catalogue stock;
-    StockChanges changes{stock, [] { return std::string("2027-01-02 10:00:00"); }};
+using Stock = test::ChangingStock;
 
-    // The lines in the kind list's order, as the export writes them.
-    std::vector<std::string> InListOrder() {
-        std::vector<std::string> lines;
-        for (const uint32_t k : stock.Order())
-            lines.emplace_back(stock[k]);
-        return lines;
-    }
-};
+// The lines in the kind list's order, as the export writes them.
+std::vector<std::string> InListOrder(Catalogue& stock) {
+    std::vector<std::string> lines;
+    for (const uint32_t k : stock.Order())
+        lines.emplace_back(stock[k]);
+    return lines;
+}
 
 // The rows the preview reads: every record after the header but the empty
 // ones, up to a quote never closed.
@@ -152,7 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t made = ApplyImport(preview, false, stock.changes, "fuzz.csv");
     FUZZ_REQUIRE(made == preview.added.size() + preview.changed.size());
     FUZZ_REQUIRE(stock.stock.size() == fixed.size() + preview.added.size());
-    const std::vector<std::string> applied = stock.InListOrder();
+    const std::vector<std::string> applied = InListOrder(stock.stock);
     const QByteArray csv = StockCsv(stock.stock);
     const CsvTable exported =
         ReadCsvTable(std::string_view(csv.data(), static_cast<size_t>(csv.size())));
