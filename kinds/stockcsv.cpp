@@ -346,13 +346,18 @@ CsvTable ReadCsvTable(std::string_view bytes) {
     if (utf8.hasError()) table.text = ToUnicode(bytes);
     if (table.text.startsWith(QChar(0xFEFF))) table.text.remove(0, 1);
     // One pass: replacing each of a million line ends would move the rest
-    // of the text each time.
+    // of the text each time. A lone CR ends a line, as in the stock file: kept,
+    // it would split the kind line it went into once the stock is saved.
     if (table.text.contains('\r')) {
         QChar* out = table.text.data();
         const QChar* const end = out + table.text.size();
         const QChar* in = out;
-        for (; in < end; ++in)
-            if (*in != '\r' || in + 1 == end || in[1] != '\n') *out++ = *in;
+        for (; in < end; ++in) {
+            if (*in != '\r')
+                *out++ = *in;
+            else if (in + 1 == end || in[1] != '\n')
+                *out++ = '\n';
+        }
         table.text.truncate(out - table.text.data());
     }
     const qsizetype firstEnd = table.text.indexOf('\n');

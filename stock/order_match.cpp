@@ -8,6 +8,7 @@
 #include "store/tagged.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -181,10 +182,10 @@ QStringList OrderEditLines(const Order& order, const std::vector<RowMatch>& matc
                        : !row.code.isEmpty()       ? row.code
                                                    : row.description;
         QString line = "<i|" + row.quantity + "|i> <n|" + name + "|n>";
-        if (row.price)
-            line += " <c|" +
-                    QString::fromStdString(WritePrice(PlnOf(*row.price, rate, order.pricesGross))) +
-                    "|c>";
+        // A price beyond the doubles at this rate is none.
+        if (const double pln = row.price ? PlnOf(*row.price, rate, order.pricesGross) : 0;
+            row.price && std::isfinite(pln))
+            line += " <c|" + QString::fromStdString(WritePrice(pln)) + "|c>";
         QStringList synonyms;
         if (const QString code = ShopCodeOf(order, row); !code.isEmpty()) synonyms.push_back(code);
         if (!row.partNumber.isEmpty() && row.partNumber.compare(name, Qt::CaseInsensitive) != 0)

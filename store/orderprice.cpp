@@ -10,6 +10,9 @@
 namespace wm {
 
 double RoundPrice(double price) {
+    // So large a price has no fourth decimal to round, and scaled it would
+    // overflow.
+    if (std::abs(price) >= 1e15) return price;
     return std::round(price * 10000.0) / 10000.0;
 }
 
@@ -47,7 +50,9 @@ std::optional<double> ReadShopPrice(std::string_view cell) {
     }
     char* end = nullptr;
     const double value = std::strtod(plain.c_str(), &end);
-    if (end == plain.c_str() || *end != '\0' || !std::isfinite(value)) return std::nullopt;
+    // A unit price below zero is a discount's or a code's dash, no price.
+    if (end == plain.c_str() || *end != '\0' || !std::isfinite(value) || value < 0)
+        return std::nullopt;
     return value;
 }
 

@@ -169,6 +169,9 @@ INSTANTIATE_TEST_SUITE_P(Cells, ShopPriceTest,
                                            PriceCase{"CurrencyWord", "0,52 EUR", 0.52},
                                            PriceCase{"ZlotyWithPoint", "12 zł.", 12.0},
                                            PriceCase{"Empty", "", std::nullopt},
+                                           // A discount or a code's dash is no unit price.
+                                           PriceCase{"Negative", "-0,52 zł", std::nullopt},
+                                           PriceCase{"CodeWithADash", "BTL-124", std::nullopt},
                                            PriceCase{"NoNumber", "na zapytanie", std::nullopt}),
                          ByWhat);
 
@@ -183,6 +186,9 @@ TEST(OrderPrice, ConvertsToZlotyWithoutVatAndToTheKindsPrice) {
     EXPECT_DOUBLE_EQ(WeightedPrice(1.0, 10, 0.6, 30), 0.7);
     EXPECT_DOUBLE_EQ(WeightedPrice(1.0, -5, 0.6, 30), 0.6) << "pieces owed count as none";
     EXPECT_DOUBLE_EQ(WeightedPrice(1.0, 2, 0.5, 1), 0.8333);
+    // Scaled to round, so large a price would overflow.
+    EXPECT_EQ(RoundPrice(1e308), 1e308);
+    EXPECT_EQ(PlnOf(-1e308, 1, false), -1e308);
 }
 
 // ---- Matching -------------------------------------------------------------------
@@ -322,6 +328,17 @@ TEST(OrderEditLines, UnknownRowIsNamedByItsCodeOrDescriptionWithoutAPartNumber) 
     EXPECT_EQ(OrderEditLines(order, MatchOrder(order, stock), stock, 1),
               (QStringList{U("<i|2|i> <n|BTL-1|n> <c|10|c> <o|Moduł|o>"),
                            U("<i|1|i> <n|Zasilacz|n> <o|Zasilacz|o>")}));
+}
+
+TEST(OrderEditLines, PriceBeyondTheDoublesAtTheRateIsLeftOut) {
+    const Catalogue stock = MatchStock();
+    Order order;
+    order.rows = {{"", "X1", "", "1", 1e308}};
+    EXPECT_EQ(OrderEditLines(order, MatchOrder(order, stock), stock, 4.05),
+              QStringList{"<i|1|i> <n|X1|n>"});
+    EXPECT_EQ(
+        OrderEditLines(order, MatchOrder(order, stock), stock, 1),
+        QStringList{"<i|1|i> <n|X1|n> <c|" + QString::fromStdString(WriteFrac(1e308)) + "|c>"});
 }
 
 // ---- Price update on add -----------------------------------------------------------

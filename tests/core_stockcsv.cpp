@@ -3,6 +3,7 @@
 #include "store/codepage.h"
 #include "store/errors.h"
 #include "store/tagged.h"
+#include "support/ChangingStock.h"
 #include "support/FailCall.h"
 #include "support/TestFiles.h"
 
@@ -33,14 +34,7 @@ std::vector<std::string> LinesOf(const Catalogue& stock) {
     return {stock.packed().begin(), stock.packed().end()};
 }
 
-struct Stock {
-    explicit Stock(const std::vector<std::string>& lines) {
-        stock.assign(PackedLines(lines));
-        changes.Reset();
-    }
-    Catalogue stock;
-    StockChanges changes{stock, [] { return std::string("2027-01-02 10:00:00"); }};
-};
+using Stock = test::ChangingStock;
 
 ImportPreview Preview(const std::string& csv, const LineList& stock) {
     const CsvTable table = ReadCsvTable(csv);
@@ -119,6 +113,9 @@ TEST(StockCsvImport, RefusesEachRowItCannotTakeAndSaysWhy) {
          "Pole Opis zawiera znaki, których nie można zapisać w pliku magazynu: 中"},
         {"a line break in a name", "\"Dio\nda\"",
          "Pole Nazwa nie może zawierać znaku końca linii!"},
+        // Kept, a lone CR would split the kind line once the stock is saved.
+        {"a lone carriage return in a location", "Dioda;;;;;;\"Pud\rB\"",
+         "Pole Lokalizacja nie może zawierać znaku końca linii!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -132,7 +129,8 @@ TEST(StockCsvImport, RefusesEachRowItCannotTakeAndSaysWhy) {
         EXPECT_TRUE(preview.refused[0].reason.startsWith(QString::fromUtf8(c.reason)))
             << preview.refused[0].reason.toStdString();
         ASSERT_EQ(preview.added.size(), 2u);
-        EXPECT_EQ(preview.added[1].row, 4 + static_cast<int>(QString(c.row).count('\n')));
+        EXPECT_EQ(preview.added[1].row,
+                  4 + static_cast<int>(QString(c.row).count('\n') + QString(c.row).count('\r')));
     }
 }
 
