@@ -14,13 +14,10 @@
 
 using namespace wm;
 using wm::test::Cp;
+using wm::test::U;
 
 namespace {
 using wm::test::operator<<;
-
-QString U(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
 
 // ---- proposals -------------------------------------------------------------
 

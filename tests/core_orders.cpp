@@ -20,6 +20,7 @@
 
 using namespace wm;
 using wm::test::Cp;
+using wm::test::U;
 
 namespace {
 
@@ -29,10 +30,6 @@ using test::operator<<;
 // A file's bytes read as the open dialog's handler reads them.
 QStringList FileLines(const std::string& bytes) {
     return DecodeEditListFile(SplitStockText(bytes));
-}
-
-QString U(const char* utf8) {
-    return QString::fromUtf8(utf8);
 }
 
 std::string Kind(const std::string& name, const std::string& onHand, const std::string& syn = "",

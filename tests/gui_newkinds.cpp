@@ -29,15 +29,12 @@
 using namespace wm;
 using wm::test::Cp;
 using wm::test::RealBoxes;
+using wm::test::U;
 using wm::test::Ui;
 using Kind = wm::test::ScriptedPlatform::Kind;
 using Column = TUtworzBrakujaceF::Column;
 
 namespace {
-
-QString U(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
 
 // An LCSC order of five parts, the first of which the stock knows, as the
 // order's reading writes its lines.

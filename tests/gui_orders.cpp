@@ -26,14 +26,11 @@
 using namespace wm;
 using wm::test::Cp;
 using wm::test::ScriptedPlatform;
+using wm::test::U;
 using wm::test::Ui;
 using Kind = ScriptedPlatform::Kind;
 
 namespace {
-
-QString U(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
 
 const std::string Timer = KindLine("Timer 555", "3", "0", "LCSC:C7593 TME:NE555P", "", "1,5");
 const std::string Resistor = KindLine("Rezystor 10k", "100", "1", "0603WAF1002T5E", "", "0,01");

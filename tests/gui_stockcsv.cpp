@@ -26,13 +26,10 @@ using namespace wm;
 using wm::test::Cp;
 using wm::test::FailCall;
 using wm::test::ScriptedPlatform;
+using wm::test::U;
 using Kind = ScriptedPlatform::Kind;
 
 namespace {
-
-QString U(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
 
 std::string Line(const char* name, const char* onHand, const char* description = "") {
     return KindLine(Cp(name), onHand, "0", "", Cp(description), "0");

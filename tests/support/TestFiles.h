@@ -8,6 +8,11 @@
 
 namespace wm::test {
 
+// A text of the tests' own source, UTF-8, as a widget shows it.
+inline QString U(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
 std::string ReadBytes(const QString& path);
 void WriteBytes(const QString& path, const std::string& bytes);
 // Writes lines, each followed by CR LF.
