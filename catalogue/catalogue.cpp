@@ -198,6 +198,63 @@ void Catalogue::append(std::string_view line) {
     Follow();
 }
 
+bool Catalogue::Bulk(size_t count) const {
+    // Each line followed moves the order by a pass over it; past a few
+    // dozen lines and a sixteenth of the stock, one sort is cheaper.
+    return count >= 64 && count * 16 >= lines_.size();
+}
+
+void Catalogue::Rebuild(bool order, bool ranks, bool search) {
+    Follow();
+    if (ranks)
+        Ranks();
+    else if (order)
+        Order();
+    if (search) prepareSearch();
+}
+
+void Catalogue::appendMany(const std::vector<std::string_view>& lines) {
+    if (!Bulk(lines.size())) {
+        for (const std::string_view line : lines)
+            append(line);
+        return;
+    }
+    WaitForSearch();
+    const bool inStep = valuesVersion_ == lines_.version();
+    const bool order = orderBuilt_;
+    const bool ranks = rankBuilt_;
+    const bool search = searchBuilt_ || valuesBuilt_;
+    lines_.appendMany(lines);
+    if (inStep) RebuildValues();
+    Rebuild(order, ranks, search);
+}
+
+void Catalogue::removeLast(size_t count) {
+    if (!Bulk(count)) {
+        for (size_t k = 0; k < count; ++k)
+            remove(lines_.size() - 1);
+        return;
+    }
+    WaitForSearch();
+    const bool inStep = valuesVersion_ == lines_.version();
+    const bool order = orderBuilt_;
+    const bool ranks = rankBuilt_;
+    const bool search = searchBuilt_ || valuesBuilt_;
+    const size_t kept = lines_.size() - count;
+    if (inStep) {
+        for (size_t k = kept; k < lines_.size(); ++k)
+            CountIn(ReadValues(lines_[k]), false);
+        valueAvailable_.resize(kept);
+        valueUsed_.resize(kept);
+    }
+    lines_.removeLast(count);
+    if (inStep) {
+        valuesVersion_ = lines_.version();
+        Unfold(kept);
+    }
+    Rebuild(order, ranks, search);
+}
+
 void Catalogue::replace(size_t index, std::string_view line) {
     WaitForSearch();
     const bool inStep = valuesVersion_ == lines_.version();

@@ -560,8 +560,11 @@ size_t ApplyImport(const ImportPreview& preview, bool onlyNew, StockChanges& cha
     if (!onlyNew)
         for (const ChangedKind& changed : preview.changed)
             step.Replace(changed.index, changed.line);
+    std::vector<std::string_view> lines;
+    lines.reserve(preview.added.size());
     for (const ImportedKind& added : preview.added)
-        step.Append(added.line);
+        lines.emplace_back(added.line);
+    step.AppendMany(lines);
     return count;
 }
 
