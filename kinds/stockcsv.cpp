@@ -412,7 +412,8 @@ RowOutcome WorkOut(const RowCells& row, const std::array<bool, std::size(Exporte
     }
     outcome.lowered = Lower(cells[0]);
     outcome.hash = std::hash<std::string>{}(outcome.lowered);
-    const int found = FindKindIndex(stock, cells[0]);
+    // An empty stock, as an export is brought back into, has nothing to find.
+    const int found = stock.empty() ? -1 : FindKindIndex(stock, cells[0]);
     if (found < 0) {
         for (size_t slot = 0; slot < cells.size(); ++slot)
             if (!given[slot]) {
@@ -438,28 +439,36 @@ RowOutcome WorkOut(const RowCells& row, const std::array<bool, std::size(Exporte
     return outcome;
 }
 
-// The first row of each lowered name, by an open table of the outcomes'
-// places: a million names are hashed beside each other, then looked up here.
+// The first row of each lowered name, by open tables of the outcomes'
+// places, one for each share of the hashes: a million names are hashed
+// beside each other, then looked up in the tables side by side, each taking
+// the rows in file order.
 class FirstRows {
 public:
-    explicit FirstRows(size_t most)
-        : mask_(std::bit_ceil(most * 2 + 2) - 1), slots_(mask_ + 1, -1) {}
+    FirstRows(size_t most, size_t shares)
+        : shares_(shares), mask_(std::bit_ceil(most * 2 / shares + 2) - 1),
+          slots_(shares, std::vector<int64_t>(mask_ + 1, -1)) {}
+    bool Holds(size_t share, const RowOutcome& outcome) const {
+        return outcome.hash % shares_ == share;
+    }
     // The row that had the name first, or none when this is the first.
-    std::optional<int> Meet(const std::vector<RowOutcome>& outcomes, size_t at) {
+    std::optional<int> Meet(size_t share, const std::vector<RowOutcome>& outcomes, size_t at) {
         const RowOutcome& outcome = outcomes[at];
-        for (size_t slot = outcome.hash & mask_;; slot = (slot + 1) & mask_) {
-            if (slots_[slot] < 0) {
-                slots_[slot] = static_cast<int64_t>(at);
+        std::vector<int64_t>& table = slots_[share];
+        for (size_t slot = (outcome.hash / shares_) & mask_;; slot = (slot + 1) & mask_) {
+            if (table[slot] < 0) {
+                table[slot] = static_cast<int64_t>(at);
                 return std::nullopt;
             }
-            const RowOutcome& other = outcomes[static_cast<size_t>(slots_[slot])];
+            const RowOutcome& other = outcomes[static_cast<size_t>(table[slot])];
             if (other.hash == outcome.hash && other.lowered == outcome.lowered) return other.row;
         }
     }
 
 private:
+    size_t shares_;
     size_t mask_;
-    std::vector<int64_t> slots_;
+    std::vector<std::vector<int64_t>> slots_;
 };
 
 } // namespace
@@ -523,18 +532,24 @@ ImportPreview PreviewImport(const CsvTable& table, const std::vector<CsvField>& 
     }
     // A name twice is the user's mistake: which of the two is meant is not
     // for the import to say.
-    FirstRows firstRows(outcomes.size());
+    const size_t shares = PartsFor(outcomes.size(), 65536);
+    FirstRows firstRows(outcomes.size(), shares);
+    RunParts(shares, [&](size_t share) {
+        for (size_t k = 0; k < outcomes.size(); ++k) {
+            RowOutcome& outcome = outcomes[k];
+            if (!outcome.refusal.isEmpty() || !firstRows.Holds(share, outcome)) continue;
+            if (const std::optional<int> firstRow = firstRows.Meet(share, outcomes, k)) {
+                outcome.refusal =
+                    QString("Nazwa powtórzona (pierwszy raz w wierszu %1).").arg(*firstRow);
+                outcome.shownName = CsvTrim(names[k]).toString();
+            }
+        }
+    });
     preview.added.reserve(static_cast<size_t>(
         std::count_if(outcomes.begin(), outcomes.end(),
                       [](const RowOutcome& o) { return o.refusal.isEmpty() && !o.existing; })));
     for (size_t k = 0; k < outcomes.size(); ++k) {
         RowOutcome& outcome = outcomes[k];
-        if (outcome.refusal.isEmpty())
-            if (const std::optional<int> firstRow = firstRows.Meet(outcomes, k)) {
-                outcome.refusal =
-                    QString("Nazwa powtórzona (pierwszy raz w wierszu %1).").arg(*firstRow);
-                outcome.shownName = CsvTrim(names[k]).toString();
-            }
         if (!outcome.refusal.isEmpty())
             preview.refused.push_back({outcome.row, outcome.shownName, std::move(outcome.refusal)});
         else if (!outcome.existing)
