@@ -213,7 +213,7 @@ void Catalogue::Rebuild(bool order, bool ranks, bool search) {
     if (search) prepareSearch();
 }
 
-void Catalogue::appendMany(const std::vector<std::string_view>& lines) {
+void Catalogue::AppendMany(const std::vector<std::string_view>& lines) {
     if (!Bulk(lines.size())) {
         for (const std::string_view line : lines)
             append(line);
@@ -224,12 +224,12 @@ void Catalogue::appendMany(const std::vector<std::string_view>& lines) {
     const bool order = orderBuilt_;
     const bool ranks = rankBuilt_;
     const bool search = searchBuilt_ || valuesBuilt_;
-    lines_.appendMany(lines);
+    lines_.AppendMany(lines);
     if (inStep) RebuildValues();
     Rebuild(order, ranks, search);
 }
 
-void Catalogue::removeLast(size_t count) {
+void Catalogue::RemoveLast(size_t count) {
     if (!Bulk(count)) {
         for (size_t k = 0; k < count; ++k)
             remove(lines_.size() - 1);
@@ -247,7 +247,7 @@ void Catalogue::removeLast(size_t count) {
         valueAvailable_.resize(kept);
         valueUsed_.resize(kept);
     }
-    lines_.removeLast(count);
+    lines_.RemoveLast(count);
     if (inStep) {
         valuesVersion_ = lines_.version();
         Unfold(kept);

@@ -64,8 +64,8 @@ public:
     // Many lines at the end, or the last count taken off: a share of the
     // stock this large has what derives from the names built again once, as
     // a load builds it, instead of moved line by line; fewer go one by one.
-    void appendMany(const std::vector<std::string_view>& lines);
-    void removeLast(size_t count);
+    void AppendMany(const std::vector<std::string_view>& lines);
+    void RemoveLast(size_t count);
     void replace(size_t index, std::string_view line);
     void remove(size_t index);
     void insertFront(std::string_view line);

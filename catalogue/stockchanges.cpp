@@ -271,9 +271,9 @@ void StockChanges::ApplyAll(const std::vector<LineEdit>& edits, size_t first, bo
             std::vector<std::string_view> lines(run);
             for (size_t r = 0; r < run; ++r)
                 lines[r] = reversed ? at(k + r).before : at(k + r).after;
-            stock_.appendMany(lines);
+            stock_.AppendMany(lines);
         } else {
-            stock_.removeLast(run);
+            stock_.RemoveLast(run);
         }
         const size_t saved = sinceSaved_.size();
         sinceSaved_.resize(saved + run);

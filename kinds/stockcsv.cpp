@@ -548,8 +548,7 @@ ImportPreview PreviewImport(const CsvTable& table, const std::vector<CsvField>& 
     preview.added.reserve(static_cast<size_t>(
         std::count_if(outcomes.begin(), outcomes.end(),
                       [](const RowOutcome& o) { return o.refusal.isEmpty() && !o.existing; })));
-    for (size_t k = 0; k < outcomes.size(); ++k) {
-        RowOutcome& outcome = outcomes[k];
+    for (RowOutcome& outcome : outcomes) {
         if (!outcome.refusal.isEmpty())
             preview.refused.push_back({outcome.row, outcome.shownName, std::move(outcome.refusal)});
         else if (!outcome.existing)

@@ -99,7 +99,7 @@ void LineList::Rewritten() {
     prepareIndex();
 }
 
-void LineList::appendMany(const std::vector<std::string_view>& lines) {
+void LineList::AppendMany(const std::vector<std::string_view>& lines) {
     building_.Wait();
     lines_.reserve(lines_.size() + lines.size());
     for (const std::string_view line : lines)
@@ -107,7 +107,7 @@ void LineList::appendMany(const std::vector<std::string_view>& lines) {
     Rewritten();
 }
 
-void LineList::removeLast(size_t count) {
+void LineList::RemoveLast(size_t count) {
     building_.Wait();
     for (size_t k = 0; k < count; ++k)
         lines_.remove(lines_.size() - 1);

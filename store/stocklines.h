@@ -93,8 +93,8 @@ public:
     // Many lines at the end, or the last count taken off, as one change of
     // names that caches build again: following each would cost more. The
     // name index is built anew as a load builds it.
-    void appendMany(const std::vector<std::string_view>& lines);
-    void removeLast(size_t count);
+    void AppendMany(const std::vector<std::string_view>& lines);
+    void RemoveLast(size_t count);
     void replace(size_t index, std::string_view line);
     void remove(size_t index);
     void insertFront(std::string_view line);
