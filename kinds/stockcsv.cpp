@@ -13,6 +13,7 @@
 #include <QStringDecoder>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <optional>
 
 namespace wm {
@@ -339,22 +340,79 @@ bool CsvTable::HeaderKnown() const {
     return std::find(columns.begin(), columns.end(), CsvField::Name) != columns.end();
 }
 
+namespace {
+
+// Drops each carriage return before a line feed from the text at [begin,
+// end), in one pass: replacing each of a million line ends would move the
+// rest of the text each time. Returns the text's new end.
+QChar* DropCarriageReturns(QChar* begin, QChar* end) {
+    QChar* out = begin;
+    for (const QChar* in = begin; in < end; ++in)
+        if (*in != '\r' || in + 1 == end || in[1] != '\n') *out++ = *in;
+    return out;
+}
+
+// The bytes as UTF-8, line ends dropped to line feeds; false when they are
+// not UTF-8. Decoded in parts side by side, each cut after a line feed and
+// so never inside a character or a line end, each into a room of the text
+// as large as its bytes may need, the parts then moved together.
+bool DecodeUtf8(std::string_view bytes, QString& text) {
+    const size_t parts = PartsFor(bytes.size(), size_t{1} << 22);
+    std::vector<size_t> cuts{0};
+    for (size_t part = 1; part < parts; ++part) {
+        const size_t feed = bytes.find('\n', std::max(cuts.back(), bytes.size() * part / parts));
+        cuts.push_back(feed == std::string_view::npos ? bytes.size() : feed + 1);
+    }
+    cuts.push_back(bytes.size());
+    // A mark of bytes opening a later part is a character of the text, as
+    // the decoder of the whole would take it.
+    const auto decoder = [](size_t part) {
+        return QStringDecoder(QStringDecoder::Utf8,
+                              part == 0 ? QStringDecoder::Flag::Stateless
+                                        : QStringDecoder::Flag::Stateless |
+                                              QStringDecoder::Flag::ConvertInitialBom);
+    };
+    std::vector<qsizetype> rooms{0};
+    for (size_t part = 0; part < parts; ++part)
+        rooms.push_back(rooms.back() + decoder(part).requiredSpace(
+                                           static_cast<qsizetype>(cuts[part + 1] - cuts[part])));
+    text = QString(rooms.back(), Qt::Uninitialized);
+    QChar* const base = text.data();
+    std::vector<PartResult<qsizetype>> ends(parts);
+    std::vector<PartResult<bool>> failed(parts);
+    RunParts(parts, [&](size_t part) {
+        QStringDecoder utf8 = decoder(part);
+        QChar* const begin = base + rooms[part];
+        QChar* const end = utf8.appendToBuffer(
+            begin, QByteArrayView(bytes.data() + cuts[part],
+                                  static_cast<qsizetype>(cuts[part + 1] - cuts[part])));
+        failed[part].value = utf8.hasError();
+        ends[part].value = DropCarriageReturns(begin, end) - base;
+    });
+    if (std::any_of(failed.begin(), failed.end(), [](const auto& f) { return f.value; }))
+        return false;
+    qsizetype at = ends[0].value;
+    for (size_t part = 1; part < parts; ++part) {
+        const qsizetype size = ends[part].value - rooms[part];
+        std::memmove(base + at, base + rooms[part], static_cast<size_t>(size) * sizeof(QChar));
+        at += size;
+    }
+    text.truncate(at);
+    return true;
+}
+
+} // namespace
+
 CsvTable ReadCsvTable(std::string_view bytes) {
     CsvTable table;
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    table.text = utf8(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    if (utf8.hasError()) table.text = ToUnicode(bytes);
-    if (table.text.startsWith(QChar(0xFEFF))) table.text.remove(0, 1);
-    // One pass: replacing each of a million line ends would move the rest
-    // of the text each time.
-    if (table.text.contains('\r')) {
-        QChar* out = table.text.data();
-        const QChar* const end = out + table.text.size();
-        const QChar* in = out;
-        for (; in < end; ++in)
-            if (*in != '\r' || in + 1 == end || in[1] != '\n') *out++ = *in;
-        table.text.truncate(out - table.text.data());
+    if (!DecodeUtf8(bytes, table.text)) {
+        table.text = ToUnicode(bytes);
+        table.text.truncate(
+            DropCarriageReturns(table.text.data(), table.text.data() + table.text.size()) -
+            table.text.data());
     }
+    // A second mark, or the code page's; the decoder took the first.
+    if (table.text.startsWith(QChar(0xFEFF))) table.text.remove(0, 1);
     const qsizetype firstEnd = table.text.indexOf('\n');
     table.separator = CsvSeparatorOf(QStringView(table.text).left(firstEnd));
     CsvRecords records(table.text, table.separator, 1);
