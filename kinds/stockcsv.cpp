@@ -557,17 +557,12 @@ ImportPreview PreviewImport(const CsvTable& table, const std::vector<CsvField>& 
     // Each row's name as the file has it, for a refusal: the records' text
     // holds still while they are read on.
     std::vector<QStringView> names;
-    std::vector<RowCells> block;
-    block.reserve(blockRows);
-    bool more = true;
-    while (more) {
+    // Fills the block with the next rows; false once the records end.
+    const auto read = [&](std::vector<RowCells>& block) {
         block.clear();
         while (block.size() < blockRows) {
             const int row = records.Line();
-            if (!records.Next(fields)) {
-                more = false;
-                break;
-            }
+            if (!records.Next(fields)) return false;
             if (fields.size() == 1 && fields[0].isEmpty()) continue;
             RowCells& cells = block.emplace_back();
             cells.row = row;
@@ -577,16 +572,32 @@ ImportPreview PreviewImport(const CsvTable& table, const std::vector<CsvField>& 
                     cells.texts[slot] = fields[static_cast<size_t>(column)];
             }
         }
+        return true;
+    };
+    // The next block is read while this one's rows are worked out.
+    std::vector<RowCells> block;
+    std::vector<RowCells> next;
+    block.reserve(blockRows);
+    next.reserve(blockRows);
+    bool more = read(block);
+    for (;;) {
         const size_t first = outcomes.size();
         outcomes.resize(first + block.size());
         for (const RowCells& cells : block)
             names.push_back(cells.texts[0]);
         const size_t parts = PartsFor(block.size(), 4096);
-        RunParts(parts, [&](size_t part) {
+        const bool reading = more;
+        RunParts(parts + (reading ? 1 : 0), [&](size_t part) {
+            if (part == parts) {
+                more = read(next);
+                return;
+            }
             KindValues cells;
             for (size_t k = block.size() * part / parts; k < block.size() * (part + 1) / parts; ++k)
                 outcomes[first + k] = WorkOut(block[k], mapped, stock, cells);
         });
+        if (!reading) break;
+        std::swap(block, next);
     }
     // A name twice is the user's mistake: which of the two is meant is not
     // for the import to say.
