@@ -204,13 +204,19 @@ bool Catalogue::Bulk(size_t count) const {
     return count >= 64 && count * 16 >= lines_.size();
 }
 
-void Catalogue::Rebuild(bool order, bool ranks, bool search) {
+Catalogue::Built Catalogue::BeforeBulk() {
+    WaitForSearch();
+    return {valuesVersion_ == lines_.version(), orderBuilt_, rankBuilt_,
+            searchBuilt_ || valuesBuilt_};
+}
+
+void Catalogue::Rebuild(const Built& built) {
     Follow();
-    if (ranks)
+    if (built.ranks)
         Ranks();
-    else if (order)
+    else if (built.order)
         Order();
-    if (search) prepareSearch();
+    if (built.search) prepareSearch();
 }
 
 void Catalogue::AppendMany(const std::vector<std::string_view>& lines) {
@@ -219,14 +225,10 @@ void Catalogue::AppendMany(const std::vector<std::string_view>& lines) {
             append(line);
         return;
     }
-    WaitForSearch();
-    const bool inStep = valuesVersion_ == lines_.version();
-    const bool order = orderBuilt_;
-    const bool ranks = rankBuilt_;
-    const bool search = searchBuilt_ || valuesBuilt_;
+    const Built built = BeforeBulk();
     lines_.AppendMany(lines);
-    if (inStep) RebuildValues();
-    Rebuild(order, ranks, search);
+    if (built.values) RebuildValues();
+    Rebuild(built);
 }
 
 void Catalogue::RemoveLast(size_t count) {
@@ -235,24 +237,20 @@ void Catalogue::RemoveLast(size_t count) {
             remove(lines_.size() - 1);
         return;
     }
-    WaitForSearch();
-    const bool inStep = valuesVersion_ == lines_.version();
-    const bool order = orderBuilt_;
-    const bool ranks = rankBuilt_;
-    const bool search = searchBuilt_ || valuesBuilt_;
+    const Built built = BeforeBulk();
     const size_t kept = lines_.size() - count;
-    if (inStep) {
+    if (built.values) {
         for (size_t k = kept; k < lines_.size(); ++k)
             CountIn(ReadValues(lines_[k]), false);
         valueAvailable_.resize(kept);
         valueUsed_.resize(kept);
     }
     lines_.RemoveLast(count);
-    if (inStep) {
+    if (built.values) {
         valuesVersion_ = lines_.version();
         Unfold(kept);
     }
-    Rebuild(order, ranks, search);
+    Rebuild(built);
 }
 
 void Catalogue::replace(size_t index, std::string_view line) {

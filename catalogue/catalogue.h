@@ -131,8 +131,17 @@ private:
     void Follow();
     // Whether count lines added or taken off go as one change.
     bool Bulk(size_t count) const;
+    // What was built before such a change: the totals in step with the
+    // lines, the order, the ranks, the search text or the values.
+    struct Built {
+        bool values = false;
+        bool order = false;
+        bool ranks = false;
+        bool search = false;
+    };
+    Built BeforeBulk();
     // After one such change: what was built from the names is built again.
-    void Rebuild(bool order, bool ranks, bool search);
+    void Rebuild(const Built& built);
     bool FollowOrder();
     bool FollowSearch();
     // The version of the lines the search text follows.
