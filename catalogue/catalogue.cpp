@@ -198,6 +198,61 @@ void Catalogue::append(std::string_view line) {
     Follow();
 }
 
+bool Catalogue::Bulk(size_t count) const {
+    // Each line followed moves the order by a pass over it; past a few
+    // dozen lines and a sixteenth of the stock, one sort is cheaper.
+    return count >= 64 && count * 16 >= lines_.size();
+}
+
+Catalogue::Built Catalogue::BeforeBulk() {
+    WaitForSearch();
+    return {valuesVersion_ == lines_.version(), orderBuilt_, rankBuilt_,
+            searchBuilt_ || valuesBuilt_};
+}
+
+void Catalogue::Rebuild(const Built& built) {
+    Follow();
+    if (built.ranks)
+        Ranks();
+    else if (built.order)
+        Order();
+    if (built.search) prepareSearch();
+}
+
+void Catalogue::AppendMany(const std::vector<std::string_view>& lines) {
+    if (!Bulk(lines.size())) {
+        for (const std::string_view line : lines)
+            append(line);
+        return;
+    }
+    const Built built = BeforeBulk();
+    lines_.AppendMany(lines);
+    if (built.values) RebuildValues();
+    Rebuild(built);
+}
+
+void Catalogue::RemoveLast(size_t count) {
+    if (!Bulk(count)) {
+        for (size_t k = 0; k < count; ++k)
+            remove(lines_.size() - 1);
+        return;
+    }
+    const Built built = BeforeBulk();
+    const size_t kept = lines_.size() - count;
+    if (built.values) {
+        for (size_t k = kept; k < lines_.size(); ++k)
+            CountIn(ReadValues(lines_[k]), false);
+        valueAvailable_.resize(kept);
+        valueUsed_.resize(kept);
+    }
+    lines_.RemoveLast(count);
+    if (built.values) {
+        valuesVersion_ = lines_.version();
+        Unfold(kept);
+    }
+    Rebuild(built);
+}
+
 void Catalogue::replace(size_t index, std::string_view line) {
     WaitForSearch();
     const bool inStep = valuesVersion_ == lines_.version();

@@ -61,6 +61,11 @@ public:
     PackedLines release();
     void assign(PackedLines lines);
     void append(std::string_view line);
+    // Many lines at the end, or the last count taken off: a share of the
+    // stock this large has what derives from the names built again once, as
+    // a load builds it, instead of moved line by line; fewer go one by one.
+    void AppendMany(const std::vector<std::string_view>& lines);
+    void RemoveLast(size_t count);
     void replace(size_t index, std::string_view line);
     void remove(size_t index);
     void insertFront(std::string_view line);
@@ -124,6 +129,19 @@ private:
     // After each change: the derived data follow it, or are dropped to be
     // derived again when next asked for. True when they are current.
     void Follow();
+    // Whether count lines added or taken off go as one change.
+    bool Bulk(size_t count) const;
+    // What was built before such a change: the totals in step with the
+    // lines, the order, the ranks, the search text or the values.
+    struct Built {
+        bool values = false;
+        bool order = false;
+        bool ranks = false;
+        bool search = false;
+    };
+    Built BeforeBulk();
+    // After one such change: what was built from the names is built again.
+    void Rebuild(const Built& built);
     bool FollowOrder();
     bool FollowSearch();
     // The version of the lines the search text follows.

@@ -1,5 +1,6 @@
 #include "catalogue/stockchanges.h"
 
+#include "catalogue/parallel.h"
 #include "store/codepage.h"
 #include "store/numbers.h"
 #include "store/tagged.h"
@@ -16,6 +17,17 @@ size_t BytesOf(const StockStep& step) {
     for (const LineEdit& edit : step.edits)
         bytes += edit.before.size() + edit.after.size() + sizeof(LineEdit);
     return bytes;
+}
+
+// Calls work(k) for every k below count, a large count shared out among the
+// cores: a million kinds imported are a million lines copied and entries
+// made, each on its own.
+template <class F> void ForEach(size_t count, F&& work) {
+    const size_t parts = PartsFor(count, 16384);
+    RunParts(parts, [&](size_t part) {
+        for (size_t k = count * part / parts; k < count * (part + 1) / parts; ++k)
+            work(k);
+    });
 }
 
 // The fields of a kind line a history entry compares.
@@ -127,6 +139,21 @@ void ChangeStep::Append(std::string_view line) {
     Make({LineEdit::Insert, stock_.size(), {}, std::string(line)});
 }
 
+void ChangeStep::AppendMany(const std::vector<std::string_view>& lines) {
+    const size_t first = edits_.size();
+    edits_.resize(first + lines.size());
+    ForEach(lines.size(), [&](size_t k) {
+        edits_[first + k] = {LineEdit::Insert, stock_.size() + k, {}, std::string(lines[k])};
+    });
+    try {
+        changes_.ApplyAll(edits_, first, false);
+    } catch (...) {
+        // Nothing of them was made: the step keeps only what was.
+        edits_.resize(first);
+        throw;
+    }
+}
+
 void ChangeStep::Remove(size_t index) {
     Make({LineEdit::Remove, index, std::string(stock_[index]), {}});
 }
@@ -155,15 +182,18 @@ void StockChanges::Commit(std::vector<LineEdit> edits, const std::string& note,
     StockStep step;
     step.id = ++lastId_;
     const std::string when = clock_();
-    for (const LineEdit& edit : edits) {
-        HistoryEntry entry = EntryOf(edit);
+    step.entries.resize(edits.size());
+    ForEach(edits.size(), [&](size_t k) {
+        HistoryEntry& entry = step.entries[k];
+        entry = EntryOf(edits[k]);
         entry.when = when;
         entry.note = note;
         entry.order = order;
-        step.entries.push_back(std::move(entry));
-    }
+    });
     step.edits = std::move(edits);
-    unsaved_.insert(unsaved_.end(), step.entries.begin(), step.entries.end());
+    const size_t unsaved = unsaved_.size();
+    unsaved_.resize(unsaved + step.entries.size());
+    ForEach(step.entries.size(), [&](size_t k) { unsaved_[unsaved + k] = step.entries[k]; });
     // What could have been redone is no longer where the stock is going.
     for (const StockStep& dropped : redo_)
         keptBytes_ -= BytesOf(dropped);
@@ -205,12 +235,54 @@ void StockChanges::Apply(const LineEdit& edit) {
     if (followed) followedVersion_ = stock_.version();
 }
 
-void StockChanges::MakeReversed(const LineEdit& edit) {
-    LineEdit reversed = edit;
-    std::swap(reversed.before, reversed.after);
-    if (edit.kind == LineEdit::Insert) reversed.kind = LineEdit::Remove;
-    if (edit.kind == LineEdit::Remove) reversed.kind = LineEdit::Insert;
-    Apply(reversed);
+void StockChanges::ApplyAll(const std::vector<LineEdit>& edits, size_t first, bool reversed) {
+    const size_t count = edits.size() - first;
+    // The k-th edit to make is this one, made as it is or reversed.
+    const auto at = [&](size_t k) -> const LineEdit& {
+        return reversed ? edits[edits.size() - 1 - k] : edits[first + k];
+    };
+    const auto kindMade = [&](const LineEdit& edit) {
+        if (!reversed || edit.kind == LineEdit::Replace) return edit.kind;
+        return edit.kind == LineEdit::Insert ? LineEdit::Remove : LineEdit::Insert;
+    };
+    const auto made = [&](size_t k) {
+        LineEdit edit = at(k);
+        if (reversed) std::swap(edit.before, edit.after);
+        edit.kind = kindMade(at(k));
+        return edit;
+    };
+    for (size_t k = 0; k < count;) {
+        // A run of lines added at the end, or of the last ones taken off.
+        const size_t size = stock_.size();
+        const LineEdit::Kind kind = kindMade(at(k));
+        size_t run = 0;
+        while (k + run < count && kindMade(at(k + run)) == kind &&
+               ((kind == LineEdit::Insert && at(k + run).index == size + run) ||
+                (kind == LineEdit::Remove && run < size && at(k + run).index == size - 1 - run)))
+            ++run;
+        if (run < 2) {
+            if (reversed)
+                Apply(made(k));
+            else
+                Apply(at(k));
+            ++k;
+            continue;
+        }
+        const bool followed = Followed();
+        if (kind == LineEdit::Insert) {
+            std::vector<std::string_view> lines(run);
+            for (size_t r = 0; r < run; ++r)
+                lines[r] = reversed ? at(k + r).before : at(k + r).after;
+            stock_.AppendMany(lines);
+        } else {
+            stock_.RemoveLast(run);
+        }
+        const size_t saved = sinceSaved_.size();
+        sinceSaved_.resize(saved + run);
+        ForEach(run, [&](size_t r) { sinceSaved_[saved + r] = made(k + r); });
+        if (followed) followedVersion_ = stock_.version();
+        k += run;
+    }
 }
 
 QString StockChanges::UndoTitle() const {
@@ -225,8 +297,7 @@ void StockChanges::Undo() {
     if (undo_.empty()) return;
     StockStep& step = undo_.back();
     // Last edit first.
-    for (size_t k = step.edits.size(); k-- > 0;)
-        MakeReversed(step.edits[k]);
+    ApplyAll(step.edits, 0, true);
     const std::string when = clock_();
     for (HistoryEntry entry : step.entries) {
         entry.when = when;
@@ -241,8 +312,7 @@ void StockChanges::Undo() {
 void StockChanges::Redo() {
     if (redo_.empty()) return;
     StockStep& step = redo_.front();
-    for (const LineEdit& edit : step.edits)
-        Apply(edit);
+    ApplyAll(step.edits, 0, false);
     const std::string when = clock_();
     for (HistoryEntry entry : step.entries) {
         entry.when = when;

@@ -46,6 +46,9 @@ public:
     Catalogue& Stock() const { return stock_; }
     void Replace(size_t index, std::string_view line);
     void Append(std::string_view line);
+    // Each line appended, an edit of its own, the stock following them as
+    // one change (Catalogue::appendMany).
+    void AppendMany(const std::vector<std::string_view>& lines);
     void Remove(size_t index);
     // The step adds the list of the order file of this hash (OrderFileHash):
     // its entries carry it, so that the order is known as added.
@@ -135,7 +138,9 @@ private:
     void Commit(std::vector<LineEdit> edits, const std::string& note, const std::string& order);
     // Makes the edit on the stock, or its reverse; the edit is recorded.
     void Apply(const LineEdit& edit);
-    void MakeReversed(const LineEdit& edit);
+    // Makes the edits from first on, or their reverses from the last back,
+    // a run of lines added or taken off at the end as one change.
+    void ApplyAll(const std::vector<LineEdit>& edits, size_t first, bool reversed);
     uint64_t TopId() const { return undo_.empty() ? 0 : undo_.back().id; }
     void KeepWithinBytes();
     void Heard() const {

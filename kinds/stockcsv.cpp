@@ -13,6 +13,7 @@
 #include <QStringDecoder>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <optional>
 
 namespace wm {
@@ -339,27 +340,85 @@ bool CsvTable::HeaderKnown() const {
     return std::find(columns.begin(), columns.end(), CsvField::Name) != columns.end();
 }
 
+namespace {
+
+// Makes every line end a line feed in the text at [begin, end), in one
+// pass: replacing each of a million line ends would move the rest of the
+// text each time. A lone carriage return ends a line, as in the stock file:
+// kept, it would split the kind line it went into once the stock is saved.
+// Returns the text's new end.
+QChar* DropCarriageReturns(QChar* begin, QChar* end) {
+    QChar* out = begin;
+    for (const QChar* in = begin; in < end; ++in) {
+        if (*in != '\r')
+            *out++ = *in;
+        else if (in + 1 == end || in[1] != '\n')
+            *out++ = '\n';
+    }
+    return out;
+}
+
+// The bytes as UTF-8, line ends dropped to line feeds; false when they are
+// not UTF-8. Decoded in parts side by side, each cut after a line feed and
+// so never inside a character or a line end, each into a room of the text
+// as large as its bytes may need, the parts then moved together.
+bool DecodeUtf8(std::string_view bytes, QString& text) {
+    const size_t parts = PartsFor(bytes.size(), size_t{1} << 22);
+    std::vector<size_t> cuts{0};
+    for (size_t part = 1; part < parts; ++part) {
+        const size_t feed = bytes.find('\n', std::max(cuts.back(), bytes.size() * part / parts));
+        cuts.push_back(feed == std::string_view::npos ? bytes.size() : feed + 1);
+    }
+    cuts.push_back(bytes.size());
+    // A mark of bytes opening a later part is a character of the text, as
+    // the decoder of the whole would take it.
+    const auto decoder = [](size_t part) {
+        return QStringDecoder(QStringDecoder::Utf8,
+                              part == 0 ? QStringDecoder::Flag::Stateless
+                                        : QStringDecoder::Flag::Stateless |
+                                              QStringDecoder::Flag::ConvertInitialBom);
+    };
+    std::vector<qsizetype> rooms{0};
+    for (size_t part = 0; part < parts; ++part)
+        rooms.push_back(rooms.back() + decoder(part).requiredSpace(
+                                           static_cast<qsizetype>(cuts[part + 1] - cuts[part])));
+    text = QString(rooms.back(), Qt::Uninitialized);
+    QChar* const base = text.data();
+    std::vector<PartResult<qsizetype>> ends(parts);
+    std::vector<PartResult<bool>> failed(parts);
+    RunParts(parts, [&](size_t part) {
+        QStringDecoder utf8 = decoder(part);
+        QChar* const begin = base + rooms[part];
+        QChar* const end = utf8.appendToBuffer(
+            begin, QByteArrayView(bytes.data() + cuts[part],
+                                  static_cast<qsizetype>(cuts[part + 1] - cuts[part])));
+        failed[part].value = utf8.hasError();
+        ends[part].value = DropCarriageReturns(begin, end) - base;
+    });
+    if (std::any_of(failed.begin(), failed.end(), [](const auto& f) { return f.value; }))
+        return false;
+    qsizetype at = ends[0].value;
+    for (size_t part = 1; part < parts; ++part) {
+        const qsizetype size = ends[part].value - rooms[part];
+        std::memmove(base + at, base + rooms[part], static_cast<size_t>(size) * sizeof(QChar));
+        at += size;
+    }
+    text.truncate(at);
+    return true;
+}
+
+} // namespace
+
 CsvTable ReadCsvTable(std::string_view bytes) {
     CsvTable table;
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    table.text = utf8(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    if (utf8.hasError()) table.text = ToUnicode(bytes);
-    if (table.text.startsWith(QChar(0xFEFF))) table.text.remove(0, 1);
-    // One pass: replacing each of a million line ends would move the rest
-    // of the text each time. A lone CR ends a line, as in the stock file: kept,
-    // it would split the kind line it went into once the stock is saved.
-    if (table.text.contains('\r')) {
-        QChar* out = table.text.data();
-        const QChar* const end = out + table.text.size();
-        const QChar* in = out;
-        for (; in < end; ++in) {
-            if (*in != '\r')
-                *out++ = *in;
-            else if (in + 1 == end || in[1] != '\n')
-                *out++ = '\n';
-        }
-        table.text.truncate(out - table.text.data());
+    if (!DecodeUtf8(bytes, table.text)) {
+        table.text = ToUnicode(bytes);
+        table.text.truncate(
+            DropCarriageReturns(table.text.data(), table.text.data() + table.text.size()) -
+            table.text.data());
     }
+    // A second mark, or the code page's; the decoder took the first.
+    if (table.text.startsWith(QChar(0xFEFF))) table.text.remove(0, 1);
     const qsizetype firstEnd = table.text.indexOf('\n');
     table.separator = CsvSeparatorOf(QStringView(table.text).left(firstEnd));
     CsvRecords records(table.text, table.separator, 1);
@@ -417,7 +476,8 @@ RowOutcome WorkOut(const RowCells& row, const std::array<bool, std::size(Exporte
     }
     outcome.lowered = Lower(cells[0]);
     outcome.hash = std::hash<std::string>{}(outcome.lowered);
-    const int found = FindKindIndex(stock, cells[0]);
+    // An empty stock, as an export is brought back into, has nothing to find.
+    const int found = stock.empty() ? -1 : FindKindIndex(stock, cells[0]);
     if (found < 0) {
         for (size_t slot = 0; slot < cells.size(); ++slot)
             if (!given[slot]) {
@@ -443,28 +503,36 @@ RowOutcome WorkOut(const RowCells& row, const std::array<bool, std::size(Exporte
     return outcome;
 }
 
-// The first row of each lowered name, by an open table of the outcomes'
-// places: a million names are hashed beside each other, then looked up here.
+// The first row of each lowered name, by open tables of the outcomes'
+// places, one for each share of the hashes: a million names are hashed
+// beside each other, then looked up in the tables side by side, each taking
+// the rows in file order.
 class FirstRows {
 public:
-    explicit FirstRows(size_t most)
-        : mask_(std::bit_ceil(most * 2 + 2) - 1), slots_(mask_ + 1, -1) {}
+    FirstRows(size_t most, size_t shares)
+        : shares_(shares), mask_(std::bit_ceil(most * 2 / shares + 2) - 1),
+          slots_(shares, std::vector<int64_t>(mask_ + 1, -1)) {}
+    bool Holds(size_t share, const RowOutcome& outcome) const {
+        return outcome.hash % shares_ == share;
+    }
     // The row that had the name first, or none when this is the first.
-    std::optional<int> Meet(const std::vector<RowOutcome>& outcomes, size_t at) {
+    std::optional<int> Meet(size_t share, const std::vector<RowOutcome>& outcomes, size_t at) {
         const RowOutcome& outcome = outcomes[at];
-        for (size_t slot = outcome.hash & mask_;; slot = (slot + 1) & mask_) {
-            if (slots_[slot] < 0) {
-                slots_[slot] = static_cast<int64_t>(at);
+        std::vector<int64_t>& table = slots_[share];
+        for (size_t slot = (outcome.hash / shares_) & mask_;; slot = (slot + 1) & mask_) {
+            if (table[slot] < 0) {
+                table[slot] = static_cast<int64_t>(at);
                 return std::nullopt;
             }
-            const RowOutcome& other = outcomes[static_cast<size_t>(slots_[slot])];
+            const RowOutcome& other = outcomes[static_cast<size_t>(table[slot])];
             if (other.hash == outcome.hash && other.lowered == outcome.lowered) return other.row;
         }
     }
 
 private:
+    size_t shares_;
     size_t mask_;
-    std::vector<int64_t> slots_;
+    std::vector<std::vector<int64_t>> slots_;
 };
 
 } // namespace
@@ -495,17 +563,12 @@ ImportPreview PreviewImport(const CsvTable& table, const std::vector<CsvField>& 
     // Each row's name as the file has it, for a refusal: the records' text
     // holds still while they are read on.
     std::vector<QStringView> names;
-    std::vector<RowCells> block;
-    block.reserve(blockRows);
-    bool more = true;
-    while (more) {
+    // Fills the block with the next rows; false once the records end.
+    const auto read = [&](std::vector<RowCells>& block) {
         block.clear();
         while (block.size() < blockRows) {
             const int row = records.Line();
-            if (!records.Next(fields)) {
-                more = false;
-                break;
-            }
+            if (!records.Next(fields)) return false;
             if (fields.size() == 1 && fields[0].isEmpty()) continue;
             RowCells& cells = block.emplace_back();
             cells.row = row;
@@ -515,31 +578,52 @@ ImportPreview PreviewImport(const CsvTable& table, const std::vector<CsvField>& 
                     cells.texts[slot] = fields[static_cast<size_t>(column)];
             }
         }
+        return true;
+    };
+    // The next block is read while this one's rows are worked out.
+    std::vector<RowCells> block;
+    std::vector<RowCells> next;
+    block.reserve(blockRows);
+    next.reserve(blockRows);
+    bool more = read(block);
+    for (;;) {
         const size_t first = outcomes.size();
         outcomes.resize(first + block.size());
         for (const RowCells& cells : block)
             names.push_back(cells.texts[0]);
         const size_t parts = PartsFor(block.size(), 4096);
-        RunParts(parts, [&](size_t part) {
+        const bool reading = more;
+        RunParts(parts + (reading ? 1 : 0), [&](size_t part) {
+            if (part == parts) {
+                more = read(next);
+                return;
+            }
             KindValues cells;
             for (size_t k = block.size() * part / parts; k < block.size() * (part + 1) / parts; ++k)
                 outcomes[first + k] = WorkOut(block[k], mapped, stock, cells);
         });
+        if (!reading) break;
+        std::swap(block, next);
     }
     // A name twice is the user's mistake: which of the two is meant is not
     // for the import to say.
-    FirstRows firstRows(outcomes.size());
-    preview.added.reserve(static_cast<size_t>(
-        std::count_if(outcomes.begin(), outcomes.end(),
-                      [](const RowOutcome& o) { return o.refusal.isEmpty() && !o.existing; })));
-    for (size_t k = 0; k < outcomes.size(); ++k) {
-        RowOutcome& outcome = outcomes[k];
-        if (outcome.refusal.isEmpty())
-            if (const std::optional<int> firstRow = firstRows.Meet(outcomes, k)) {
+    const size_t shares = PartsFor(outcomes.size(), 65536);
+    FirstRows firstRows(outcomes.size(), shares);
+    RunParts(shares, [&](size_t share) {
+        for (size_t k = 0; k < outcomes.size(); ++k) {
+            RowOutcome& outcome = outcomes[k];
+            if (!outcome.refusal.isEmpty() || !firstRows.Holds(share, outcome)) continue;
+            if (const std::optional<int> firstRow = firstRows.Meet(share, outcomes, k)) {
                 outcome.refusal =
                     QString("Nazwa powtórzona (pierwszy raz w wierszu %1).").arg(*firstRow);
                 outcome.shownName = CsvTrim(names[k]).toString();
             }
+        }
+    });
+    preview.added.reserve(static_cast<size_t>(
+        std::count_if(outcomes.begin(), outcomes.end(),
+                      [](const RowOutcome& o) { return o.refusal.isEmpty() && !o.existing; })));
+    for (RowOutcome& outcome : outcomes) {
         if (!outcome.refusal.isEmpty())
             preview.refused.push_back({outcome.row, outcome.shownName, std::move(outcome.refusal)});
         else if (!outcome.existing)
@@ -565,8 +649,11 @@ size_t ApplyImport(const ImportPreview& preview, bool onlyNew, StockChanges& cha
     if (!onlyNew)
         for (const ChangedKind& changed : preview.changed)
             step.Replace(changed.index, changed.line);
+    std::vector<std::string_view> lines;
+    lines.reserve(preview.added.size());
     for (const ImportedKind& added : preview.added)
-        step.Append(added.line);
+        lines.emplace_back(added.line);
+    step.AppendMany(lines);
     return count;
 }
 

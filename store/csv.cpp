@@ -75,16 +75,27 @@ bool CsvRecords::ReadField(QStringView& field) {
         } else if (c == '\n') {
             ++line_;
         }
-        data_[out++] = c;
+        // Until a doubled quote each character stands where it is.
+        if (out != pos_ - 1) Writable()[out] = c;
+        ++out;
     }
     // Text after the closing quote is kept, as lenient readers do.
     const qsizetype rest = pos_;
     while (!AtFieldEnd())
         ++pos_;
     for (const QChar c : CsvTrim(QStringView(data_ + rest, pos_ - rest)))
-        data_[out++] = c;
+        Writable()[out++] = c;
     field = QStringView(data_ + begin, out - begin);
     return true;
+}
+
+QChar* CsvRecords::Writable() {
+    if (!writable_) {
+        // Views already given point into the shared text, which holds still.
+        writable_ = text_.data();
+        data_ = writable_;
+    }
+    return writable_;
 }
 
 } // namespace wm

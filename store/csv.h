@@ -22,7 +22,8 @@ QChar CsvSeparatorOf(QStringView header);
 class CsvRecords {
 public:
     CsvRecords(QString text, QChar separator, int firstLine)
-        : text_(std::move(text)), data_(text_.data()), separator_(separator), line_(firstLine) {}
+        : text_(std::move(text)), data_(text_.constData()), separator_(separator),
+          line_(firstLine) {}
     // A moved text keeps its buffer; a copy would write into the other's.
     CsvRecords(CsvRecords&&) = default;
     CsvRecords(const CsvRecords&) = delete;
@@ -44,9 +45,13 @@ private:
     bool AtFieldEnd() const;
     // Leaves pos_ on the separator or line break that ends the field.
     bool ReadField(QStringView& field);
+    // The text to unquote a field in: a text shared with the caller is
+    // copied only when a field needs it, which most files never do.
+    QChar* Writable();
 
     QString text_;
-    QChar* data_;
+    const QChar* data_;
+    QChar* writable_ = nullptr;
     QChar separator_;
     int line_;
     qsizetype pos_ = 0;

@@ -89,6 +89,31 @@ void LineList::append(std::string_view line) {
     if (index_.Built()) index_.Appended(lines_);
 }
 
+void LineList::Rewritten() {
+    Touch();
+    NamesChanged(NamesChange::Reset, 0);
+    if (!index_.Built()) return;
+    index_.Clear();
+    // A large list gets it beside the work that follows, a small one at the
+    // next lookup.
+    prepareIndex();
+}
+
+void LineList::AppendMany(const std::vector<std::string_view>& lines) {
+    building_.Wait();
+    lines_.reserve(lines_.size() + lines.size());
+    for (const std::string_view line : lines)
+        lines_.push_back(line);
+    Rewritten();
+}
+
+void LineList::RemoveLast(size_t count) {
+    building_.Wait();
+    for (size_t k = 0; k < count; ++k)
+        lines_.remove(lines_.size() - 1);
+    Rewritten();
+}
+
 void LineList::replace(size_t index, std::string_view line) {
     building_.Wait();
     // Readable until the next change, so through the index's update too.

@@ -90,6 +90,11 @@ public:
     PackedLines release();
     void assign(PackedLines lines);
     void append(std::string_view line);
+    // Many lines at the end, or the last count taken off, as one change of
+    // names that caches build again: following each would cost more. The
+    // name index is built anew as a load builds it.
+    void AppendMany(const std::vector<std::string_view>& lines);
+    void RemoveLast(size_t count);
     void replace(size_t index, std::string_view line);
     void remove(size_t index);
     void insertFront(std::string_view line);
@@ -104,6 +109,9 @@ private:
     friend int FindKindIndex(const LineList& lines, std::string_view name);
 
     void Touch();
+    // After a change too large to follow: a new version, the names reset and
+    // the name index built again.
+    void Rewritten();
     void NamesChanged(NamesChange::Kind kind, size_t index);
     void TextsChanged(NamesChange::Kind kind, size_t index);
 

@@ -3,9 +3,11 @@
 #include "store/codepage.h"
 #include "store/errors.h"
 #include "store/tagged.h"
+#include "support/Oracles.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -210,6 +212,113 @@ TEST(StockChanges, AStepThatChangesNothingIsNoStep) {
     { ChangeStep nothing = f.changes.Begin(); }
     EXPECT_FALSE(f.changes.CanUndo());
     EXPECT_TRUE(f.changes.Unsaved().empty());
+}
+
+// A stock as the window holds it: the order, the ranks, the search text, the
+// name index and the totals built, so that each has to follow the step.
+void BuildAll(Catalogue& stock) {
+    stock.Ranks();
+    stock.Search();
+    FindKindIndex(stock, "");
+    stock.Totals();
+}
+
+bool operator==(const KindTotals& a, const KindTotals& b) {
+    return a.KindCount == b.KindCount && a.TotalAvailable == b.TotalAvailable &&
+           a.TotalUsed == b.TotalUsed && a.withMinimum == b.withMinimum &&
+           a.belowMinimum == b.belowMinimum &&
+           std::bit_cast<uint64_t>(a.ValueAvailable) == std::bit_cast<uint64_t>(b.ValueAvailable) &&
+           std::bit_cast<uint64_t>(a.ValueUsed) == std::bit_cast<uint64_t>(b.ValueUsed);
+}
+
+// Everything the list and the lookups show of a stock, for comparing two.
+struct Shown {
+    std::vector<std::string> lines;
+    std::vector<uint32_t> order;
+    std::vector<uint32_t> ranks;
+    std::vector<std::vector<std::string>> found;
+    std::vector<int> indices;
+    KindTotals totals;
+    std::vector<std::string> saved;
+    std::vector<std::string> journal;
+    bool operator==(const Shown&) const = default;
+};
+
+Shown ShownOf(Catalogue& stock, const StockChanges& changes) {
+    Shown shown;
+    shown.lines = LinesOf(stock);
+    shown.order = stock.Order();
+    shown.ranks = stock.Ranks();
+    for (const char* typed : {"", "k", "KIND 1", "ą", "syn", "q"})
+        shown.found.push_back(test::FilterKindNames(stock, QString::fromUtf8(typed)));
+    for (const char* name : {"kind 0", "KIND 7", "Kind 13", " kind 29 ", "ĄKIND 3", "none"})
+        shown.indices.push_back(FindKindIndex(stock, FromUnicode(QString::fromUtf8(name))));
+    shown.totals = stock.Totals();
+    for (const std::string_view line : changes.SavedLines())
+        shown.saved.emplace_back(line);
+    for (const HistoryEntry& entry : changes.Unsaved())
+        shown.journal.push_back(JournalLine(entry));
+    return shown;
+}
+
+// Kinds whose names tie in letter case with each other and with the stock's,
+// so that which line is first of a name matters; a few values do not read.
+std::vector<std::string> Kinds(size_t first, size_t count) {
+    std::vector<std::string> kinds;
+    for (size_t k = first; k < first + count; ++k) {
+        const std::string n = std::to_string(k % 37);
+        const QString name = QString::fromUtf8(k % 3 == 0   ? "Kind " + n
+                                               : k % 3 == 1 ? "KIND " + n
+                                                            : "ąkind " + n);
+        const std::string price = k % 50 == 49 ? "cena" : std::to_string(k % 7) + ",25";
+        kinds.push_back(KindLine(FromUnicode(name), std::to_string(k % 11), std::to_string(k % 5),
+                                 k % 4 == 0 ? "syn" + n : "", "", price));
+    }
+    return kinds;
+}
+
+// Many kinds appended as one step, as the import of a stock does: whether
+// the stock follows them one by one or as one change (a share of the stock
+// this large), it ends the same, and so after the undo and the redo.
+TEST(StockChanges, ManyAppendedAtOnceEndAsAppendedOneByOne) {
+    struct Case {
+        size_t stock;
+        size_t added;
+    };
+    for (const Case c : {Case{0, 300}, Case{1000, 100}, Case{2000, 100}, Case{500, 2}}) {
+        SCOPED_TRACE(std::to_string(c.stock) + " + " + std::to_string(c.added));
+        const std::vector<std::string> stockKinds = Kinds(0, c.stock);
+        const std::vector<std::string> added = Kinds(c.stock, c.added);
+        Catalogue single;
+        Catalogue many;
+        single.assign(PackedLines(stockKinds));
+        many.assign(PackedLines(stockKinds));
+        const auto clock = [] { return std::string("2027-01-02 10:00:00"); };
+        StockChanges singleChanges(single, clock);
+        StockChanges manyChanges(many, clock);
+        BuildAll(single);
+        BuildAll(many);
+        {
+            ChangeStep step = singleChanges.Begin("magazyn.csv");
+            for (const std::string& line : added)
+                step.Append(line);
+        }
+        manyChanges.Begin("magazyn.csv").AppendMany({added.begin(), added.end()});
+        const Shown made = ShownOf(single, singleChanges);
+        EXPECT_EQ(made.lines.size(), c.stock + c.added);
+        EXPECT_TRUE(ShownOf(many, manyChanges) == made);
+        EXPECT_EQ(manyChanges.UndoTitle(), singleChanges.UndoTitle());
+        singleChanges.Undo();
+        manyChanges.Undo();
+        const Shown undone = ShownOf(single, singleChanges);
+        EXPECT_EQ(undone.lines, stockKinds);
+        EXPECT_TRUE(ShownOf(many, manyChanges) == undone);
+        singleChanges.Redo();
+        manyChanges.Redo();
+        const Shown redone = ShownOf(single, singleChanges);
+        EXPECT_EQ(redone.lines, made.lines);
+        EXPECT_TRUE(ShownOf(many, manyChanges) == redone);
+    }
 }
 
 } // namespace

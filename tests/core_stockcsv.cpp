@@ -136,6 +136,32 @@ TEST(StockCsvImport, RefusesEachRowItCannotTakeAndSaysWhy) {
 
 // The forms a spreadsheet writes: another separator, English names, the
 // code page instead of UTF-8, a point for the decimal comma.
+// A file large enough to be read in parts reads as one pass reads it: the
+// line ends, the letters, a mark opening a line where a part may begin, and
+// a byte that is not UTF-8 far on, which makes the whole file the code page.
+TEST(StockCsvImport, ALargeFileReadsAsOnePassReadsIt) {
+    std::string utf8 = "\xEF\xBB\xBFNazwa;Opis\r\n";
+    for (int row = 0; utf8.size() < (size_t{12} << 20); ++row)
+        utf8 += "\xEF\xBB\xBFR\xC3\xB3\xC5\xBC" + std::to_string(row) +
+                (row % 3 == 0   ? ";\"a\r\nb\"\r\n"
+                 : row % 3 == 1 ? ";x\rz\n"
+                                : ";\xC5\x82\r\n");
+    for (const bool broken : {false, true}) {
+        SCOPED_TRACE(broken ? "not UTF-8" : "UTF-8");
+        std::string bytes = utf8;
+        if (broken) bytes[bytes.size() - 100] = '\xFF';
+        QString whole = broken ? ToUnicode(bytes) : QString::fromUtf8(bytes);
+        whole.replace("\r\n", "\n");
+        whole.replace('\r', '\n');
+        if (whole.startsWith(QChar(0xFEFF))) whole.remove(0, 1);
+        const CsvTable table = ReadCsvTable(bytes);
+        EXPECT_TRUE(table.text == whole);
+        if (!broken) {
+            EXPECT_EQ(table.header, QStringList({"Nazwa", "Opis"}));
+        }
+    }
+}
+
 TEST(StockCsvImport, ReadsTheFormsSpreadsheetsWrite) {
     struct Case {
         const char* what;
