@@ -1,4 +1,5 @@
 #pragma once
+#include <QThread>
 #include <algorithm>
 #include <cstddef>
 #include <exception>
@@ -42,10 +43,11 @@ template <class F> void RunParts(size_t parts, F&& work) {
 // at every write.
 template <class T> struct alignas(64) PartResult { T value; };
 
-// The parts a large pass is shared out in: one a core, none smaller than
-// `least` items.
+// The parts a large pass is shared out in: one a core the program may run
+// on, none smaller than `least` items. The cores are those of its affinity:
+// more threads than those would wait on each other.
 inline size_t PartsFor(size_t count, size_t least) {
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t cores = static_cast<size_t>(std::max(1, QThread::idealThreadCount()));
     return std::clamp<size_t>(count / least, 1, cores);
 }
 

@@ -247,7 +247,17 @@ KindValues ValuesOf(std::string_view line) {
 qsizetype WriteRows(const Catalogue& stock, const std::vector<uint32_t>& order, size_t begin,
                     size_t end, QByteArray& out, qsizetype at) {
     std::array<std::string_view, std::size(ExportedFields)> values;
+    // The lines lie scattered in the list's order: each is asked for some
+    // rows ahead, so that its wait on the memory overlaps the rows between.
+    constexpr size_t Ahead = 12;
+    for (size_t k = begin; k < std::min(end, begin + Ahead); ++k)
+        __builtin_prefetch(stock[order[k]].data());
     for (size_t k = begin; k < end; ++k) {
+        if (k + Ahead < end) {
+            const std::string_view ahead = stock[order[k + Ahead]];
+            __builtin_prefetch(ahead.data());
+            __builtin_prefetch(ahead.data() + 64);
+        }
         ValueViews(stock[order[k]], values.data());
         // A byte becomes at most three, a value gains two quotes; a
         // hand-edited line's values may even overlap.
