@@ -47,7 +47,7 @@ public:
     void Replace(size_t index, std::string_view line);
     void Append(std::string_view line);
     // Each line appended, an edit of its own, the stock following them as
-    // one change (Catalogue::appendMany).
+    // one change (Catalogue::AppendMany).
     void AppendMany(const std::vector<std::string_view>& lines);
     void Remove(size_t index);
     // The step adds the list of the order file of this hash (OrderFileHash):
