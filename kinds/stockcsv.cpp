@@ -249,12 +249,12 @@ qsizetype WriteRows(const Catalogue& stock, const std::vector<uint32_t>& order, 
     std::array<std::string_view, std::size(ExportedFields)> values;
     // The lines lie scattered in the list's order: each is asked for some
     // rows ahead, so that its wait on the memory overlaps the rows between.
-    constexpr size_t Ahead = 12;
-    for (size_t k = begin; k < std::min(end, begin + Ahead); ++k)
+    constexpr size_t rowsAhead = 12;
+    for (size_t k = begin; k < std::min(end, begin + rowsAhead); ++k)
         __builtin_prefetch(stock[order[k]].data());
     for (size_t k = begin; k < end; ++k) {
-        if (k + Ahead < end) {
-            const std::string_view ahead = stock[order[k + Ahead]];
+        if (k + rowsAhead < end) {
+            const std::string_view ahead = stock[order[k + rowsAhead]];
             __builtin_prefetch(ahead.data());
             __builtin_prefetch(ahead.data() + 64);
         }
