@@ -30,10 +30,8 @@ std::string Kind(const std::string& name, const std::string& onHand, const std::
     return KindLine(name, onHand, used, syn, "", "0");
 }
 
-Catalogue Stock(const Lines& lines) {
-    Catalogue stock;
-    stock.assign(lines);
-    return stock;
+Catalogue Stock(const std::vector<std::string>& lines) {
+    return test::StockOf(lines);
 }
 
 // A small stock that every code can be shown on.

@@ -9,6 +9,7 @@
 #include "store/orderprice.h"
 #include "store/stockfile.h"
 #include "store/tagged.h"
+#include "support/OneStep.h"
 #include "support/PublishedBoms.h"
 #include "support/ShopOrders.h"
 #include "support/TableRows.h"
@@ -38,9 +39,7 @@ std::string Kind(const std::string& name, const std::string& onHand, const std::
 }
 
 Catalogue Stock(const std::vector<std::string>& lines) {
-    Catalogue stock;
-    stock.assign(lines);
-    return stock;
+    return test::StockOf(lines);
 }
 
 // ---- Each shop's columns ----------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "store/stockfile.h"
 #include "store/tagged.h"
 #include "support/FailCall.h"
+#include "support/OneStep.h"
 #include "support/TableRows.h"
 #include "support/TestFiles.h"
 
@@ -37,10 +38,8 @@ std::string Kind(const std::string& name, const std::string& onHand, const std::
     return SetKindField(line, 'm', minimum);
 }
 
-Catalogue Stock(const Lines& lines) {
-    Catalogue stock;
-    stock.assign(lines);
-    return stock;
+Catalogue Stock(const std::vector<std::string>& lines) {
+    return test::StockOf(lines);
 }
 
 // ---- SetKindField ------------------------------------------------------
